@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace quillmere {
+
+// True when a new file can be created in the folder: creates "chk.tmp" exclusively and
+// deletes it at once. A leftover "chk.tmp" therefore makes the folder count as not writable.
+bool IsFolderWritable(const QString &folder);
+
+// Appends "/" unless the path already ends in one.
+QString withTrailingSlash(const QString &folder);
+
+// The per-user folder <config>/<company>/<product>/, created when missing (failures ignored).
+// configBase empty means $XDG_CONFIG_HOME, or ~/.config when unset.
+QString perUserDataFolder(const QString &companyName, const QString &productName,
+                          const QString &configBase = QString());
+
+// Main program: its own folder when writable, else the per-user folder.
+QString mainDataFolder(const QString &programFolder, const QString &companyName, const QString &productName,
+                       const QString &configBase = QString());
+
+// Worker: its own folder when a settings.ini lies there, else the per-user folder.
+QString workerDataFolder(const QString &programFolder, const QString &companyName, const QString &productName,
+                         const QString &configBase = QString());
+
+// The folder of the running executable, without a trailing slash.
+QString programFolder();
+
+} // namespace quillmere

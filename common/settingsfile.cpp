@@ -1,0 +1,118 @@
+#include "common/settingsfile.h"
+
+#include <array>
+
+namespace quillmere {
+
+namespace {
+
+constexpr std::array<SettingDefinition, 14> Definitions{{
+    {SettingKey::Left, "Left", "0"},
+    {SettingKey::Top, "Top", "0"},
+    {SettingKey::Width, "Width", "0"},
+    {SettingKey::Height, "Height", "0"},
+    {SettingKey::WindowState, "WindowState", ""},
+    {SettingKey::LanguageFile, "LanguageFile", ""},
+    {SettingKey::Remember, "Remember", "1"},
+    {SettingKey::StayOnTop, "StayOnTop", "0"},
+    {SettingKey::SmallButtons, "SmallButtons", "0"},
+    {SettingKey::AutoClosePopup, "AutoClosePopup", "0"},
+    {SettingKey::EnvironmentVariables, "EnvironmentVariables", "0"},
+    {SettingKey::NetworkDrives, "NetworkDrives", "0"},
+    // The Desktop default is the caller's: it depends on the user, not on the file.
+    {SettingKey::OutputFolder, "OutputFolder", ""},
+    {SettingKey::Action, "Action", ""},
+}};
+
+} // namespace
+
+const SettingDefinition &definitionOf(SettingKey key)
+{
+    return Definitions[static_cast<size_t>(key)];
+}
+
+SettingsFile::SettingsFile(const QString &dataFolder)
+    : m_settings(std::make_unique<QSettings>(dataFolder + QStringLiteral("settings.ini"), QSettings::IniFormat))
+{
+}
+
+QString SettingsFile::path() const
+{
+    return m_settings->fileName();
+}
+
+QString SettingsFile::fullKey(SettingKey key) const
+{
+    return QStringLiteral("Settings/") + QLatin1String(definitionOf(key).name);
+}
+
+void SettingsFile::refresh() const
+{
+    // sync() re-reads the file when another process changed it.
+    m_settings->sync();
+}
+
+bool SettingsFile::contains(SettingKey key) const
+{
+    refresh();
+    return m_settings->contains(fullKey(key));
+}
+
+QString SettingsFile::readString(SettingKey key) const
+{
+    return readString(key, QString::fromLatin1(definitionOf(key).defaultText));
+}
+
+QString SettingsFile::readString(SettingKey key, const QString &defaultValue) const
+{
+    refresh();
+    const QVariant value = m_settings->value(fullKey(key));
+    if (!value.isValid())
+        return defaultValue;
+    // A value with a comma comes back as a list from the INI reader; keep it as typed.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+int SettingsFile::readInt(SettingKey key) const
+{
+    return readInt(key, QByteArray(definitionOf(key).defaultText).toInt());
+}
+
+int SettingsFile::readInt(SettingKey key, int defaultValue) const
+{
+    bool ok = false;
+    const int value = readString(key, QString()).trimmed().toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+bool SettingsFile::readFlag(SettingKey key) const
+{
+    return readInt(key) == 1;
+}
+
+bool SettingsFile::write(SettingKey key, const QString &value)
+{
+    m_settings->setValue(fullKey(key), value);
+    m_settings->sync();
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    // QSettings would keep the unsaved value in memory and show it to later reads;
+    // start over from the file so reads report what is really stored.
+    const QString fileName = m_settings->fileName();
+    m_settings = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
+    return false;
+}
+
+bool SettingsFile::write(SettingKey key, int value)
+{
+    return write(key, QString::number(value));
+}
+
+bool SettingsFile::writeFlag(SettingKey key, bool on)
+{
+    return write(key, on ? 1 : 0);
+}
+
+} // namespace quillmere

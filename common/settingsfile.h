@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+
+namespace quillmere {
+
+// Every key either program reads or writes in section "Settings" of settings.ini.
+enum class SettingKey {
+    Left,
+    Top,
+    Width,
+    Height,
+    WindowState,
+    LanguageFile,
+    Remember,
+    StayOnTop,
+    SmallButtons,
+    AutoClosePopup,
+    EnvironmentVariables,
+    NetworkDrives,
+    OutputFolder,
+    Action,
+};
+
+struct SettingDefinition {
+    SettingKey key;
+    const char *name;        // the key's name in the file
+    const char *defaultText; // the value a reader gets when the key is absent or unreadable
+};
+
+const SettingDefinition &definitionOf(SettingKey key);
+
+// settings.ini in the data folder. Every write reaches the file before the call returns,
+// and every read looks at the file afresh, because the other program may write it at any time.
+class SettingsFile final
+{
+public:
+    explicit SettingsFile(const QString &dataFolder);
+    Q_DISABLE_COPY_MOVE(SettingsFile)
+
+    QString path() const;
+    bool contains(SettingKey key) const;
+    QString readString(SettingKey key) const;
+    QString readString(SettingKey key, const QString &defaultValue) const;
+    // A value that does not read as a decimal integer yields the default.
+    int readInt(SettingKey key) const;
+    int readInt(SettingKey key, int defaultValue) const;
+    // Flags count as on only when they read exactly 1.
+    bool readFlag(SettingKey key) const;
+
+    // False when the value could not be stored (unwritable file or folder).
+    bool write(SettingKey key, const QString &value);
+    bool write(SettingKey key, int value);
+    bool writeFlag(SettingKey key, bool on);
+
+private:
+    QString fullKey(SettingKey key) const;
+    void refresh() const;
+
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace quillmere

@@ -1,0 +1,160 @@
+#include "common/translation.h"
+
+#include "common/datafolder.h"
+#include "common/languageids.h"
+#include "common/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <optional>
+
+namespace quillmere {
+
+namespace {
+
+LanguageState &mutableState()
+{
+    static LanguageState state;
+    return state;
+}
+
+// Blanks and control characters at both ends, as the setting and the table's cells are read.
+QString trimBlanksAndControls(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString asciiLower(const QString &text)
+{
+    QString lowered = text;
+    for (QChar &c : lowered)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return lowered;
+}
+
+// The first line starting with "{source}"; its rest after the key, or nullopt when none matches.
+std::optional<QString> findEntry(const QString &source, const QStringList &lines)
+{
+    const QString key = QLatin1Char('{') + source + QLatin1Char('}');
+    for (const QString &line : lines)
+        if (line.startsWith(key))
+            return line.mid(key.size());
+    return std::nullopt;
+}
+
+QString chooseAutomatically(const LanguageState &state, unsigned uiLanguageId)
+{
+    const QString csvPath = state.LanguageFolder + QStringLiteral("/LanguageCodes.csv");
+    if (!QFileInfo(csvPath).isFile())
+        return QString();
+    const QString wanted = asciiLower(languageFileForId(csvPath, uiLanguageId ? uiLanguageId : userDefaultUiLanguage()));
+    if (wanted.isEmpty())
+        return QString();
+    for (const QString &name : state.LanguageFileNames)
+        if (asciiLower(name) == wanted)
+            return name;
+    return QString();
+}
+
+} // namespace
+
+const LanguageState &languageState()
+{
+    return mutableState();
+}
+
+void resetLanguageState()
+{
+    mutableState() = LanguageState();
+}
+
+QString languageFileForId(const QString &csvPath, unsigned languageId)
+{
+    const TextLines table = readTextLines(csvPath);
+    const QString wantedCode = QString::number(languageId);
+    for (const QString &line : table.lines) {
+        const qsizetype comma = line.indexOf(QLatin1Char(','));
+        if (comma < 0)
+            continue;
+        if (trimBlanksAndControls(line.left(comma)) == wantedCode)
+            return trimBlanksAndControls(line.mid(comma + 1));
+    }
+    return QString();
+}
+
+void ListLanguageFiles(const QString &folder, QStringList &names)
+{
+    const QDir dir(folder);
+    const QStringList found = dir.entryList({QStringLiteral("*lang.txt")},
+                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    names.append(found);
+}
+
+void LoadLanguageFile(const QString &setting, const QString &executableFolder, unsigned uiLanguageId)
+{
+    LanguageState state;
+    const QString folder = executableFolder.isEmpty() ? programFolder() : executableFolder;
+    state.LanguageFolder = withTrailingSlash(folder) + QStringLiteral("Languages");
+    if (!QFileInfo(state.LanguageFolder).isDir()) {
+        mutableState() = state;
+        return;
+    }
+    ListLanguageFiles(state.LanguageFolder, state.LanguageFileNames);
+
+    QString chosen = setting;
+    if (trimBlanksAndControls(chosen).isEmpty())
+        chosen = chooseAutomatically(state, uiLanguageId);
+
+    const QString path = state.LanguageFolder + QLatin1Char('/') + chosen;
+    if (chosen.isEmpty() || !QFileInfo(path).isFile()) {
+        mutableState() = state;
+        return;
+    }
+    const qsizetype suffix = chosen.indexOf(QStringLiteral(".lang.txt"));
+    state.LanguageName = suffix >= 0 ? chosen.left(suffix) : QString();
+    state.LanguageFilePath = path;
+
+    // Language files are UTF-8 only: a file that is not stays unloaded and English shows.
+    QFile file(path);
+    QString text;
+    if (file.open(QIODevice::ReadOnly) && decodeUtf8Strict(file.readAll(), &text))
+        state.TranslationLines = splitLines(text);
+    mutableState() = state;
+}
+
+QString TranslateText(const QString &source)
+{
+    const LanguageState &state = mutableState();
+    if (state.LanguageFilePath.isEmpty())
+        return source;
+    const std::optional<QString> entry = findEntry(source, state.TranslationLines);
+    return entry && !entry->isEmpty() ? *entry : source;
+}
+
+QString LookupLanguageEntry(const QString &key, const QStringList &lines)
+{
+    return findEntry(key, lines).value_or(key);
+}
+
+QString CurrentLocaleName()
+{
+    const QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage
+        || locale.territory() == QLocale::AnyTerritory)
+        return QStringLiteral("xx");
+    QString name = locale.name(); // "en_US"
+    name.replace(QLatin1Char('_'), QLatin1Char('-'));
+    return name.contains(QLatin1Char('-')) ? name : QStringLiteral("xx");
+}
+
+} // namespace quillmere

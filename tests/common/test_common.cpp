@@ -1,0 +1,193 @@
+// Identity, data-folder rules, settings.ini, text files and translation lookups.
+#include "common/datafolder.h"
+#include "common/identity.h"
+#include "common/languageids.h"
+#include "common/settingsfile.h"
+#include "common/textfile.h"
+#include "common/translation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillmere;
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class CommonTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void identity_titleAndVersion()
+    {
+        const ProgramIdentity identity = identityOf(ReadVersionStrings(Program::Main));
+        QCOMPARE(identity.AppTitle, QStringLiteral("KESTRIN - Quillmere"));
+        QCOMPARE(identity.AppVersion, QStringLiteral("2.2"));
+        QCOMPARE(ReadVersionStrings(Program::Worker).OriginalFileName, QStringLiteral("merge"));
+    }
+
+    void dataFolder_rules()
+    {
+        QTemporaryDir program, config;
+        // Writable program folder: used, with a trailing slash, and the probe is gone.
+        QCOMPARE(mainDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), program.path() + "/");
+        QVERIFY(!QFile::exists(program.filePath("chk.tmp")));
+
+        // A leftover probe file makes the folder count as unwritable (root cannot be denied by chmod).
+        writeBytes(program.filePath("chk.tmp"), "x");
+        const QString perUser = config.path() + "/KESTRIN/Quillmere/";
+        QCOMPARE(mainDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), perUser);
+        QVERIFY(QDir(perUser).exists());
+
+        // The worker asks only whether settings.ini lies beside it.
+        QCOMPARE(workerDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), perUser);
+        writeBytes(program.filePath("settings.ini"), "");
+        QCOMPARE(workerDataFolder(program.path() + "/", "KESTRIN", "Quillmere", config.path()), program.path() + "/");
+    }
+
+    void settings_defaultsAndGarbage()
+    {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("settings.ini"),
+                   "[Settings]\nWidth=abc\nRemember=7\nStayOnTop=2\nSmallButtons=1\nLeft=-40\nAction=1\n");
+        SettingsFile settings(dir.path() + "/");
+        QCOMPARE(settings.readInt(SettingKey::Width), 0);
+        QCOMPARE(settings.readInt(SettingKey::Remember), 7);
+        QVERIFY(!settings.readFlag(SettingKey::StayOnTop)); // only exactly 1 is on
+        QVERIFY(settings.readFlag(SettingKey::SmallButtons));
+        QCOMPARE(settings.readInt(SettingKey::Left), -40);
+        QVERIFY(!settings.contains(SettingKey::Top));
+        QCOMPARE(settings.readString(SettingKey::Action), QStringLiteral("1"));
+        QCOMPARE(settings.readString(SettingKey::WindowState), QString());
+    }
+
+    void settings_writesReachFileAndOtherWriterIsSeen()
+    {
+        QTemporaryDir dir;
+        SettingsFile first(dir.path() + "/");
+        SettingsFile second(dir.path() + "/");
+        QVERIFY(first.write(SettingKey::Action, QStringLiteral("1")));
+        QVERIFY(readBytes(dir.filePath("settings.ini")).contains("Action=1"));
+        QVERIFY(second.write(SettingKey::OutputFolder, QStringLiteral("/tmp/a, b")));
+        QCOMPARE(first.readString(SettingKey::OutputFolder), QStringLiteral("/tmp/a, b"));
+        QVERIFY(first.write(SettingKey::Action, QStringLiteral("0")));
+        QCOMPARE(second.readString(SettingKey::Action), QStringLiteral("0"));
+        QCOMPARE(second.readString(SettingKey::OutputFolder), QStringLiteral("/tmp/a, b"));
+    }
+
+    void settings_unwritableFolderReportsFailure()
+    {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("blocker"), "a file where the folder should be");
+        SettingsFile settings(dir.path() + "/blocker/");
+        QVERIFY(!settings.write(SettingKey::Action, QStringLiteral("1")));
+        QCOMPARE(settings.readString(SettingKey::Action), QString());
+    }
+
+    void textFile_decoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("utf8") << QByteArray("caf\xc3\xa9") << QStringLiteral("café");
+        QTest::newRow("utf8 bom") << QByteArray("\xef\xbb\xbf" "caf\xc3\xa9") << QStringLiteral("café");
+        QTest::newRow("utf16le bom") << QByteArray("\xff\xfe" "c\0\xe9\0", 6) << QStringLiteral("cé");
+        QTest::newRow("utf16be bom") << QByteArray("\xfe\xff\0c\0\xe9", 6) << QStringLiteral("cé");
+        QTest::newRow("cp1252") << QByteArray("M\xfcller \x80 \x81") << QStringLiteral("Müller € \u0081");
+        QTest::newRow("nul kept") << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + "b");
+    }
+
+    void textFile_decoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(decodeText(bytes), text);
+    }
+
+    void textFile_linesAndAtomicWrite()
+    {
+        QCOMPARE(splitLines("a\r\nb\nc\rd\r\n"), QStringList({"a", "b", "c", "d"}));
+        QCOMPARE(splitLines("a\r\n\r\nb"), QStringList({"a", "", "b"}));
+        QCOMPARE(splitLines(QString()), QStringList());
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("job.txt");
+        QVERIFY(writeTextLines(path, {"OutputFolder:/t", "/ä"}).ok);
+        QCOMPARE(readBytes(path), QByteArray("\xef\xbb\xbfOutputFolder:/t\r\n/\xc3\xa4\r\n"));
+        QCOMPARE(readTextLines(path).lines, QStringList({"OutputFolder:/t", "/ä"}));
+        QVERIFY(!writeTextLines(dir.filePath("no/such/folder.txt"), {"x"}).ok);
+        QCOMPARE(readTextLines(dir.filePath("absent")).status, ReadStatus::Missing);
+    }
+
+    void languageIds()
+    {
+        QCOMPARE(languageIdForTag("de-DE"), 1031u);
+        QCOMPARE(languageIdForTag("de_AT.UTF-8"), 3079u);
+        QCOMPARE(languageIdForTag("de-XX"), 1031u);
+        QCOMPARE(languageIdForTag("en-US"), 1033u);
+        QCOMPARE(languageIdForTag("C"), 0u);
+        QCOMPARE(languageIdForUiLanguages({"C", "tr-TR"}), 1055u);
+    }
+
+    void translation_lookups()
+    {
+        QTemporaryDir program;
+        QDir(program.path()).mkdir("Languages");
+        const QString languages = program.filePath("Languages/");
+        writeBytes(languages + "german.lang.txt",
+                   "\xef\xbb\xbf; heading\r\n{OK}\r\n {Cancel}Nein\r\n{Copy} Kopieren\n{copy}klein\n"
+                   "{Copy}zweite\r{About %s}\xc3\x9c" "ber %s\r\n{INFO:Translated By}Anna, Ben\r\n");
+        writeBytes(languages + "Broken.lang.txt", "{OK}J\xff\n");
+        writeBytes(languages + "odd_lang.txt", "{OK}Odd\n");
+        writeBytes(languages + "LanguageCodes.csv", "1031 ; German.lang.txt\n 1031 , German.lang.txt \n1055,x,y.lang.txt\n");
+
+        // Automatic choice: the table names German.lang.txt, the folder spells it german.lang.txt.
+        LoadLanguageFile(QString(), program.path(), 1031);
+        QCOMPARE(languageState().LanguageName, QStringLiteral("german"));
+        QCOMPARE(languageState().LanguageFileNames, QStringList({"Broken.lang.txt", "german.lang.txt", "odd_lang.txt"}));
+        QCOMPARE(TranslateText("OK"), QStringLiteral("OK"));         // empty translation
+        QCOMPARE(TranslateText("Cancel"), QStringLiteral("Cancel")); // leading blank: not an entry
+        QCOMPARE(TranslateText("Copy"), QStringLiteral(" Kopieren")); // first of two, blank kept
+        QCOMPARE(TranslateText("About %s").replace("%s", "Quillmere"), QStringLiteral("Über Quillmere"));
+        QCOMPARE(TranslateText("Missing"), QStringLiteral("Missing"));
+        QCOMPARE(LookupLanguageEntry("INFO:Translated By", languageState().TranslationLines), QStringLiteral("Anna, Ben"));
+        QCOMPARE(LookupLanguageEntry("INFO:Translated By", {}), QStringLiteral("INFO:Translated By"));
+        QCOMPARE(LookupLanguageEntry("OK", {"{OK}"}), QString());
+
+        // Code not in the table, the pinned English setting, a non-UTF-8 file, a name without ".lang.txt".
+        LoadLanguageFile(QString(), program.path(), 1036);
+        QVERIFY(languageState().LanguageFilePath.isEmpty());
+        LoadLanguageFile("English.lang.txt", program.path(), 1031);
+        QCOMPARE(TranslateText("Copy"), QStringLiteral("Copy"));
+        LoadLanguageFile("Broken.lang.txt", program.path());
+        QCOMPARE(TranslateText("OK"), QStringLiteral("OK"));
+        LoadLanguageFile("odd_lang.txt", program.path());
+        QCOMPARE(languageState().LanguageName, QString());
+        QCOMPARE(TranslateText("OK"), QStringLiteral("Odd"));
+        QCOMPARE(languageFileForId(languages + "LanguageCodes.csv", 1055), QStringLiteral("x,y.lang.txt"));
+
+        QTemporaryDir noLanguages;
+        LoadLanguageFile("german.lang.txt", noLanguages.path());
+        QCOMPARE(TranslateText("Copy"), QStringLiteral("Copy"));
+        resetLanguageState();
+    }
+};
+
+QTEST_GUILESS_MAIN(CommonTest)
+#include "test_common.moc"

@@ -94,14 +94,18 @@ bool SettingsFile::readFlag(SettingKey key) const
 
 bool SettingsFile::write(SettingKey key, const QString &value)
 {
+    refresh();
+    const QVariant previous = m_settings->value(fullKey(key));
     m_settings->setValue(fullKey(key), value);
     m_settings->sync();
     if (m_settings->status() == QSettings::NoError)
         return true;
-    // QSettings would keep the unsaved value in memory and show it to later reads;
-    // start over from the file so reads report what is really stored.
-    const QString fileName = m_settings->fileName();
-    m_settings = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
+    // QSettings keeps an unsaved value in its process-wide cache and would show it to later
+    // reads; put the stored value back so reads report what the file really holds.
+    if (previous.isValid())
+        m_settings->setValue(fullKey(key), previous);
+    else
+        m_settings->remove(fullKey(key));
     return false;
 }
 

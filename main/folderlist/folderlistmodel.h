@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace quillmere {
+
+// Removes one trailing "/", except that "/" itself stays "/".
+QString withoutTrailingSeparator(const QString &path);
+
+// The rows of the folder list: one column, one text a row, in the order they were added.
+// A plain vector with a count per caption beside it, so the duplicate check of Ekle stays
+// cheap at 100,000 rows and duplicates restored from the job file are counted correctly.
+class FolderListModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit FolderListModel(QObject *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(FolderListModel)
+
+    // Adds the entry (less one trailing separator) unless an equal caption is present
+    // (exact, case-sensitive). Returns true when a row was added.
+    bool Ekle(const QString &eklenecek);
+    // Ekle for many entries at once, announced to views as one insertion. Returns how many were added.
+    int ekleAll(const QStringList &entries);
+    // Rows restored from the job file enter as they are, without the duplicate check.
+    void appendUnchecked(const QStringList &entries);
+
+    void removeRowsAt(QList<int> rows);
+    void clear();
+
+    int count() const { return int(m_entries.size()); }
+    const QString &entryAt(int row) const { return m_entries[size_t(row)]; }
+    QStringList entries() const;
+    bool containsEntry(const QString &caption) const { return m_counts.contains(caption); }
+
+    void setColumnCaption(const QString &caption);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void appendRows(const QStringList &captions);
+    void forget(const QString &caption);
+
+    std::vector<QString> m_entries;
+    QHash<QString, int> m_counts; // caption -> number of rows holding it
+    QString m_columnCaption;
+};
+
+} // namespace quillmere

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace quillmere::platform {
+
+// The close request the main program sends to every open worker: a message number and two
+// parameters, acted on only when all three match.
+inline constexpr quint32 WorkerCloseMessage = 1025;
+inline constexpr quint32 WorkerCloseMarker = 0x4B525641;
+
+// The folder that holds the workers' sockets: $XDG_RUNTIME_DIR, or a 0700 folder of the user's.
+QString closeRequestSocketFolder();
+
+// Worker side: listens on a local socket named after "TFormKORVA" and the process id, in a
+// folder only the user can open. Emits closeRequested() for a matching request, and
+// acknowledges every request once it was handled.
+class CloseRequestListener final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CloseRequestListener(QObject *parent = nullptr);
+    ~CloseRequestListener() override;
+    Q_DISABLE_COPY_MOVE(CloseRequestListener)
+
+    bool listen();
+    QString socketPath() const;
+
+Q_SIGNALS:
+    void closeRequested();
+
+private:
+    void handleConnection();
+
+    QLocalServer *m_server = nullptr;
+};
+
+// Main program side: sends the request to every listening worker and waits for each
+// acknowledgement (up to timeoutMs per worker). Returns how many workers acknowledged.
+int sendCloseRequestToAllWorkers(quint32 message = WorkerCloseMessage, quint32 wParam = WorkerCloseMarker,
+                                 quint32 lParam = WorkerCloseMarker, int timeoutMs = 5000);
+
+} // namespace quillmere::platform

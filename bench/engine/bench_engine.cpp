@@ -1,0 +1,122 @@
+// Benchmark driver for the merge engine.
+//   bench_engine corpus small|big|numbered <folder>   builds a corpus
+//   bench_engine run <merge.txt> [option words...]      runs the job as the worker would
+// run prints the number of folders that did not end in a green line, and exits non-zero if any.
+#include "worker/engine/jobfile.h"
+#include "worker/engine/mergerun.h"
+#include "worker/engine/options.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace quillmere::worker;
+
+namespace {
+
+class CountingObserver final : public MergeObserver
+{
+public:
+    void setCaption(const QString &) override {}
+    void appendLogLine(const QString &text, LogColor color) override
+    {
+        if (color != LogColor::Lime) {
+            ++problems;
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        }
+    }
+    void setProgressMaximum(int) override {}
+    void progressStep() override {}
+    int problems = 0;
+};
+
+bool writeFile(const QString &path, qint64 size, unsigned seed)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(qMin<qint64>(size, 1 << 20), Qt::Uninitialized);
+    for (qsizetype i = 0; i < block.size(); ++i)
+        block[i] = char((i * 131 + seed * 7) % 251);
+    for (qint64 left = size; left > 0; left -= block.size())
+        if (file.write(block.constData(), qMin<qint64>(left, block.size())) < 0)
+            return false;
+    return true;
+}
+
+// 20,000 files of 1-4 KiB in 1,000 folders, every name unique so a flat merge overwrites nothing.
+bool smallCorpus(const QString &root)
+{
+    for (int folder = 0; folder < 1000; ++folder) {
+        const QString dir = root + QStringLiteral("/d%1").arg(folder, 4, 10, QLatin1Char('0'));
+        if (!QDir().mkpath(dir))
+            return false;
+        for (int file = 0; file < 20; ++file) {
+            const QString name = QStringLiteral("/f%1_%2.txt").arg(folder).arg(file);
+            if (!writeFile(dir + name, 1024 + (folder * 37 + file * 101) % 3072, unsigned(folder + file)))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool bigCorpus(const QString &root)
+{
+    if (!QDir().mkpath(root))
+        return false;
+    for (int file = 0; file < 4; ++file)
+        if (!writeFile(root + QStringLiteral("/big%1.bin").arg(file), qint64(256) << 20, unsigned(file)))
+            return false;
+    return true;
+}
+
+// 200 folders holding the same 50 names: a flat merge with numbered copies makes 200 of each.
+bool numberedCorpus(const QString &root)
+{
+    for (int folder = 0; folder < 200; ++folder) {
+        const QString dir = root + QStringLiteral("/n%1").arg(folder, 3, 10, QLatin1Char('0'));
+        if (!QDir().mkpath(dir))
+            return false;
+        for (int file = 0; file < 50; ++file)
+            if (!writeFile(dir + QStringLiteral("/name%1.dat").arg(file, 2, 10, QLatin1Char('0')), 2048,
+                           unsigned(folder * 50 + file)))
+                return false;
+    }
+    return true;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: bench_engine corpus small|big|numbered <folder>\n"
+                         "       bench_engine run <merge.txt> [option words...]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == u"corpus") {
+        bool ok = false;
+        if (args[1] == u"small")
+            ok = smallCorpus(args[2]);
+        else if (args[1] == u"big")
+            ok = bigCorpus(args[2]);
+        else if (args[1] == u"numbered")
+            ok = numberedCorpus(args[2]);
+        else
+            return usage();
+        return ok ? 0 : 1;
+    }
+    if (args.size() >= 2 && args[0] == u"run") {
+        CountingObserver observer;
+        const std::atomic<bool> cancel(false);
+        runMerge(readOptionWords(args.mid(2)), readJobFile(args[1]), observer, cancel);
+        return observer.problems == 0 ? 0 : 1;
+    }
+    return usage();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "main/files/fileresult.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace quillmere {
+
+class FolderListModel;
+
+// The window's choices that an operation file stores.
+enum class MergeMethod { Copy, Move };
+enum class MergeType { IntoRoot, PreserveFolderStructure };
+enum class ExistingFiles { PreserveOriginalFile, CreateNumberedCopy, Overwrite };
+
+struct OperationJob {
+    bool noWarning = false;
+    MergeMethod method = MergeMethod::Copy;
+    MergeType mergeType = MergeType::IntoRoot;
+    ExistingFiles existingFiles = ExistingFiles::CreateNumberedCopy;
+    QStringList sources; // the rows' captions, in list order
+    QString target;      // the target field's text as it stands
+
+    friend bool operator==(const OperationJob &, const OperationJob &) = default;
+};
+
+// The file's lines: "[SETTINGS]", "No Warning" when set, the method, the merge type and the
+// existing-files keyword, "[SOURCE]", one line a source, "[TARGET]", the target (an empty
+// line when it is empty).
+QStringList operationFileLines(const OperationJob &job);
+
+// Reads the lines over the window's current choices and returns the choices after loading.
+// Lines are trimmed of blanks and control characters at both ends and skipped when nothing is
+// left. "[SETTINGS]", "[SOURCE]" and "[TARGET]" (exact) open their sections; lines before the
+// first section are ignored. Keywords match exactly, case-sensitively, and unknown ones are
+// ignored, so choices the file does not mention keep their current value; the last of two
+// conflicting keywords wins. "No Warning" sets noWarning and nothing clears it. The sources
+// are the file's own (the list is emptied first), duplicates included: Ekle drops those. The
+// last target line wins; without one the current target stays.
+OperationJob parseOperationFile(const QStringList &lines, const OperationJob &current);
+
+struct OperationFileRead {
+    bool ok = false;
+    QString errorText;
+    OperationJob job; // the choices after loading; the current ones when reading failed
+};
+
+// Reads an operation file; the window's state is only to be changed when ok.
+OperationFileRead readOperationFile(const QString &path, const OperationJob &current);
+
+// Loads an operation file into the window: when it can be read, the list is emptied and
+// filled with its sources through Ekle, and the caller applies the returned choices (method,
+// merge type, existing files, target, noWarning) and sets OperationFileName to dosyaadi. When it
+// cannot be read, nothing has changed. The job file is not rewritten.
+OperationFileRead IslemDosyasiYukle(FolderListModel &model, const QString &dosyaadi, const OperationJob &current);
+
+// Writes the job as an operation file. A failed write leaves any earlier file as it was.
+FileResult saveOperationFile(const QString &path, const OperationJob &job);
+
+} // namespace quillmere

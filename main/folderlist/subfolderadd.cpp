@@ -1,0 +1,145 @@
+#include "main/folderlist/subfolderadd.h"
+
+#include "main/folderlist/folderlistmodel.h"
+#include "main/folderlist/folderscan.h"
+
+#include "common/datafolder.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace quillmere {
+
+namespace {
+
+constexpr int ImmediateDepth = 1;
+constexpr int RecursiveDepth = 0;
+
+int scanAndAdd(FolderListModel &model, const QString &klasor, QStringList &ScannedFolders, int derinlik)
+{
+    if (klasor.trimmed().isEmpty())
+        return 0;
+    ScannedFolders.clear();
+    AddAllFoldersInDir(klasor, derinlik, ScannedFolders);
+    return model.ekleAll(foldersToAdd(ScannedFolders, klasor));
+}
+
+} // namespace
+
+QStringList foldersToAdd(const QStringList &scannedFolders, const QString &klasor)
+{
+    const QString chosen = withTrailingSlash(klasor);
+    QStringList folders;
+    folders.reserve(scannedFolders.size());
+    for (const QString &folder : scannedFolders) {
+        if (withTrailingSlash(folder) != chosen)
+            folders.append(folder);
+    }
+    return folders;
+}
+
+int AltKlasorlerEkle2(FolderListModel &model, const QString &klasor, QStringList &ScannedFolders)
+{
+    return scanAndAdd(model, klasor, ScannedFolders, ImmediateDepth);
+}
+
+int IciceAltKlasorlerEkle2(FolderListModel &model, const QString &klasor, QStringList &ScannedFolders)
+{
+    return scanAndAdd(model, klasor, ScannedFolders, RecursiveDepth);
+}
+
+SubfolderAdder::SubfolderAdder(FolderListModel &model, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+{
+}
+
+SubfolderAdder::~SubfolderAdder()
+{
+    if (m_thread) {
+        m_stop->store(true);
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+bool SubfolderAdder::add(const QString &klasor, Depth depth)
+{
+    if (klasor.trimmed().isEmpty())
+        return false;
+    m_waiting.enqueue({klasor, depth});
+    if (!m_thread)
+        startNext();
+    return true;
+}
+
+void SubfolderAdder::cancel()
+{
+    m_waiting.clear();
+    if (m_thread)
+        m_stop->store(true);
+}
+
+void SubfolderAdder::startNext()
+{
+    m_current = m_waiting.dequeue();
+    m_scannedFolders.clear();
+    m_rowsAdded = 0;
+    m_stop = std::make_shared<std::atomic_bool>(false);
+    const quint64 generation = ++m_generation;
+    const QString klasor = m_current.klasor;
+    const int derinlik = m_current.depth == Depth::Recursive ? RecursiveDepth : ImmediateDepth;
+    const int intervalMs = m_batchIntervalMs;
+    const std::shared_ptr<std::atomic_bool> stop = m_stop;
+
+    // The worker touches nothing of this object: it only posts calls that run on this
+    // object's thread, and those are dropped if the object is gone by then.
+    m_thread = QThread::create([this, generation, klasor, derinlik, intervalMs, stop] {
+        FolderScanner scanner(klasor, derinlik);
+        QStringList batch;
+        QElapsedTimer sinceHandOver;
+        sinceHandOver.start();
+        bool more = true;
+        while (more && !stop->load()) {
+            more = scanner.scanSome(batch, 64);
+            if (!batch.isEmpty() && (!more || sinceHandOver.elapsed() >= intervalMs)) {
+                QMetaObject::invokeMethod(
+                    this, [this, generation, batch] { deliver(generation, batch); }, Qt::QueuedConnection);
+                batch.clear();
+                sinceHandOver.restart();
+            }
+        }
+        QMetaObject::invokeMethod(this, [this, generation] { scanEnded(generation); }, Qt::QueuedConnection);
+    });
+    if (m_current.depth == Depth::Recursive)
+        Q_EMIT busyChanged(true);
+    m_thread->start();
+}
+
+void SubfolderAdder::deliver(quint64 generation, const QStringList &batch)
+{
+    if (generation != m_generation || m_stop->load())
+        return; // cancelled: what the worker collected after that is not wanted
+    m_scannedFolders.append(batch);
+    const int added = m_model.ekleAll(foldersToAdd(batch, m_current.klasor));
+    m_rowsAdded += added;
+    if (added > 0)
+        Q_EMIT rowsAdded(added);
+}
+
+void SubfolderAdder::scanEnded(quint64 generation)
+{
+    if (generation != m_generation || !m_thread)
+        return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    const Request ended = m_current;
+    if (ended.depth == Depth::Recursive)
+        Q_EMIT busyChanged(false);
+    Q_EMIT finished(ended.klasor, m_rowsAdded, m_stop->load());
+    if (!m_waiting.isEmpty() && !m_thread)
+        startNext();
+}
+
+} // namespace quillmere

@@ -1,0 +1,48 @@
+#include "main/recognition/environmentfolders.h"
+
+#include "main/folderlist/folderlistmodel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quillmere {
+
+namespace {
+
+bool namesExistingFolder(const QString &value)
+{
+    return !value.isEmpty() && !value.contains(QChar(0)) && QDir::isAbsolutePath(value) && QFileInfo(value).isDir();
+}
+
+} // namespace
+
+QString EnvironmentFolders::caption(qsizetype k) const
+{
+    return EnvVarNames.at(k) + QStringLiteral("= ") + EnvVarValues.at(k);
+}
+
+QString EnvironmentFolders::actionText(qsizetype k) const
+{
+    QString text = caption(k);
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return text;
+}
+
+EnvironmentFolders AddEnvironmentVariables(const std::vector<platform::EnvironmentEntry> &entries)
+{
+    EnvironmentFolders held;
+    for (const platform::EnvironmentEntry &entry : entries) {
+        if (entry.name.isEmpty() || !namesExistingFolder(entry.value))
+            continue;
+        held.EnvVarNames.append(entry.name);
+        held.EnvVarValues.append(withoutTrailingSeparator(entry.value));
+    }
+    return held;
+}
+
+EnvironmentFolders AddEnvironmentVariables()
+{
+    return AddEnvironmentVariables(platform::environmentEntries());
+}
+
+} // namespace quillmere

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "common/identity.h"
+#include "common/settingsfile.h"
+#include "main/core/jobfile.h"
+#include "main/core/launchoptions.h"
+#include "main/folderlist/folderlistmodel.h"
+#include "main/window/appformmenus.h"
+#include "main/window/appformwidgets.h"
+#include "main/window/dialogs.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QRadioButton;
+
+namespace quillmere {
+
+class Shell;
+class TAppForm;
+
+// What the main window is built from. Empty folders mean "as the running program finds them".
+struct AppFormContext {
+    QString programFolder;  // where the program and merge lie; empty: the executable's folder
+    QString dataFolder;     // empty: resolved from the program folder (own folder or per-user)
+    QString configBase;     // the per-user base folder; empty: $XDG_CONFIG_HOME or ~/.config
+    QString desktopFolder;  // the target folder's default; empty: the user's Desktop
+    // The path recognitions applied to the job file; empty functions pass lines unchanged.
+    JobFileRecognitions recognitions;
+    // Run in order as the last step of creating the window (environment-variable submenu,
+    // drop target, update-check timer, ...).
+    std::vector<std::function<void(TAppForm &)>> startupHooks;
+    // Run once by TimerParam, half a second after the window was created (the command line).
+    std::function<void(TAppForm &)> commandLineHandler;
+};
+
+class TAppForm final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    TAppForm(AppFormContext context, Dialogs &dialogs, Shell &shell, QWidget *parent = nullptr);
+    ~TAppForm() override;
+    Q_DISABLE_COPY_MOVE(TAppForm)
+
+    // The parts other features of the window build on.
+    const ProgramIdentity &identity() const { return m_identity; }
+    const QString &DataFolder() const { return m_dataFolder; }
+    const QString &programFolder() const { return m_context.programFolder; }
+    SettingsFile &settings() { return *m_settings; }
+    FolderListModel &folderList() { return m_folderList; }
+    const AppFormWidgets &widgets() const { return m_widgets; }
+    const AppFormMenus &menus() const { return m_menus; }
+    Dialogs &dialogs() { return m_dialogs; }
+    Shell &shell() { return m_shell; }
+
+    const QString &LastFolder() const { return m_lastFolder; }
+    void setLastFolder(const QString &folder) { m_lastFolder = folder; }
+    // Set by an operation file that asks for no warnings; nothing clears it.
+    bool NoWarning() const { return m_noWarning; }
+    void setNoWarning(bool on) { m_noWarning = on; }
+    bool PlacementTracking() const { return m_placementTracking; }
+
+    // The choices the launch hands to the worker, as the controls show them.
+    LaunchOptions launchOptions() const;
+
+    // Adds one entry to the folder list (see FolderListModel::Ekle). Does not rewrite merge.txt.
+    bool Ekle(const QString &eklenecek);
+    // Writes merge.txt from the target field and the list; false (and a message) when it fails.
+    bool MergeTxtKaydet();
+    void AddMyFolder(const QString &foldername);
+
+    DialogButton MyMessageDialog(const QString &message, MessageKind kind, const QList<DialogButton> &buttons,
+                                 const QString &title, const QStringList &captions);
+    // The translated "Warning" dialog with one "OK" button.
+    void showWarning(const QString &message);
+
+    int ScaleDimension(int length) const;
+    void ResizeMyRadioButton(QRadioButton *button);
+    void SmallButtons();
+    void LargeButtons();
+    void StayOnTopYap();
+    void StayOnTopYapMa();
+
+public Q_SLOTS:
+    void ButtonMergeClick();
+    void AcikKalanCopyExeleriKapat();
+    void TimerRequiredFilesTimer();
+    void TimerParamTimer();
+
+    // Settings menu, Exit, Online Help and the option controls.
+    void AutoClosePopupAfterFinishing1Click();
+    void RE1Click();
+    void RN1Click();
+    void SmallButtons1Click();
+    void StayonTop1Click();
+    void RememberSettings1Click();
+    void ResetToDefaults1Click();
+    void Exit1Click();
+    void OnlineHelp1Click();
+    void RadioButtonRootClick();
+    void RadioButtonPreserveClick();
+    void Edit2Change();
+    void Button3Click();
+    void ButtonOpenTargetClick();
+
+    // The list's buttons and menus. Their behaviour belongs to the folder-list, list-file and
+    // operation-file features; until those are wired in, these do nothing.
+    void Button21Click();
+    void Button22Click();
+    void Button23Click();
+    void Button24Click();
+    void Button25Click();
+    void Button26Click();
+    void ButtonRemoveAll2Click();
+    void Button27Click();
+    void Button28Click();
+    void AddFolders2Click();
+    void AddSubfolders2Click();
+    void AddRecursiveSubfolders2Click();
+    void RemoveS2Click();
+    void RemoveA2Click();
+    void DeleteSelected2Click();
+    void RemoveAll2Click();
+    void Clear1Click();
+    void Load1Click();
+    void SaveAs1Click();
+    void LoadOperationFile1Click();
+    void SaveOperationFile1Click();
+    void SaveOperationFileAs1Click();
+    void CopyAll1Click();
+    void Paste2Click();
+    void Explore1Click();
+    // Help menu items of the language chooser, feedback, about and update features.
+    void Language1Click();
+    void SendFeedback1Click();
+    void About1Click();
+    void UpdateNotifications1Click();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void resolveIdentityAndSettings();
+    void buildWindow();
+    void connectControls();
+    void connectListSlots();
+    void restorePlacement();
+    void writePlacement();
+    void restoreRememberedOptions();
+    void restoreTargetFolder();
+    void fitMethodButtons();
+    void setListButtonsSmall(bool small);
+    void applyTopmost(bool on);
+    void writeFlag(SettingKey key, bool on);
+    void showListContextMenu(const QPoint &position);
+    bool writeActionPending();
+    void startWorker(const QStringList &words);
+    void restartAfterReset();
+
+    AppFormContext m_context;
+    Dialogs &m_dialogs;
+    Shell &m_shell;
+    ProgramIdentity m_identity;
+    QString m_dataFolder;
+    std::unique_ptr<SettingsFile> m_settings;
+    FolderListModel m_folderList;
+    AppFormWidgets m_widgets;
+    AppFormMenus m_menus;
+
+    bool m_placementTracking = false;
+    bool m_noWarning = false;
+    bool m_ending = false; // Exit and restart end without the close-time steps
+    QString m_lastFolder;
+
+    QTimer m_placementWrite;     // coalesces the size changes of one user action
+    QTimer TimerRequiredFiles;
+    QTimer TimerParam;
+};
+
+// Switches Stay on Top off while a modal window is open and back on when it closes, if it
+// was on: construct before opening the modal window, let it go out of scope after.
+class StayOnTopSuspension final
+{
+public:
+    explicit StayOnTopSuspension(TAppForm &form);
+    ~StayOnTopSuspension();
+    Q_DISABLE_COPY_MOVE(StayOnTopSuspension)
+
+private:
+    TAppForm &m_form;
+    bool m_wasOn;
+};
+
+} // namespace quillmere

@@ -1,0 +1,45 @@
+#include "main/window/desktopshell.h"
+
+#include "platform/closerequest.h"
+#include "platform/shell.h"
+
+#include <QApplication>
+
+namespace quillmere {
+
+bool DesktopShell::openWebPage(const QUrl &address)
+{
+    return platform::openWebPage(address);
+}
+
+bool DesktopShell::openFolder(const QString &folder)
+{
+    return platform::openFolder(folder);
+}
+
+bool DesktopShell::startProgram(const QString &program, const QStringList &arguments, QString *errorText)
+{
+    return platform::startDetached(program, arguments, errorText);
+}
+
+bool DesktopShell::runRestartScript(const QString &scriptPath, const QString &workingFolder)
+{
+    return platform::runScriptDetached(scriptPath, workingFolder);
+}
+
+void DesktopShell::closeOpenWorkers()
+{
+    platform::sendCloseRequestToAllWorkers();
+}
+
+void DesktopShell::beep()
+{
+    QApplication::beep();
+}
+
+void DesktopShell::endApplication()
+{
+    QApplication::quit();
+}
+
+} // namespace quillmere

@@ -1,0 +1,19 @@
+// The `quillmere` program: one main window in which a merge job is put together.
+#include "common/identity.h"
+#include "main/window/appform.h"
+#include "main/window/desktopshell.h"
+#include "main/window/dialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(quillmere::ApplicationTitle));
+
+    quillmere::QtDialogs dialogs;
+    quillmere::DesktopShell shell;
+    quillmere::TAppForm window(quillmere::AppFormContext{}, dialogs, shell);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/filesystem.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace quillmere::platform {
+
+// What an entry is once links are followed. Special files (FIFOs, sockets, devices) are never
+// opened for reading: a FIFO would block the copy forever and a device has no end.
+enum class EntryKind { File, Folder, Special, Broken };
+
+struct DirectoryEntry {
+    QByteArray name;
+    EntryKind kind = EntryKind::File;
+    FileIdentity identity; // folders only
+    int error = 0;         // Broken only: why the entry could not be reached (a dangling link)
+};
+
+struct DirectoryListing {
+    int error = 0; // the folder itself could not be read
+    std::vector<DirectoryEntry> entries;
+};
+
+// The entries of one folder without "." and "..", hidden ones included, sorted by name without
+// regard to case and, among names equal that way, by the exact bytes. A fixed order makes the
+// numbered copies of a flat merge the same on every machine.
+DirectoryListing listDirectorySorted(const QByteArray &folder);
+
+} // namespace quillmere::platform

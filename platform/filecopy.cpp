@@ -1,0 +1,312 @@
+#include "platform/filecopy.h"
+
+#include <QRandomGenerator>
+#include <QStringBuilder>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillmere::platform {
+
+namespace {
+
+// Linking an unnamed file needs its /proc/self/fd entry (or CAP_DAC_READ_SEARCH for
+// AT_EMPTY_PATH); without /proc the copy falls back to a hidden temporary name.
+bool canLinkUnnamedFiles()
+{
+    static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+    return available;
+}
+
+QByteArray fdPath(int fd)
+{
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+}
+
+QByteArray hiddenTemporaryName(const QByteArray &folder)
+{
+    // Short and independent of the file's own name, so it fits even beside a 255-byte name.
+    return folder + QByteArrayLiteral("/.quillmere-")
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + QByteArrayLiteral(".tmp");
+}
+
+bool writeAll(int fd, const char *data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+int copyByReadWrite(int in, int out)
+{
+    static constexpr ssize_t BufferSize = 256 * 1024;
+    std::unique_ptr<char[]> buffer(new char[BufferSize]);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.get(), BufferSize);
+        if (got == 0)
+            return 0;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (!writeAll(out, buffer.get(), got))
+            return errno;
+    }
+}
+
+bool isUnsupported(int error)
+{
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
+// The kernel copies without passing the data through user space: copy_file_range (which may
+// share blocks on file systems that can), sendfile where the two files lie on different file
+// systems, plain reads and writes as the last resort. Each continues from the shared file
+// offsets, so switching part-way is safe.
+int copyContents(int in, int out, off_t expectedSize)
+{
+    static constexpr size_t Chunk = size_t(1) << 30;
+    bool tryRange = true;
+    bool trySendfile = true;
+    off_t copied = 0;
+    while (tryRange || trySendfile) {
+        const ssize_t moved = tryRange ? ::copy_file_range(in, nullptr, out, nullptr, Chunk, 0)
+                                       : ::sendfile(out, in, nullptr, Chunk);
+        if (moved > 0) {
+            copied += moved;
+            // The size fstat gave is what the copy stands for (its times come from the same
+            // call); stopping there spares a last call that would only report the end.
+            if (copied == expectedSize)
+                return 0;
+            continue;
+        }
+        if (moved == 0) {
+            // Pseudo files report size 0 yet have contents; a zero at the very start of a file
+            // that claims data is not trusted.
+            if (copied == 0 && expectedSize > 0)
+                break;
+            return 0;
+        }
+        if (errno == EINTR)
+            continue;
+        if (!isUnsupported(errno))
+            return errno;
+        if (tryRange)
+            tryRange = false;
+        else
+            trySendfile = false;
+    }
+    return copyByReadWrite(in, out);
+}
+
+int copyMetadata(int out, const struct stat &source)
+{
+    if (::fchmod(out, source.st_mode & 07777) != 0)
+        return errno;
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    if (::futimens(out, times) != 0)
+        return errno;
+    return 0;
+}
+
+class SourceFile final
+{
+public:
+    ~SourceFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd = -1;
+    struct stat status {};
+};
+
+int openSource(const QByteArray &path, SourceFile &source)
+{
+    struct stat before {};
+    if (::stat(path.constData(), &before) != 0)
+        return errno;
+    if (!S_ISREG(before.st_mode))
+        return NotARegularFile;
+    // O_NONBLOCK: should a FIFO have been put in its place meanwhile, opening does not hang;
+    // fstat then rejects it.
+    source.fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (source.fd < 0)
+        return errno;
+    if (::fstat(source.fd, &source.status) != 0)
+        return errno;
+    if (!S_ISREG(source.status.st_mode))
+        return NotARegularFile;
+    return 0;
+}
+
+// A folder is never replaced by a file, nor a file that has no write permission bit at all.
+int replaceableTarget(const QByteArray &targetPath)
+{
+    struct stat existing {};
+    if (::lstat(targetPath.constData(), &existing) != 0)
+        return 0;
+    if (S_ISDIR(existing.st_mode))
+        return EISDIR;
+    if (S_ISREG(existing.st_mode) && (existing.st_mode & 0222) == 0)
+        return EACCES;
+    return 0;
+}
+
+} // namespace
+
+StagedCopy::~StagedCopy()
+{
+    discard();
+}
+
+int StagedCopy::stage(const QByteArray &sourcePath, const QByteArray &targetFolder)
+{
+    discard();
+    if (sourcePath.contains('\0') || targetFolder.contains('\0'))
+        return ENOENT;
+    SourceFile source;
+    if (const int error = openSource(sourcePath, source))
+        return error;
+
+    m_folder = targetFolder.isEmpty() ? QByteArrayLiteral(".") : targetFolder;
+    if (canLinkUnnamedFiles()) {
+        m_fd = ::open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (m_fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return errno;
+    }
+    while (m_fd < 0) {
+        m_tempPath = hiddenTemporaryName(m_folder);
+        m_fd = ::open(m_tempPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (m_fd < 0 && errno != EEXIST) {
+            const int error = errno;
+            m_tempPath.clear();
+            return error;
+        }
+    }
+
+    int error = copyContents(source.fd, m_fd, source.status.st_size);
+    if (!error)
+        error = copyMetadata(m_fd, source.status);
+    if (error)
+        discard();
+    return error;
+}
+
+int StagedCopy::publishNew(const QByteArray &targetPath)
+{
+    if (m_fd < 0)
+        return EBADF;
+    if (targetPath.contains('\0'))
+        return ENOENT;
+    const int error = m_tempPath.isEmpty() ? linkInto(targetPath) : renameNoReplace(targetPath);
+    if (!error)
+        published();
+    return error;
+}
+
+int StagedCopy::publishReplacing(const QByteArray &targetPath)
+{
+    if (m_fd < 0)
+        return EBADF;
+    if (targetPath.contains('\0'))
+        return ENOENT;
+    if (m_tempPath.isEmpty()) {
+        // Usually nothing holds the name yet, and one link finishes the copy.
+        const int error = linkInto(targetPath);
+        if (error != EEXIST) {
+            if (!error)
+                published();
+            return error;
+        }
+    }
+    if (const int error = replaceableTarget(targetPath))
+        return error;
+    if (m_tempPath.isEmpty()) {
+        // Give the data a hidden name first; the rename then replaces the old file in one step.
+        for (;;) {
+            const QByteArray temp = hiddenTemporaryName(m_folder);
+            const int linkError = linkInto(temp);
+            if (!linkError) {
+                m_tempPath = temp;
+                break;
+            }
+            if (linkError != EEXIST)
+                return linkError;
+        }
+    }
+    if (::rename(m_tempPath.constData(), targetPath.constData()) != 0)
+        return errno;
+    m_tempPath.clear();
+    published();
+    return 0;
+}
+
+void StagedCopy::discard()
+{
+    if (!m_tempPath.isEmpty()) {
+        ::unlink(m_tempPath.constData());
+        m_tempPath.clear();
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+int StagedCopy::linkInto(const QByteArray &targetPath)
+{
+    if (::linkat(AT_FDCWD, fdPath(m_fd).constData(), AT_FDCWD, targetPath.constData(), AT_SYMLINK_FOLLOW) != 0)
+        return errno;
+    return 0;
+}
+
+int StagedCopy::renameNoReplace(const QByteArray &targetPath)
+{
+    if (::renameat2(AT_FDCWD, m_tempPath.constData(), AT_FDCWD, targetPath.constData(), RENAME_NOREPLACE) == 0) {
+        m_tempPath.clear();
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // File systems without RENAME_NOREPLACE: a hard link fails on an existing name just as well.
+    if (::link(m_tempPath.constData(), targetPath.constData()) != 0)
+        return errno;
+    ::unlink(m_tempPath.constData());
+    m_tempPath.clear();
+    return 0;
+}
+
+void StagedCopy::published()
+{
+    ::close(m_fd);
+    m_fd = -1;
+    m_folder.clear();
+}
+
+int copyFileExact(const QByteArray &sourcePath, const QByteArray &targetPath, bool replace)
+{
+    const qsizetype slash = targetPath.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : targetPath.left(slash);
+    StagedCopy copy;
+    if (const int error = copy.stage(sourcePath, folder))
+        return error;
+    return replace ? copy.publishReplacing(targetPath) : copy.publishNew(targetPath);
+}
+
+} // namespace quillmere::platform

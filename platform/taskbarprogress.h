@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace quillmere::platform {
+
+// The progress shown on the program's taskbar button (or dock icon), sent as the
+// com.canonical.Unity.LauncherEntry D-Bus signal that KDE Plasma and the common docks show.
+// Without a session bus every call does nothing.
+class TaskbarProgress final
+{
+public:
+    enum class State { None, Normal };
+
+    explicit TaskbarProgress(const QString &desktopFileName = QStringLiteral("quillmere.desktop"));
+    Q_DISABLE_COPY_MOVE(TaskbarProgress)
+
+    int value() const { return m_value; }
+    State state() const { return m_state; }
+
+    // value 0..100; shown as a share of the button while the state is Normal.
+    void setValue(int value);
+    void setState(State state);
+    // Both at once, in one signal.
+    void setProgress(int value, State state);
+
+private:
+    void publish() const;
+
+    QString m_appUri;
+    int m_value = 0;
+    State m_state = State::None;
+};
+
+} // namespace quillmere::platform

@@ -1,0 +1,144 @@
+#include "main/folderlist/folderlistmodel.h"
+#include "main/folderlist/popupguard.h"
+
+#include <QObject>
+#include <QTest>
+
+using namespace quillmere;
+
+class TestFolderListModel final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void ekle_data();
+    void ekle();
+    void ekleAll_skipsDuplicatesInsideTheBatch();
+    void restoredDuplicates_keepTheCheckRightAfterRemoval_data();
+    void restoredDuplicates_keepTheCheckRightAfterRemoval();
+    void removal_thenReAdd_appendsAtTheEnd();
+    void popupGuard_data();
+    void popupGuard();
+};
+
+void TestFolderListModel::ekle_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList data{QStringLiteral("/data")};
+    QTest::newRow("trailing separator matches") << data << "/data/" << data;
+    QTest::newRow("other letter case is another folder") << data << "/Data" << QStringList{"/data", "/Data"};
+    QTest::newRow("root stays root") << QStringList() << "/" << QStringList{"/"};
+    QTest::newRow("root twice") << QStringList{"/"} << "/" << QStringList{"/"};
+    QTest::newRow("only one separator goes") << QStringList() << "/a//" << QStringList{"/a/"};
+    QTest::newRow("double slash root") << QStringList() << "//" << QStringList{"/"};
+    QTest::newRow("backslash is part of the name") << QStringList() << "/a\\" << QStringList{"/a\\"};
+    QTest::newRow("blanks are kept") << data << " /data" << QStringList{"/data", " /data"};
+    QTest::newRow("empty text is an entry") << QStringList() << "" << QStringList{""};
+    QTest::newRow("empty text once") << QStringList{""} << "" << QStringList{""};
+    QTest::newRow("variable reference as written") << data << "%HOME%/x" << QStringList{"/data", "%HOME%/x"};
+}
+
+void TestFolderListModel::ekle()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, added);
+    QFETCH(QStringList, expected);
+
+    FolderListModel model;
+    model.ekleAll(present);
+    const bool wasAdded = model.Ekle(added);
+    QCOMPARE(model.entries(), expected);
+    QCOMPARE(wasAdded, expected.size() > present.size());
+    QCOMPARE(model.rowCount(), int(expected.size()));
+    QCOMPARE(model.data(model.index(model.rowCount() - 1, 0), Qt::DisplayRole).toString(), expected.last());
+}
+
+void TestFolderListModel::ekleAll_skipsDuplicatesInsideTheBatch()
+{
+    FolderListModel model;
+    model.Ekle(QStringLiteral("/b"));
+    QCOMPARE(model.ekleAll({"/a", "/a/", "/b", "/c", "/A"}), 3);
+    QCOMPARE(model.entries(), (QStringList{"/b", "/a", "/c", "/A"}));
+}
+
+void TestFolderListModel::restoredDuplicates_keepTheCheckRightAfterRemoval_data()
+{
+    QTest::addColumn<QList<int>>("removed");
+    QTest::addColumn<bool>("ekleAccepted");
+
+    // Rows restored from the job file: /a, /b, /a (the job file may hold duplicates).
+    QTest::newRow("one of two copies removed") << QList<int>{0} << false;
+    QTest::newRow("the other copy removed") << QList<int>{2} << false;
+    QTest::newRow("both copies removed") << QList<int>{0, 2} << true;
+    QTest::newRow("same row listed twice") << QList<int>{2, 2} << false;
+    QTest::newRow("rows out of range ignored") << QList<int>{-1, 7} << false;
+}
+
+void TestFolderListModel::restoredDuplicates_keepTheCheckRightAfterRemoval()
+{
+    QFETCH(QList<int>, removed);
+    QFETCH(bool, ekleAccepted);
+
+    FolderListModel model;
+    model.appendUnchecked({"/a", "/b", "/a"});
+    model.removeRowsAt(removed);
+    QCOMPARE(model.Ekle(QStringLiteral("/a")), ekleAccepted);
+    QCOMPARE(model.containsEntry(QStringLiteral("/a")), true);
+    QVERIFY(!model.Ekle(QStringLiteral("/b")));
+}
+
+void TestFolderListModel::removal_thenReAdd_appendsAtTheEnd()
+{
+    FolderListModel model;
+    model.ekleAll({"/a", "/b", "/c"});
+    model.removeRowsAt({1});
+    QVERIFY(model.Ekle(QStringLiteral("/b")));
+    QCOMPARE(model.entries(), (QStringList{"/a", "/c", "/b"}));
+    model.clear();
+    QVERIFY(model.Ekle(QStringLiteral("/a")));
+    QCOMPARE(model.count(), 1);
+}
+
+void TestFolderListModel::popupGuard_data()
+{
+    QTest::addColumn<quint32>("closedAt");
+    QTest::addColumn<quint32>("clickAt");
+    QTest::addColumn<bool>("sameButton");
+    QTest::addColumn<bool>("sameMenu");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("the click that closed it") << 1000u << 1050u << true << true << false;
+    QTest::newRow("at once") << 1000u << 1000u << true << true << false;
+    QTest::newRow("99 ms later") << 1000u << 1099u << true << true << false;
+    QTest::newRow("100 ms later") << 1000u << 1100u << true << true << true;
+    QTest::newRow("across the counter's wrap") << 0xFFFFFFF0u << 0x00000010u << true << true << false;
+    QTest::newRow("wrap, long after") << 0xFFFFFFF0u << 0x00000080u << true << true << true;
+    QTest::newRow("another button") << 1000u << 1010u << false << true << true;
+    QTest::newRow("another menu") << 1000u << 1010u << true << false << true;
+}
+
+void TestFolderListModel::popupGuard()
+{
+    QFETCH(quint32, closedAt);
+    QFETCH(quint32, clickAt);
+    QFETCH(bool, sameButton);
+    QFETCH(bool, sameMenu);
+    QFETCH(bool, shown);
+
+    quint32 now = closedAt;
+    PopupReclickGuard guard([&now] { return now; });
+    QObject button, otherButton, menu, otherMenu;
+    QVERIFY(guard.shouldShow(&button, &menu)); // nothing dropped yet
+    guard.menuClosed(&button, &menu);
+    now = clickAt;
+    QCOMPARE(guard.shouldShow(sameButton ? &button : &otherButton, sameMenu ? &menu : &otherMenu), shown);
+    // A swallowed click clears the memory: the next one opens the menu, however soon it comes.
+    if (!shown)
+        QVERIFY(guard.shouldShow(&button, &menu));
+}
+
+QTEST_GUILESS_MAIN(TestFolderListModel)
+#include "test_folderlistmodel.moc"

@@ -1,0 +1,96 @@
+#pragma once
+
+// Stand-ins for the person in front of the window and for the desktop: they answer dialogs
+// from a queue and record what the window asked of the shell.
+
+#include "main/window/desktopshell.h"
+#include "main/window/dialogs.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <functional>
+
+namespace quillmere {
+
+class FakeDialogs final : public Dialogs
+{
+public:
+    FakeDialogs() = default;
+    Q_DISABLE_COPY_MOVE(FakeDialogs)
+
+    QList<MessageRequest> messages;
+    QList<DialogButton> messageAnswers;             // taken from the front; default: the first button
+    std::function<void(const MessageRequest &)> onMessage; // runs while the "dialog" is open
+    QList<FolderPickRequest> folderRequests;
+    QList<QStringList> folderAnswers;                // taken from the front; default: cancelled
+
+    DialogButton showMessage(QWidget *, const MessageRequest &request) override
+    {
+        messages << request;
+        if (onMessage)
+            onMessage(request);
+        if (!messageAnswers.isEmpty())
+            return messageAnswers.takeFirst();
+        return request.buttons.value(0, DialogButton::None);
+    }
+    QStringList pickFolders(QWidget *, const FolderPickRequest &request) override
+    {
+        folderRequests << request;
+        return folderAnswers.isEmpty() ? QStringList() : folderAnswers.takeFirst();
+    }
+    QString openFileName(QWidget *, const FileDialogRequest &) override { return {}; }
+    QString saveFileName(QWidget *, const FileDialogRequest &) override { return {}; }
+};
+
+class FakeShell final : public Shell
+{
+public:
+    FakeShell() = default;
+    Q_DISABLE_COPY_MOVE(FakeShell)
+
+    struct Start {
+        QString program;
+        QStringList arguments;
+    };
+
+    QList<QUrl> webPages;
+    QStringList openedFolders;
+    QList<Start> starts;
+    std::function<void()> onStart; // runs at the moment the program would start
+    bool startSucceeds = true;
+    QStringList restartScripts;
+    int closeRequests = 0;
+    int beeps = 0;
+    int endRequests = 0;
+
+    bool openWebPage(const QUrl &address) override
+    {
+        webPages << address;
+        return true;
+    }
+    bool openFolder(const QString &folder) override
+    {
+        openedFolders << folder;
+        return true;
+    }
+    bool startProgram(const QString &program, const QStringList &arguments, QString *errorText) override
+    {
+        starts << Start{program, arguments};
+        if (onStart)
+            onStart();
+        if (!startSucceeds && errorText)
+            *errorText = QStringLiteral("No such file or directory");
+        return startSucceeds;
+    }
+    bool runRestartScript(const QString &scriptPath, const QString &) override
+    {
+        restartScripts << scriptPath;
+        return true;
+    }
+    void closeOpenWorkers() override { ++closeRequests; }
+    void beep() override { ++beeps; }
+    void endApplication() override { ++endRequests; }
+};
+
+} // namespace quillmere

@@ -1,0 +1,855 @@
+// The real main window, driven under the offscreen platform, with dialogs and shell replaced.
+#include "appformfixture.h"
+
+#include "common/translation.h"
+#include "platform/shell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace quillmere;
+
+namespace {
+
+QByteArray jobBytes(const QStringList &lines)
+{
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+class TestAppForm final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { resetLanguageState(); }
+
+    void startupRestore_data();
+    void startupRestore();
+    void startupRestore_binaryJobFileDoesNotCrash();
+    void programFolder_defaultsToTheExecutables();
+    void language_loadedBeforeCaptionsWhateverRemember();
+    void placementRestore_data();
+    void placementRestore();
+    void placementWrites_onSizeChangesOnly();
+    void optionToggles_writtenAtOnce();
+    void targetField_writtenOnEveryChange();
+    void mergeButton_validation_data();
+    void mergeButton_validation();
+    void mergeButton_optionWords_data();
+    void mergeButton_optionWords();
+    void mergeButton_jobFileBytesAndRecognitions();
+    void mergeButton_actionWrittenBeforeStart();
+    void mergeButton_unwritableFileStartsNothing_data();
+    void mergeButton_unwritableFileStartsNothing();
+    void dataFolder_perUserWhenProgramFolderIsNotWritable();
+    void mergeButton_failedStartIsReported();
+    void requiredFiles_warning_data();
+    void requiredFiles_warning();
+    void resetToDefaults_yesRemovesFilesAndRestarts();
+    void resetToDefaults_noKeepsEverythingAndRestoresStayOnTop();
+    void stayOnTopSuspension_aroundModalWindow();
+    void closeSendsCloseRequest_exitDoesNot();
+    void mergeType_greysExistingFiles();
+    void browseAndOpenTarget();
+    void onlineHelp_opensProductPage();
+    void smallButtons_switchLayout();
+    void controls_namedAndAccessible();
+    void messageDialog_captionsInButtonOrder();
+    void folderPicker_severalFoldersWhenAsked();
+    void platformShell_refusesOtherSchemesAndKeepsArgumentsApart();
+};
+
+void TestAppForm::startupRestore_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QByteArray>("job");
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<QStringList>("checked"); // objectNames of checked Settings items
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("entries");
+
+    const QByteArray job("\xEF\xBB\xBFOutputFolder:/t\r\n/a\r\nOutputFolder:/x\r\n/b\r\n/a\r\n");
+    const QStringList restored{"/a", "/b", "/a"}; // restored rows skip the duplicate check
+    const QStringList rememberOnly{"RememberSettings1"};
+    QTest::newRow("first start") << QByteArray() << QByteArray() << true << rememberOnly << FakeDesktop
+                                 << QStringList();
+    QTest::newRow("all options")
+        << QByteArray("[Settings]\nStayOnTop=1\nSmallButtons=1\nAutoClosePopup=1\nEnvironmentVariables=1\n"
+                      "NetworkDrives=1\nOutputFolder=/target\n")
+        << job << true
+        << QStringList{"AutoClosePopupAfterFinishing1", "RE1", "RN1", "SmallButtons1", "StayonTop1",
+                       "RememberSettings1"}
+        << "/target" << restored;
+    QTest::newRow("not remembered") << QByteArray("[Settings]\nRemember=0\nAutoClosePopup=1\nOutputFolder=/t\n")
+                                    << job << false << QStringList() << QString() << QStringList();
+    QTest::newRow("remember garbage counts as on") << QByteArray("[Settings]\nRemember=abc\n") << job << true
+                                                   << rememberOnly << FakeDesktop << restored;
+    QTest::newRow("flags other than 1 are off")
+        << QByteArray("[Settings]\nStayOnTop=2\nSmallButtons=yes\nAutoClosePopup=01x\nNetworkDrives=-1\n")
+        << QByteArray() << true << rememberOnly << FakeDesktop << QStringList();
+    QTest::newRow("stored empty target stays empty") << QByteArray("[Settings]\nOutputFolder=\n") << QByteArray()
+                                                     << true << rememberOnly << QString() << QStringList();
+    QTest::newRow("ANSI job file") << QByteArray("[Settings]\nOutputFolder=/t\n")
+                                   << QByteArray("OutputFolder:/t\r\n/caf\xe9\r\n") << true << rememberOnly << "/t"
+                                   << QStringList{QString::fromUtf8("/café")};
+}
+
+void TestAppForm::startupRestore()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QByteArray, job);
+    AppFormFixture fx;
+    fx.placeWorker();
+    if (!settings.isEmpty())
+        fx.writeFile("settings.ini", settings);
+    if (!job.isEmpty())
+        fx.writeFile("merge.txt", job);
+    TAppForm &form = fx.create();
+
+    QCOMPARE(form.DataFolder(), fx.folder);
+    QCOMPARE(form.windowTitle(), QString("KESTRIN - Quillmere"));
+    QTEST(form.menus().RememberSettings1->isChecked(), "remember");
+    QStringList checked;
+    for (QAction *action : form.menus().Settings1->actions()) {
+        if (action->isChecked())
+            checked << action->objectName();
+    }
+    QTEST(checked, "checked");
+    QTEST(form.widgets().Edit2->text(), "target");
+    QCOMPARE(form.LastFolder(), form.widgets().Edit2->text());
+    QTEST(form.folderList().entries(), "entries");
+    QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), checked.contains("StayonTop1"));
+    QCOMPARE(form.widgets().Button25->isHidden(), !checked.contains("SmallButtons1"));
+    QCOMPARE(form.widgets().Button21->isHidden(), checked.contains("SmallButtons1"));
+    // The initial choices, which are never restored from settings.
+    QVERIFY(form.widgets().RadioButtonCopy->isChecked());
+    QVERIFY(form.widgets().RadioButtonRoot->isChecked());
+    QVERIFY(form.widgets().RadioButton2->isChecked());
+    // Putting the target into the field stores it (the Desktop default included).
+    if (form.menus().RememberSettings1->isChecked())
+        QCOMPARE(fx.setting("OutputFolder"), form.widgets().Edit2->text());
+    QVERIFY(fx.dialogs.messages.isEmpty());
+}
+
+void TestAppForm::startupRestore_binaryJobFileDoesNotCrash()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i)
+        noise += char((i * 7919) & 0xff);
+    fx.writeFile("merge.txt", noise);
+    TAppForm &form = fx.create();
+    QVERIFY(form.folderList().count() > 0);
+    fx.settle();
+    QVERIFY(fx.dialogs.messages.isEmpty());
+}
+
+void TestAppForm::programFolder_defaultsToTheExecutables()
+{
+    QTemporaryDir data;
+    FakeDialogs dialogs;
+    FakeShell shell;
+    AppFormContext context;
+    context.dataFolder = data.path();
+    TAppForm form(context, dialogs, shell);
+    QCOMPARE(form.programFolder(), QCoreApplication::applicationDirPath());
+    QCOMPARE(form.DataFolder(), data.path() + "/");
+    QCOMPARE(form.settings().path(), data.path() + "/settings.ini");
+}
+
+void TestAppForm::language_loadedBeforeCaptionsWhateverRemember()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    QVERIFY(QDir().mkpath(fx.path("Languages")));
+    QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt", fx.path("Languages/German.lang.txt")));
+    fx.writeFile("settings.ini", "[Settings]\nLanguageFile=German.lang.txt\nRemember=0\n");
+    TAppForm &form = fx.create();
+    QCOMPARE(form.widgets().ButtonMerge->text(), QString::fromUtf8("ZU EINEM ORDNER ZUSAMMENFÜHREN"));
+    QCOMPARE(form.menus().File1->menuAction()->text(), QString("&Datei"));
+    QCOMPARE(form.menus().Settings1->menuAction()->text(), QString("&Einstellungen"));
+    QCOMPARE(form.widgets().Button26->accessibleName(), QString::fromUtf8("Ausgewählte entfernen"));
+    QCOMPARE(form.widgets().ListView1->model()->headerData(0, Qt::Horizontal).toString(), QString("Ordner"));
+    // Each menu item has its own letter within the menu.
+    QSet<QChar> letters;
+    for (QAction *action : form.menus().Settings1->actions()) {
+        if (action->isSeparator())
+            continue;
+        const qsizetype at = action->text().indexOf('&');
+        QVERIFY(at >= 0);
+        QVERIFY2(!letters.contains(action->text().at(at + 1).toLower()), qPrintable(action->text()));
+        letters.insert(action->text().at(at + 1).toLower());
+    }
+    fx.settle();
+}
+
+void TestAppForm::placementRestore_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("storedPosition");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<int>("width");  // -1: the initial width
+    QTest::addColumn<int>("height"); // -1: the initial height
+    QTest::addColumn<bool>("maximized");
+
+    QTest::newRow("nothing stored") << QByteArray() << false << QPoint() << -1 << -1 << false;
+    QTest::newRow("only left") << QByteArray("[Settings]\nLeft=10\n") << false << QPoint() << -1 << -1 << false;
+    QTest::newRow("stored placement") << QByteArray("[Settings]\nLeft=10\nTop=20\nWidth=520\nHeight=460\n") << true
+                                      << QPoint(10, 20) << 520 << 460 << false;
+    QTest::newRow("too wide, height fits") << QByteArray("[Settings]\nWidth=99999\nHeight=460\n") << false
+                                           << QPoint() << -1 << 460 << false;
+    QTest::newRow("off every screen") << QByteArray("[Settings]\nLeft=90000\nTop=90000\n") << false << QPoint()
+                                      << -1 << -1 << false;
+    QTest::newRow("garbage numbers") << QByteArray("[Settings]\nLeft=x\nTop=y\nWidth=wide\nHeight=\n") << true
+                                     << QPoint(0, 0) << -1 << -1 << false;
+    QTest::newRow("maximized") << QByteArray("[Settings]\nWindowState=Maximized\n") << false << QPoint() << -1 << -1
+                               << true;
+    QTest::newRow("other state text") << QByteArray("[Settings]\nWindowState=maximized\n") << false << QPoint() << -1
+                                      << -1 << false;
+}
+
+void TestAppForm::placementRestore()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, storedPosition);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    AppFormFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", settings + "Remember=0\n"); // placement ignores Remember
+    TAppForm &form = fx.create();
+
+    const QSize initial(545, 507 + form.menuWidget()->sizeHint().height());
+    const QSize expected(width < 0 ? initial.width() : width, height < 0 ? initial.height() : height);
+    QCOMPARE(form.size(), expected);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centred = available.topLeft() + QPoint((available.width() - expected.width()) / 2,
+                                                        (available.height() - expected.height()) / 2);
+    QFETCH(QPoint, position);
+    QCOMPARE(form.pos(), storedPosition ? position : centred);
+    QTEST(form.windowState().testFlag(Qt::WindowMaximized), "maximized");
+}
+
+void TestAppForm::placementWrites_onSizeChangesOnly()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", "[Settings]\nLeft=30\nTop=40\n");
+    TAppForm &form = fx.create();
+    QVERIFY(!fx.hasSetting("Width")); // creation alone writes nothing
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(fx.setting("WindowState"), QString("Normal")); // the first size event
+    QCOMPARE(fx.setting("Width"), QString::number(form.width()));
+
+    form.move(50, 60);
+    fx.settle();
+    QCOMPARE(fx.setting("Left"), QString("30")); // a move alone writes nothing
+
+    form.resize(500, 450);
+    QTRY_COMPARE(fx.setting("Width"), QString("500"));
+    QCOMPARE(fx.setting("Height"), QString("450"));
+    QCOMPARE(fx.setting("Left"), QString::number(form.pos().x()));
+    QCOMPARE(fx.setting("Top"), QString::number(form.pos().y()));
+
+    form.showMaximized();
+    QTRY_COMPARE(fx.setting("WindowState"), QString("Maximized"));
+    QCOMPARE(fx.setting("Width"), QString("500")); // the normal placement stays
+    QCOMPARE(fx.setting("Height"), QString("450"));
+}
+
+void TestAppForm::optionToggles_writtenAtOnce()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    TAppForm &form = fx.create();
+    const AppFormMenus &m = form.menus();
+    const QList<std::pair<QAction *, const char *>> toggles{{m.AutoClosePopupAfterFinishing1, "AutoClosePopup"},
+                                                           {m.RE1, "EnvironmentVariables"},
+                                                           {m.RN1, "NetworkDrives"},
+                                                           {m.SmallButtons1, "SmallButtons"},
+                                                           {m.StayonTop1, "StayOnTop"}};
+    for (const auto &[action, key] : toggles) {
+        action->trigger();
+        QCOMPARE(fx.setting(key), QString("1"));
+        QVERIFY(action->isChecked());
+        action->trigger();
+        QCOMPARE(fx.setting(key), QString("0"));
+    }
+    // Remember off is written at once; options are still written afterwards.
+    m.RememberSettings1->trigger();
+    QCOMPARE(fx.setting("Remember"), QString("0"));
+    m.SmallButtons1->trigger();
+    QCOMPARE(fx.setting("SmallButtons"), QString("1"));
+    // ...but the next start shows none of them.
+    fx.form.reset();
+    TAppForm &again = fx.create();
+    QVERIFY(!again.menus().RememberSettings1->isChecked());
+    QVERIFY(!again.menus().SmallButtons1->isChecked());
+    QVERIFY(again.widgets().Button25->isHidden());
+}
+
+void TestAppForm::targetField_writtenOnEveryChange()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    TAppForm &form = fx.create();
+    QLineEdit *edit = form.widgets().Edit2;
+    edit->clear();
+    QCOMPARE(fx.setting("OutputFolder"), QString());
+    QVERIFY(fx.hasSetting("OutputFolder"));
+    QTest::keyClicks(edit, "/ab");
+    QCOMPARE(fx.setting("OutputFolder"), QString("/ab"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(fx.setting("OutputFolder"), QString("/a"));
+}
+
+void TestAppForm::mergeButton_validation_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<bool>("noWarning");
+    QTest::addColumn<QString>("warning"); // empty: none shown
+
+    QTest::newRow("blank target") << "  \t " << QStringList{"/a"} << false << "Target folder is not defined!";
+    QTest::newRow("empty list") << "/t" << QStringList() << false << "Please add folders!";
+    QTest::newRow("blank target, no warnings") << " " << QStringList{"/a"} << true << QString();
+    QTest::newRow("empty list, no warnings") << "/t" << QStringList() << true << QString();
+}
+
+void TestAppForm::mergeButton_validation()
+{
+    QFETCH(QString, target);
+    QFETCH(QStringList, entries);
+    QFETCH(bool, noWarning);
+    QFETCH(QString, warning);
+    AppFormFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", "[Settings]\nAction=0\n");
+    TAppForm &form = fx.create();
+    fx.settle();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.widgets().Edit2->setText(target);
+    form.folderList().ekleAll(entries);
+    form.setNoWarning(noWarning);
+    QFile::remove(fx.path("merge.txt"));
+
+    QTest::mouseClick(form.widgets().ButtonMerge, Qt::LeftButton);
+
+    QCOMPARE(form.widgets().Edit2->text(), target.trimmed());
+    if (warning.isEmpty()) {
+        QVERIFY(fx.dialogs.messages.isEmpty());
+    } else {
+        QCOMPARE(fx.dialogs.messages.size(), 1);
+        QCOMPARE(fx.dialogs.messages[0].message, warning);
+        QCOMPARE(fx.dialogs.messages[0].title, QString("Warning"));
+        QCOMPARE(fx.dialogs.messages[0].captions, QStringList{"OK"});
+        QCOMPARE(fx.dialogs.messages[0].kind, MessageKind::Warning);
+    }
+    if (target.trimmed().isEmpty())
+        QCOMPARE(QApplication::focusWidget(), form.widgets().Button3);
+    QVERIFY(!QFile::exists(fx.path("merge.txt")));
+    QCOMPARE(fx.setting("Action"), QString("0"));
+    QVERIFY(fx.shell.starts.isEmpty());
+}
+
+void TestAppForm::mergeButton_optionWords_data()
+{
+    QTest::addColumn<QStringList>("clicks"); // radio buttons to click, and "autoclose"
+    QTest::addColumn<QStringList>("words");
+
+    QTest::newRow("initial") << QStringList() << QStringList{"createnumberedcopy"};
+    QTest::newRow("all") << QStringList{"autoclose", "RadioButtonMove", "RadioButton1", "RadioButtonPreserve"}
+                         << QStringList{"autoclose", "move", "preservefolderstructure", "preserveoriginalfile"};
+    QTest::newRow("overwrite") << QStringList{"RadioButton3"} << QStringList();
+    // Chosen before the structure greyed the group: still passed on.
+    QTest::newRow("greyed choice kept") << QStringList{"RadioButton1", "RadioButtonPreserve"}
+                                        << QStringList{"preservefolderstructure", "preserveoriginalfile"};
+}
+
+void TestAppForm::mergeButton_optionWords()
+{
+    QFETCH(QStringList, clicks);
+    AppFormFixture fx;
+    fx.placeWorker();
+    TAppForm &form = fx.create();
+    form.widgets().Edit2->setText("/t");
+    form.Ekle("/a");
+    for (const QString &name : clicks) {
+        if (name == "autoclose")
+            form.menus().AutoClosePopupAfterFinishing1->trigger();
+        else
+            form.findChild<QRadioButton *>(name)->click();
+    }
+    form.widgets().ButtonMerge->click();
+    QCOMPARE(fx.shell.starts.size(), 1);
+    QCOMPARE(fx.shell.starts[0].program, fx.path("merge"));
+    QTEST(fx.shell.starts[0].arguments, "words");
+}
+
+void TestAppForm::mergeButton_jobFileBytesAndRecognitions()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    AppFormContext context;
+    context.recognitions.environmentVariables = [](const QStringList &lines) {
+        QStringList out = lines;
+        out.replaceInStrings("%X%", "/x");
+        return out;
+    };
+    context.recognitions.networkDrives = [](const QStringList &lines) {
+        return lines + QStringList{"net"};
+    };
+    TAppForm &form = fx.create(std::move(context));
+    form.widgets().Edit2->setText(" %X%/t\t");
+    form.folderList().ekleAll({"%X%/a", QString::fromUtf8("/ü b"), ""});
+    form.widgets().ButtonMerge->click();
+    // Without the recognitions: the target trimmed, entries as they stand.
+    QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:%X%/t", "%X%/a", QString::fromUtf8("/ü b"), ""}));
+
+    form.menus().RE1->trigger();
+    form.menus().RN1->trigger();
+    form.widgets().ButtonMerge->click();
+    QCOMPARE(fx.readFile("merge.txt"),
+             jobBytes({"OutputFolder:/x/t", "/x/a", QString::fromUtf8("/ü b"), "", "net"}));
+    // The list on screen keeps its entries.
+    QCOMPARE(form.folderList().entryAt(0), QString("%X%/a"));
+}
+
+void TestAppForm::mergeButton_actionWrittenBeforeStart()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", "[Settings]\nAction=0\n");
+    TAppForm &form = fx.create();
+    form.widgets().Edit2->setText("/t");
+    form.Ekle("/a");
+    QString actionAtStart;
+    QByteArray jobAtStart;
+    fx.shell.onStart = [&] {
+        actionAtStart = fx.setting("Action");
+        jobAtStart = fx.readFile("merge.txt");
+    };
+    form.widgets().ButtonMerge->click();
+    QCOMPARE(actionAtStart, QString("1"));
+    QCOMPARE(jobAtStart, jobBytes({"OutputFolder:/t", "/a"}));
+    // A second press starts a second worker.
+    form.widgets().ButtonMerge->click();
+    QCOMPARE(fx.shell.starts.size(), 2);
+}
+
+void TestAppForm::mergeButton_unwritableFileStartsNothing_data()
+{
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("job file") << "merge.txt" << "The job file could not be written:";
+    QTest::newRow("settings file") << "settings.ini" << "The settings file could not be written:";
+}
+
+void TestAppForm::mergeButton_unwritableFileStartsNothing()
+{
+    QFETCH(QString, blocked);
+    QFETCH(QString, message);
+    AppFormFixture fx;
+    fx.placeWorker();
+    TAppForm &form = fx.create();
+    fx.settle();
+    form.widgets().Edit2->setText("/t");
+    form.Ekle("/a");
+    // A folder in the file's place cannot be replaced by a file, whoever runs the test.
+    QFile::remove(fx.folder + blocked);
+    QVERIFY(QDir().mkdir(fx.folder + blocked));
+    form.widgets().ButtonMerge->click();
+    QCOMPARE(fx.dialogs.messages.size(), 1);
+    QVERIFY2(fx.dialogs.messages[0].message.startsWith(message), qPrintable(fx.dialogs.messages[0].message));
+    QVERIFY(fx.shell.starts.isEmpty());
+}
+
+void TestAppForm::dataFolder_perUserWhenProgramFolderIsNotWritable()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    fx.writeFile("chk.tmp", ""); // a leftover probe makes the folder count as not writable
+    AppFormContext context;
+    context.configBase = fx.root.path() + "/config";
+    TAppForm &form = fx.create(std::move(context));
+    const QString perUser = fx.root.path() + "/config/KESTRIN/Quillmere/";
+    QCOMPARE(form.DataFolder(), perUser);
+    form.widgets().Edit2->setText("/t");
+    form.Ekle("/a");
+    form.widgets().ButtonMerge->click();
+    QVERIFY(QFile::exists(perUser + "merge.txt"));
+    QVERIFY(QFile::exists(perUser + "settings.ini"));
+    QVERIFY(!QFile::exists(fx.path("merge.txt")));
+    QCOMPARE(fx.shell.starts.size(), 1);
+}
+
+void TestAppForm::mergeButton_failedStartIsReported()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    TAppForm &form = fx.create();
+    fx.settle();
+    fx.shell.startSucceeds = false;
+    form.widgets().Edit2->setText("/t");
+    form.Ekle("/a");
+    form.widgets().ButtonMerge->click();
+    QCOMPARE(fx.dialogs.messages.size(), 1);
+    QVERIFY(fx.dialogs.messages[0].message.contains(fx.path("merge")));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void TestAppForm::requiredFiles_warning_data()
+{
+    QTest::addColumn<QByteArray>("worker"); // empty: no file
+    QTest::addColumn<bool>("runnable");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("missing") << QByteArray() << false << true;
+    QTest::newRow("not runnable") << QByteArray("#!/bin/sh\n") << false << true;
+    QTest::newRow("present") << QByteArray("#!/bin/sh\n") << true << false;
+}
+
+void TestAppForm::requiredFiles_warning()
+{
+    QFETCH(QByteArray, worker);
+    QFETCH(bool, runnable);
+    QFETCH(bool, warned);
+    AppFormFixture fx;
+    if (!worker.isEmpty())
+        fx.writeFile("merge", worker);
+    if (runnable)
+        fx.placeWorker();
+    TAppForm &form = fx.create();
+    QVERIFY(fx.dialogs.messages.isEmpty()); // not during creation: once messages are handled
+    fx.settle();
+    QCOMPARE(fx.dialogs.messages.size(), warned ? 1 : 0);
+    if (warned) {
+        QCOMPARE(fx.dialogs.messages[0].message,
+                 QString("A required file is missing:\n\nmerge\n\nPlease reinstall the software."));
+        QCOMPARE(fx.dialogs.messages[0].title, QString("Warning"));
+    }
+    QVERIFY(form.isEnabled());
+}
+
+void TestAppForm::resetToDefaults_yesRemovesFilesAndRestarts()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", "[Settings]\nSmallButtons=1\nLanguageFile=German.lang.txt\n");
+    fx.writeFile("merge.txt", "OutputFolder:/t\r\n/a\r\n");
+    fx.writeFile("other.txt", "kept");
+    TAppForm &form = fx.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    fx.dialogs.messageAnswers << DialogButton::Yes;
+    form.menus().ResetToDefaults1->trigger();
+
+    QCOMPARE(fx.dialogs.messages.size(), 1);
+    const MessageRequest &question = fx.dialogs.messages[0];
+    QCOMPARE(question.message, QString("Restart Application?"));
+    QCOMPARE(question.title, QString("Confirmation"));
+    QCOMPARE(question.kind, MessageKind::Confirmation);
+    QCOMPARE(question.buttons, (QList<DialogButton>{DialogButton::Yes, DialogButton::No}));
+    QCOMPARE(question.captions, (QStringList{"Yes", "No"}));
+    QVERIFY(!QFile::exists(fx.path("settings.ini")));
+    QVERIFY(!QFile::exists(fx.path("merge.txt")));
+    QVERIFY(QFile::exists(fx.path("other.txt")));
+    QCOMPARE(fx.readFile("start.sh"), "#!/bin/sh\nsleep 1\n'" + fx.path("quillmere").toUtf8() + "'\n");
+    QCOMPARE(fx.shell.restartScripts, QStringList{fx.path("start.sh")});
+    QCOMPARE(fx.shell.endRequests, 1);
+    // Nothing writes the settings any more, not even a size change on the way out.
+    form.resize(300, 300);
+    fx.settle();
+    QVERIFY(!QFile::exists(fx.path("settings.ini")));
+    form.close();
+    QCOMPARE(fx.shell.closeRequests, 0);
+}
+
+void TestAppForm::resetToDefaults_noKeepsEverythingAndRestoresStayOnTop()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\n");
+    fx.writeFile("merge.txt", "OutputFolder:/t\r\n/a\r\n");
+    TAppForm &form = fx.create();
+    fx.dialogs.messageAnswers << DialogButton::No;
+    form.menus().ResetToDefaults1->trigger();
+    QVERIFY(QFile::exists(fx.path("merge.txt")));
+    QCOMPARE(fx.setting("StayOnTop"), QString("1"));
+    QVERIFY(form.menus().StayonTop1->isChecked());
+    QVERIFY(fx.shell.restartScripts.isEmpty());
+    QCOMPARE(fx.shell.endRequests, 0);
+}
+
+void TestAppForm::stayOnTopSuspension_aroundModalWindow()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\n");
+    TAppForm &form = fx.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    QString storedWhileOpen;
+    bool topmostWhileOpen = true;
+    fx.dialogs.onMessage = [&](const MessageRequest &) {
+        storedWhileOpen = fx.setting("StayOnTop");
+        topmostWhileOpen = form.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    fx.dialogs.messageAnswers << DialogButton::No;
+    form.menus().ResetToDefaults1->trigger();
+    QCOMPARE(storedWhileOpen, QString("0"));
+    QVERIFY(!topmostWhileOpen);
+    QCOMPARE(fx.setting("StayOnTop"), QString("1"));
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(form.isVisible()); // shown again in place
+
+    {
+        StayOnTopSuspension suspended(form);
+        QCOMPARE(fx.setting("StayOnTop"), QString("0"));
+    }
+    QCOMPARE(fx.setting("StayOnTop"), QString("1"));
+    // Without Stay on Top the suspension changes nothing.
+    form.menus().StayonTop1->trigger();
+    {
+        StayOnTopSuspension suspended(form);
+        QCOMPARE(fx.setting("StayOnTop"), QString("0"));
+    }
+    QCOMPARE(fx.setting("StayOnTop"), QString("0"));
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void TestAppForm::closeSendsCloseRequest_exitDoesNot()
+{
+    {
+        AppFormFixture fx;
+        fx.placeWorker();
+        TAppForm &form = fx.create();
+        form.show();
+        form.close();
+        QCOMPARE(fx.shell.closeRequests, 1);
+        QCOMPARE(fx.shell.endRequests, 0);
+    }
+    {
+        AppFormFixture fx;
+        fx.placeWorker();
+        TAppForm &form = fx.create();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(fx.shell.endRequests, 1);
+        form.close(); // what ending the event loop does to the window
+        QCOMPARE(fx.shell.closeRequests, 0);
+    }
+}
+
+void TestAppForm::mergeType_greysExistingFiles()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    TAppForm &form = fx.create();
+    const AppFormWidgets &w = form.widgets();
+    w.RadioButton3->click();
+    w.RadioButtonPreserve->click();
+    for (QWidget *control : {static_cast<QWidget *>(w.LabelExistingFiles), static_cast<QWidget *>(w.RadioButton1),
+                             static_cast<QWidget *>(w.RadioButton2), static_cast<QWidget *>(w.RadioButton3)})
+        QVERIFY(!control->isEnabled());
+    QVERIFY(w.RadioButton3->isChecked());
+    // Set from code, as an operation file does, the group follows too.
+    w.RadioButtonRoot->setChecked(true);
+    QVERIFY(w.LabelExistingFiles->isEnabled());
+    QVERIFY(w.RadioButton3->isEnabled());
+    QVERIFY(w.RadioButton3->isChecked());
+    w.RadioButtonPreserve->setChecked(true);
+    QVERIFY(!w.RadioButton1->isEnabled());
+}
+
+void TestAppForm::browseAndOpenTarget()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    TAppForm &form = fx.create();
+    const AppFormWidgets &w = form.widgets();
+    w.Edit2->setText("/typed");
+    form.setLastFolder("/elsewhere");
+
+    w.Button3->click(); // cancelled
+    QCOMPARE(fx.dialogs.folderRequests.size(), 1);
+    QCOMPARE(fx.dialogs.folderRequests[0].title, QString("Select folder:"));
+    QCOMPARE(fx.dialogs.folderRequests[0].acceptLabel, QString("Select"));
+    QCOMPARE(fx.dialogs.folderRequests[0].startFolder, QString("/typed"));
+    QVERIFY(!fx.dialogs.folderRequests[0].multiple);
+    QCOMPARE(w.Edit2->text(), QString("/typed"));
+    QCOMPARE(form.LastFolder(), QString("/typed"));
+
+    fx.dialogs.folderAnswers << QStringList{fx.folder + "picked"};
+    w.Button3->click();
+    QCOMPARE(w.Edit2->text(), fx.folder + "picked");
+    QCOMPARE(form.LastFolder(), fx.folder + "picked");
+    QCOMPARE(fx.setting("OutputFolder"), fx.folder + "picked");
+
+    // The open button: a missing or empty target only beeps.
+    w.ButtonOpenTarget->click();
+    w.Edit2->clear();
+    w.ButtonOpenTarget->click();
+    QCOMPARE(fx.shell.beeps, 2);
+    QVERIFY(fx.shell.openedFolders.isEmpty());
+    w.Edit2->setText(fx.folder);
+    w.ButtonOpenTarget->click();
+    QCOMPARE(fx.shell.openedFolders, QStringList{fx.folder});
+    QCOMPARE(fx.shell.beeps, 2);
+}
+
+void TestAppForm::onlineHelp_opensProductPage()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    TAppForm &form = fx.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F1);
+    QCOMPARE(fx.shell.webPages.size(), 1);
+    QVERIFY(fx.shell.webPages[0].toString().endsWith("/help/quillmere/"));
+    QCOMPARE(fx.shell.webPages[0].scheme(), QString("https"));
+}
+
+void TestAppForm::smallButtons_switchLayout()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    TAppForm &form = fx.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const AppFormWidgets &w = form.widgets();
+    const int largeRow = w.Panel4->height();
+    form.menus().SmallButtons1->trigger();
+    for (QWidget *small : {static_cast<QWidget *>(w.Button25), static_cast<QWidget *>(w.Button26),
+                           static_cast<QWidget *>(w.ButtonRemoveAll2), static_cast<QWidget *>(w.Button27),
+                           static_cast<QWidget *>(w.Button28)})
+        QVERIFY(small->isVisible());
+    QVERIFY(!w.Button21->isVisible());
+    QCOMPARE(w.Panel4->height(), form.ScaleDimension(26) + 4);
+    QCOMPARE(largeRow, form.ScaleDimension(30) + 4);
+    form.menus().SmallButtons1->trigger();
+    QVERIFY(w.Button24->isVisible());
+    QVERIFY(!w.Button28->isVisible());
+}
+
+void TestAppForm::controls_namedAndAccessible()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    TAppForm &form = fx.create();
+    const QStringList controls{"ListView1", "Button21", "Button22", "Button23", "Button24", "Button25",
+                               "Button26", "ButtonRemoveAll2", "Button27", "Button28", "RadioButtonCopy",
+                               "RadioButtonMove", "RadioButtonRoot", "RadioButtonPreserve", "RadioButton1",
+                               "RadioButton2", "RadioButton3", "Edit2", "ButtonOpenTarget", "Button3",
+                               "ButtonMerge"};
+    for (const QString &name : controls) {
+        auto *widget = form.findChild<QWidget *>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(name));
+    }
+    QCOMPARE(form.findChild<QWidget *>("ListView1")->accessibleName(), QString("Folders"));
+    QCOMPARE(form.widgets().Button26->accessibleName(), QString("Remove Selected"));
+    QCOMPARE(form.widgets().ButtonMerge->text(), QString("QUILLMERE INTO ONE"));
+    const QStringList actions{"Clear1", "Load1", "SaveAs1", "LoadOperationFile1", "SaveOperationFile1",
+                              "SaveOperationFileAs1", "Exit1", "AutoClosePopupAfterFinishing1", "RE1", "RN1",
+                              "SmallButtons1", "StayonTop1", "RememberSettings1", "ResetToDefaults1",
+                              "OnlineHelp1", "UpdateNotifications1", "Language1", "SendFeedback1", "About1",
+                              "Explore1", "CopyAll1", "Paste2", "DeleteSelected2", "RemoveAll2", "AddFolders2",
+                              "AddSubfolders2", "AddRecursiveSubfolders2", "RemoveS2", "RemoveA2"};
+    for (const QString &name : actions)
+        QVERIFY2(form.findChild<QAction *>(name), qPrintable(name));
+    QCOMPARE(form.menus().Exit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    QVERIFY(form.menus().UpdateNotifications1->isChecked());
+    QVERIFY(!form.menus().UpdateNotifications1->isEnabled());
+    QCOMPARE(form.menus().File1->menuAction()->text(), QString("&File"));
+    // The list: report style, whole rows, several at once, not editable, the column caption.
+    QTableView *list = form.widgets().ListView1;
+    QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(list->showGrid());
+    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QString("Folders"));
+}
+
+void TestAppForm::messageDialog_captionsInButtonOrder()
+{
+    QtDialogs dialogs;
+    QStringList shownCaptions;
+    QString shownTitle;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shownTitle = box->windowTitle();
+        shownCaptions << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    const DialogButton pressed =
+        dialogs.showMessage(nullptr, {"Restart Application?", MessageKind::Confirmation,
+                                      {DialogButton::Yes, DialogButton::No}, "Bestätigung", {"Ja", "Nein"}});
+    QCOMPARE(pressed, DialogButton::No);
+    QCOMPARE(shownTitle, QString::fromUtf8("Bestätigung"));
+    QCOMPARE(shownCaptions, (QStringList{"Ja", "Nein"}));
+}
+
+void TestAppForm::folderPicker_severalFoldersWhenAsked()
+{
+    QtDialogs dialogs;
+    QTemporaryDir folder;
+    QList<QAbstractItemView::SelectionMode> modes;
+    QString accept;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        for (auto *view : dialog->findChildren<QListView *>(QStringLiteral("listView")))
+            modes << view->selectionMode();
+        accept = dialog->labelText(QFileDialog::Accept);
+        dialog->reject();
+    });
+    const QStringList chosen = dialogs.pickFolders(nullptr, {"Select folder:", "Select", folder.path(), true});
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(modes, QList<QAbstractItemView::SelectionMode>{QAbstractItemView::ExtendedSelection});
+    QCOMPARE(accept, QString("Select"));
+}
+
+void TestAppForm::platformShell_refusesOtherSchemesAndKeepsArgumentsApart()
+{
+    for (const char *address : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "ftp://host/x"})
+        QVERIFY2(!platform::openWebPage(QUrl(QString::fromLatin1(address))), address);
+
+    QTemporaryDir folder;
+    const QString out = folder.path() + "/args.txt";
+    QVERIFY(platform::startDetached("/bin/sh", {"-c", "printf '%s|' \"$@\" > \"$0\"", out, "a b", "c;d", "$HOME", ""}));
+    const auto written = [&] {
+        QFile file(out);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_COMPARE(written(), QByteArray("a b|c;d|$HOME||"));
+    QString error;
+    QVERIFY(!platform::startDetached(folder.path() + "/missing", {}, &error));
+}
+
+QTEST_MAIN(TestAppForm)
+#include "test_appform.moc"

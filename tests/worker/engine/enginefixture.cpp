@@ -1,0 +1,44 @@
+#include "enginefixture.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
+namespace enginetest {
+
+MountGuard::~MountGuard()
+{
+    for (auto it = m_mounted.crbegin(); it != m_mounted.crend(); ++it)
+        ::umount2(QFile::encodeName(*it).constData(), MNT_DETACH);
+}
+
+bool MountGuard::mountTmpfs(const QString &folder, const char *options)
+{
+    QDir().mkpath(folder);
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mount("tmpfs", path.constData(), "tmpfs", 0, options) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_mounted << folder;
+    return true;
+}
+
+bool MountGuard::bindReadOnly(const QString &source, const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(folder);
+    if (::mount(from.constData(), to.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_mounted << folder;
+    if (::mount(nullptr, to.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+} // namespace enginetest

@@ -1,0 +1,185 @@
+// File-level pieces of the engine: numbered names, the sorted listing, the staged copy and the
+// path checks.
+#include "enginefixture.h"
+
+#include "platform/directorylisting.h"
+#include "platform/filecopy.h"
+#include "platform/filesystem.h"
+#include "worker/engine/mergerun.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+using namespace quillmere;
+using enginetest::readFile;
+using enginetest::snapshot;
+using enginetest::writeFile;
+
+namespace {
+
+QByteArray native(const QString &path)
+{
+    return platform::nativePath(path);
+}
+
+} // namespace
+
+class EngineFilesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void numberedName_data()
+    {
+        QTest::addColumn<QStringList>("existing"); // names present in the folder; "x/" is a folder
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("free name stays") << QStringList{} << "report.txt" << "report.txt";
+        QTest::newRow("extension") << QStringList{"report.txt"} << "report.txt" << "report (2).txt";
+        QTest::newRow("counts on") << QStringList{"report.txt", "report (2).txt", "report (3).txt"} << "report.txt"
+                                   << "report (4).txt";
+        QTest::newRow("gap is used") << QStringList{"report.txt", "report (3).txt"} << "report.txt"
+                                     << "report (2).txt";
+        QTest::newRow("last dot only") << QStringList{"archive.tar.gz"} << "archive.tar.gz" << "archive.tar (2).gz";
+        QTest::newRow("no extension") << QStringList{"README"} << "README" << "README (2)";
+        QTest::newRow("only an extension") << QStringList{".profile"} << ".profile" << " (2).profile";
+        QTest::newRow("already numbered") << QStringList{"photo (2).jpg"} << "photo (2).jpg" << "photo (2) (2).jpg";
+        QTest::newRow("a folder takes the name too") << QStringList{"a.txt", "a (2).txt/"} << "a.txt" << "a (3).txt";
+        QTest::newRow("dot in the folder part is no extension") << QStringList{"d.d/README"} << "d.d/README"
+                                                                << "d.d/README (2)";
+    }
+
+    void numberedName()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        for (const QString &entry : existing) {
+            if (entry.endsWith('/'))
+                QVERIFY(QDir().mkpath(dir.filePath(entry)));
+            else
+                QVERIFY(writeFile(dir.filePath(entry), "x"));
+        }
+        QCOMPARE(worker::MakeNumberedCopyName(dir.filePath(name)), dir.filePath(expected));
+    }
+
+    // A name so long that " (2)" no longer fits cannot be taken, so the search ends there.
+    void numberedName_tooLongEnds()
+    {
+        QTemporaryDir dir;
+        const QString name = QString(250, 'x') + ".txt";
+        QVERIFY(writeFile(dir.filePath(name), "x"));
+        QCOMPARE(worker::MakeNumberedCopyName(dir.filePath(name)), dir.filePath(QString(250, 'x') + " (2).txt"));
+    }
+
+    void listing_sortedByNameThenExactly()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"b", "B", "a", "A", "_x", "10", "9", ".hidden"})
+            QVERIFY(writeFile(dir.filePath(name), "x"));
+        QVERIFY(QDir().mkpath(dir.filePath("Sub")));
+        QVERIFY(QFile::link(dir.filePath("Sub"), dir.filePath("link")));
+        QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("dangling")));
+        QCOMPARE(::mkfifo(native(dir.filePath("fifo")).constData(), 0600), 0);
+
+        const platform::DirectoryListing listing = platform::listDirectorySorted(native(dir.path()));
+        QCOMPARE(listing.error, 0);
+        QStringList names;
+        for (const platform::DirectoryEntry &entry : listing.entries) {
+            static const char *kinds[] = {"file", "folder", "special", "broken"};
+            names << QString::fromUtf8(entry.name) + ':' + kinds[int(entry.kind)];
+        }
+        QCOMPARE(names, (QStringList{".hidden:file", "10:file", "9:file", "_x:file", "A:file", "a:file",
+                                     "B:file", "b:file", "dangling:broken", "fifo:special", "link:folder",
+                                     "Sub:folder"}));
+        QCOMPARE(listing.entries[10].identity, platform::identityOf(native(dir.filePath("Sub"))));
+    }
+
+    void listing_missingFolder()
+    {
+        QCOMPARE(platform::listDirectorySorted("/nonexistent/quillmere").error, ENOENT);
+    }
+
+    void stagedCopy_keepsModeAndTimes()
+    {
+        QTemporaryDir dir;
+        const QByteArray source = native(dir.filePath("src.bin"));
+        QByteArray contents(3 * 1024 * 1024 + 17, '\0');
+        for (qsizetype i = 0; i < contents.size(); ++i)
+            contents[i] = char(i * 31 % 251);
+        QVERIFY(writeFile(dir.filePath("src.bin"), contents));
+        QCOMPARE(::chmod(source.constData(), 0751), 0);
+        const struct timeval times[2] = {{1000000000, 0}, {1234567890, 0}};
+        QCOMPARE(::utimes(source.constData(), times), 0);
+
+        const QByteArray target = native(dir.filePath("out/copy.bin"));
+        QVERIFY(QDir().mkpath(dir.filePath("out")));
+        QCOMPARE(platform::copyFileExact(source, target, false), 0);
+        QCOMPARE(readFile(dir.filePath("out/copy.bin")), contents);
+        struct stat status {};
+        QCOMPARE(::stat(target.constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0751));
+        QCOMPARE(qint64(status.st_mtim.tv_sec), qint64(1234567890));
+        QCOMPARE(platform::copyFileExact(source, target, false), EEXIST);
+        QCOMPARE(platform::copyFileExact(native(dir.filePath("none")), target, true), ENOENT);
+    }
+
+    // Until it is published the copy has no name; dropping it leaves the folder as it was.
+    void stagedCopy_unpublishedLeavesNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("src/a.txt"), "new"));
+        QVERIFY(writeFile(dir.filePath("out/a.txt"), "old"));
+        {
+            platform::StagedCopy copy;
+            QCOMPARE(copy.stage(native(dir.filePath("src/a.txt")), native(dir.filePath("out"))), 0);
+            QCOMPARE(copy.publishNew(native(dir.filePath("out/a.txt"))), EEXIST);
+        }
+        QCOMPARE(snapshot(dir.filePath("out")), (QMap<QString, QByteArray>{{"a.txt", "old"}}));
+    }
+
+    void stagedCopy_refusals()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("a.txt"), "new"));
+        QVERIFY(writeFile(dir.filePath("out/locked.txt"), "old"));
+        QCOMPARE(::chmod(native(dir.filePath("out/locked.txt")).constData(), 0444), 0);
+        QVERIFY(QDir().mkpath(dir.filePath("out/folder.txt")));
+        QCOMPARE(::mkfifo(native(dir.filePath("fifo")).constData(), 0600), 0);
+
+        const QByteArray source = native(dir.filePath("a.txt"));
+        QCOMPARE(platform::copyFileExact(source, native(dir.filePath("out/locked.txt")), true), EACCES);
+        QCOMPARE(platform::copyFileExact(source, native(dir.filePath("out/folder.txt")), true), EISDIR);
+        QCOMPARE(platform::copyFileExact(native(dir.filePath("fifo")), native(dir.filePath("out/f")), true),
+                 platform::NotARegularFile);
+        QCOMPARE(readFile(dir.filePath("out/locked.txt")), QByteArray("old"));
+        QCOMPARE(snapshot(dir.filePath("out")),
+                 (QMap<QString, QByteArray>{{"locked.txt", "old"}, {"folder.txt/", ""}}));
+    }
+
+    void pathChecks()
+    {
+        QVERIFY(!platform::isPathTooLong("/tmp/" + QByteArray(255, 'x')));
+        QVERIFY(platform::isPathTooLong("/tmp/" + QByteArray(256, 'x')));
+        QByteArray deep;
+        while (deep.size() < 4100)
+            deep += "/" + QByteArray(100, 'd');
+        QVERIFY(platform::isPathTooLong(deep));
+        QVERIFY(platform::hasInvalidPathCharacters(""));
+        QVERIFY(platform::hasInvalidPathCharacters("  \t"));
+        QVERIFY(platform::hasInvalidPathCharacters(QByteArray("/tmp/a\0b", 8)));
+        QVERIFY(!platform::hasInvalidPathCharacters("/tmp/a:b\\c"));
+        QVERIFY(!platform::isFolder(QByteArray("/tmp\0/x", 7)));
+        QCOMPARE(platform::createFolderPath(QByteArray("/tmp\0/x", 7)), ENOENT);
+    }
+};
+
+QTEST_GUILESS_MAIN(EngineFilesTest)
+#include "test_engine_files.moc"

@@ -1,0 +1,387 @@
+// The merge run on real folders: policies and merge types, the target checks, cancel, failed
+// files, the trash, and folders that must not be touched.
+#include "enginefixture.h"
+
+#include "platform/filesystem.h"
+#include "worker/engine/foldermerge.h"
+#include "worker/engine/mergerun.h"
+#include "worker/engine/options.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+using namespace quillmere::worker;
+using enginetest::makeJob;
+using enginetest::readFile;
+using enginetest::RecordingObserver;
+using enginetest::snapshot;
+using enginetest::writeFile;
+
+using Tree = QMap<QString, QByteArray>;
+
+namespace {
+
+// GLib reads HOME and XDG_DATA_HOME once per process, so the trash of every test is this folder.
+QTemporaryDir *homeFolder()
+{
+    static QTemporaryDir home;
+    return &home;
+}
+
+QString trashFolder()
+{
+    return homeFolder()->filePath("data/Trash");
+}
+
+RunOutcome run(const QStringList &words, const QString &target, const QStringList &sources,
+               RecordingObserver &observer, const std::atomic<bool> &cancel = std::atomic<bool>(false))
+{
+    return runMerge(readOptionWords(words), makeJob(target, sources), observer, cancel);
+}
+
+QString copied(const QString &source)
+{
+    return "lime|Copied - " + source;
+}
+
+QString moved(const QString &source)
+{
+    return "lime|Moved - " + source;
+}
+
+} // namespace
+
+class EngineRunTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void policiesAndMergeTypes_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<Tree>("expected");
+
+        QTest::newRow("flat, overwrite") << QStringList{} << Tree{{"a.txt", "two"}, {"b.txt", "b2"}};
+        QTest::newRow("flat, numbered copy")
+            << QStringList{"createnumberedcopy"}
+            << Tree{{"a.txt", "old"},    {"a (2).txt", "one"}, {"a (3).txt", "one-sub"},
+                    {"a (4).txt", "two"}, {"b.txt", "b"},       {"b (2).txt", "b2"}};
+        QTest::newRow("flat, preserve original") << QStringList{"preserveoriginalfile"}
+                                                 << Tree{{"a.txt", "old"}, {"b.txt", "b"}};
+        QTest::newRow("flat, preserve original wins over numbered copy")
+            << QStringList{"createnumberedcopy", "preserveoriginalfile"} << Tree{{"a.txt", "old"}, {"b.txt", "b"}};
+        QTest::newRow("flat, preserve original, move") << QStringList{"preserveoriginalfile", "move"}
+                                                       << Tree{{"a.txt", "old"}, {"b.txt", "b"}};
+        QTest::newRow("flat, numbered copy, move")
+            << QStringList{"createnumberedcopy", "move"}
+            << Tree{{"a.txt", "old"},    {"a (2).txt", "one"}, {"a (3).txt", "one-sub"},
+                    {"a (4).txt", "two"}, {"b.txt", "b"},       {"b (2).txt", "b2"}};
+        const Tree tree{{"a.txt", "two"}, {"sub/", ""}, {"sub/a.txt", "one-sub"}, {"sub/b.txt", "b2"},
+                        {"sub/empty/", ""}};
+        QTest::newRow("tree") << QStringList{"preservefolderstructure"} << tree;
+        QTest::newRow("tree ignores the policy") << QStringList{"preserve", "createnumberedcopy"} << tree;
+        QTest::newRow("tree, move") << QStringList{"preservefolderstructure", "move"} << tree;
+    }
+
+    void policiesAndMergeTypes()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(Tree, expected);
+        QTemporaryDir dir;
+        const QString one = dir.filePath("one"), two = dir.filePath("two"), target = dir.filePath("target");
+        QVERIFY(writeFile(one + "/a.txt", "one"));
+        QVERIFY(writeFile(one + "/sub/a.txt", "one-sub"));
+        QVERIFY(writeFile(one + "/sub/b.txt", "b"));
+        QVERIFY(QDir().mkpath(one + "/sub/empty"));
+        QVERIFY(writeFile(two + "/a.txt", "two"));
+        QVERIFY(writeFile(two + "/sub/b.txt", "b2"));
+        if (!words.contains("preserve") && !words.contains("preservefolderstructure"))
+            QVERIFY(writeFile(target + "/a.txt", "old"));
+
+        RecordingObserver observer;
+        QCOMPARE(run(words, target, {one, two}, observer), RunOutcome::Finished);
+        const bool move = words.contains("move");
+        QCOMPARE(observer.captions, QStringList{move ? "Moving..." : "Copying..."});
+        QCOMPARE(observer.lines, (QStringList{move ? moved(one) : copied(one), move ? moved(two) : copied(two)}));
+        QCOMPARE(observer.maximum, 3);
+        QCOMPARE(observer.steps, 3);
+        QCOMPARE(snapshot(target), expected);
+        QCOMPARE(QFileInfo::exists(one), !move);
+        QCOMPARE(QFileInfo::exists(two), !move);
+    }
+
+    void moveGoesToTheTrash()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("quillmere-moved-source");
+        QVERIFY(writeFile(source + "/f.txt", "f"));
+        RecordingObserver observer;
+        run({"move"}, dir.filePath("target"), {source}, observer);
+        QCOMPARE(observer.lines, QStringList{moved(source)});
+        QVERIFY(!QFileInfo::exists(source));
+        QCOMPARE(readFile(trashFolder() + "/files/quillmere-moved-source/f.txt"), QByteArray("f"));
+        QVERIFY(readFile(trashFolder() + "/info/quillmere-moved-source.trashinfo").contains("Path="));
+        QCOMPARE(readFile(dir.filePath("target/f.txt")), QByteArray("f"));
+    }
+
+    void targetChecks_data()
+    {
+        QTest::addColumn<QString>("target"); // "@" stands for the temporary folder
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("steps");
+
+        QTest::newRow("not defined") << "" << QStringList{"red|Target folder is not defined!"} << -1 << 0;
+        QTest::newRow("created with its parents") << "@/new/deeper" << QStringList{} << 1 << 1;
+        QTest::newRow("a file in the way") << "@/file.txt/sub"
+                                           << QStringList{"red|Directory not found! - @/file.txt/sub"} << 1 << 0;
+        QTest::newRow("NUL never cuts the path short")
+            << QString::fromUtf8("@/made\0x", 8) << QStringList{QString::fromUtf8("red|Directory not found! - @/made\0x", 35)}
+            << 1 << 0;
+        QTest::newRow("leftover probe file") << "@/probed"
+                                             << QStringList{"red|Directory is not writable! - @/probed"} << 1 << 0;
+    }
+
+    void targetChecks()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, lines);
+        QFETCH(int, maximum);
+        QFETCH(int, steps);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("file.txt"), "x"));
+        QVERIFY(writeFile(dir.filePath("probed/chk.tmp"), ""));
+        target.replace("@", dir.path());
+        lines.replaceInStrings("@", dir.path());
+
+        RecordingObserver observer;
+        QCOMPARE(run({}, target, {}, observer), RunOutcome::Finished);
+        QCOMPARE(observer.lines, lines);
+        QCOMPARE(observer.maximum, maximum);
+        QCOMPARE(observer.steps, steps);
+        QVERIFY(!QFileInfo::exists(dir.filePath("made")));
+        if (lines.isEmpty())
+            QVERIFY(QFileInfo(target).isDir());
+    }
+
+    void sourceLines()
+    {
+        QTemporaryDir dir;
+        const QString present = dir.filePath("present");
+        QVERIFY(writeFile(present + "/p.txt", "p"));
+        const QStringList sources{"", dir.filePath("missing"), present + "  ", present};
+        RecordingObserver observer;
+        run({}, dir.filePath("target"), sources, observer);
+        QCOMPARE(observer.lines, (QStringList{"yellow|Directory not found! - ",
+                                              "yellow|Directory not found! - " + dir.filePath("missing"),
+                                              "yellow|Directory not found! - " + present + "  ", copied(present)}));
+        QCOMPARE(observer.maximum, 5);
+        QCOMPARE(observer.steps, 5);
+    }
+
+    void vanishedSourceIsNotFound()
+    {
+        QTemporaryDir dir;
+        MergeTarget target(dir.path());
+        const FolderResult result = mergeSourceFolder(MergeOptions(), dir.filePath("gone"), target);
+        QCOMPARE(result.errorText, QStringLiteral("The specified path was not found"));
+    }
+
+    void cancelBetweenFolders()
+    {
+        QTemporaryDir dir;
+        const QString one = dir.filePath("one"), two = dir.filePath("two");
+        QVERIFY(writeFile(one + "/1.txt", "1"));
+        QVERIFY(writeFile(two + "/2.txt", "2"));
+        std::atomic<bool> cancel(false);
+        RecordingObserver observer;
+        observer.onStep = [&cancel](int step) { cancel = step == 2; }; // after the first folder
+        QCOMPARE(run({"move"}, dir.filePath("target"), {one, two}, observer, cancel), RunOutcome::Cancelled);
+        QCOMPARE(observer.lines, QStringList{moved(one)});
+        QCOMPARE(snapshot(dir.filePath("target")), (Tree{{"1.txt", "1"}}));
+        QVERIFY(QFileInfo::exists(two + "/2.txt"));
+    }
+
+    // Files that cannot be copied make the folder's line yellow with their number and the first
+    // reason, and a move keeps the folder.
+    void failedFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("fifo") << "fifo" << "Not a regular file";
+        QTest::newRow("dangling link") << "dangling" << "Error No: 2. No such file or directory";
+        QTest::newRow("read-only target file") << "readonly" << "Error No: 13. Permission denied";
+        QTest::newRow("folder in the target") << "folder" << "Error No: 21. Is a directory";
+    }
+
+    void failedFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/good.txt", "good"));
+        QVERIFY(QDir().mkpath(target));
+        QString failing = source + "/x";
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(failing).constData(), 0600), 0);
+        } else if (kind == "dangling") {
+            QVERIFY(QFile::link(dir.filePath("nowhere"), failing));
+        } else if (kind == "readonly") {
+            QVERIFY(writeFile(failing, "new"));
+            QVERIFY(writeFile(target + "/x", "old"));
+            QCOMPARE(::chmod(QFile::encodeName(target + "/x").constData(), 0444), 0);
+        } else {
+            QVERIFY(writeFile(failing, "new"));
+            QVERIFY(QDir().mkpath(target + "/x"));
+        }
+        RecordingObserver observer;
+        run({"move"}, target, {source}, observer);
+        QCOMPARE(observer.lines,
+                 QStringList{"yellow|1 file(s) could not be copied: " + reason + " (" + failing + ") - " + source});
+        QVERIFY(QFileInfo::exists(source + "/good.txt"));
+        QCOMPARE(readFile(target + "/good.txt"), QByteArray("good"));
+        if (kind == "readonly")
+            QCOMPARE(readFile(target + "/x"), QByteArray("old"));
+    }
+
+    void nameTooLongForNumber()
+    {
+        QTemporaryDir dir;
+        const QString name = QString(250, 'n') + ".txt";
+        const QString one = dir.filePath("one"), two = dir.filePath("two");
+        QVERIFY(writeFile(one + "/" + name, "1"));
+        QVERIFY(writeFile(two + "/" + name, "2"));
+        RecordingObserver observer;
+        run({"createnumberedcopy", "move"}, dir.filePath("target"), {one, two}, observer);
+        QCOMPARE(observer.lines,
+                 (QStringList{moved(one), "yellow|1 file(s) could not be copied: Error No: 36. File name too long ("
+                                              + two + "/" + name + ") - " + two}));
+        QVERIFY(QFileInfo::exists(two + "/" + name));
+    }
+
+    void overlappingFolders_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("target"); // below "@", the source folder
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("flat, target inside") << QStringList{"move"} << "@/inner/out"
+                                             << "The target folder lies inside this folder";
+        QTest::newRow("tree, target inside") << QStringList{"move", "preserve"} << "@/out"
+                                             << "The target folder lies inside this folder";
+        QTest::newRow("tree, same folder") << QStringList{"move", "preserve"} << "@/./"
+                                           << "The source directory is the same as the destination directory";
+        QTest::newRow("flat, same folder through a link") << QStringList{"move", "createnumberedcopy"} << "link"
+                                                          << "The source directory is the same as the destination directory";
+    }
+
+    void overlappingFolders()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, target);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source");
+        QVERIFY(writeFile(source + "/a.txt", "a"));
+        QVERIFY(QFile::link(source, dir.filePath("link")));
+        target = target == "link" ? dir.filePath("link") : target.replace("@", source);
+        const Tree before = snapshot(source);
+        RecordingObserver observer;
+        run(words, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{"yellow|" + text + " - " + source});
+        QVERIFY(QFileInfo::exists(source));
+        Tree after = snapshot(source);
+        after.remove("inner/");
+        after.remove("inner/out/");
+        after.remove("out/");
+        QCOMPARE(after, before);
+    }
+
+    // Links are followed; a link back to a folder being visited is not entered again, and a link
+    // to the target is passed over.
+    void linksAndLoops()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/real/f.txt", "f"));
+        QVERIFY(writeFile(dir.filePath("outside/e.txt"), "e"));
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(QFile::link(source, source + "/real/loop"));
+        QVERIFY(QFile::link(dir.filePath("outside"), source + "/ext"));
+        QVERIFY(QFile::link(target, source + "/to-target"));
+        for (const QStringList &words : {QStringList{"createnumberedcopy"}, QStringList{"preserve"}}) {
+            RecordingObserver observer;
+            run(words, target, {source}, observer);
+            QCOMPARE(observer.lines, QStringList{copied(source)});
+        }
+        QCOMPARE(snapshot(target), (Tree{{"e.txt", "e"}, {"f.txt", "f"}, {"ext/", ""}, {"ext/e.txt", "e"},
+                                         {"real/", ""}, {"real/f.txt", "f"}}));
+    }
+
+    void fullDisk()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        enginetest::MountGuard mounts;
+        if (!mounts.mountTmpfs(target, "size=1m"))
+            QSKIP(qPrintable("tmpfs cannot be mounted here: " + mounts.error));
+        QVERIFY(writeFile(target + "/big.bin", QByteArray(100 * 1024, 'o')));
+        QVERIFY(writeFile(source + "/a.bin", QByteArray(300 * 1024, 'a')));
+        QVERIFY(writeFile(source + "/big.bin", QByteArray(2 * 1024 * 1024, 'n')));
+        QVERIFY(writeFile(source + "/c.bin", QByteArray(200 * 1024, 'c')));
+        RecordingObserver observer;
+        run({"move"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{"yellow|1 file(s) could not be copied: Error No: 28. No space left on "
+                                             "device (" + source + "/big.bin) - " + source});
+        QCOMPARE(snapshot(target), (Tree{{"a.bin", QByteArray(300 * 1024, 'a')},
+                                         {"big.bin", QByteArray(100 * 1024, 'o')},
+                                         {"c.bin", QByteArray(200 * 1024, 'c')}}));
+        QVERIFY(QFileInfo::exists(source + "/big.bin"));
+    }
+
+    void trashFailureLeavesFolder()
+    {
+        QTemporaryDir dir;
+        // A folder on a read-only volume: it can be copied but not renamed into any trash.
+        const QString real = dir.filePath("real"), source = dir.filePath("readonly/source");
+        QVERIFY(writeFile(real + "/source/f.txt", "f"));
+        enginetest::MountGuard mounts;
+        if (!mounts.bindReadOnly(real, dir.filePath("readonly")))
+            QSKIP(qPrintable("a read-only bind mount is not possible here: " + mounts.error));
+        RecordingObserver observer;
+        run({"move"}, dir.filePath("target"), {source}, observer);
+        QCOMPARE(observer.lines.size(), 1);
+        QVERIFY2(observer.lines[0].startsWith("yellow|Copied, but could not be moved to the trash: "),
+                 qPrintable(observer.lines[0]));
+        QVERIFY(observer.lines[0].endsWith(" - " + source));
+        QCOMPARE(readFile(source + "/f.txt"), QByteArray("f"));
+        QCOMPARE(readFile(dir.filePath("target/f.txt")), QByteArray("f"));
+    }
+
+    void recycleFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!RecycleFolder(dir.filePath("missing")));
+        QVERIFY(QDir().mkpath(dir.filePath("quillmere-recycled")));
+        QVERIFY(RecycleFolder(dir.filePath("quillmere-recycled")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("quillmere-recycled")));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Before anything reads them: the trash lands in a temporary home.
+    qputenv("HOME", QFile::encodeName(homeFolder()->path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(homeFolder()->filePath("data")));
+    QCoreApplication app(argc, argv);
+    EngineRunTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_engine_run.moc"

@@ -1,0 +1,157 @@
+#include "worker/engine/foldermerge.h"
+
+#include "common/translation.h"
+#include "platform/filecopy.h"
+#include "worker/engine/sourcetree.h"
+
+#include <QStringBuilder>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace quillmere::worker {
+
+namespace {
+
+// The path checks keep the wording of the system's own path errors, untranslated.
+const QString PathTooLong = QStringLiteral("The specified path is too long");
+const QString InvalidCharacters = QStringLiteral("Invalid characters in path");
+const QString PathNotFound = QStringLiteral("The specified path was not found");
+const QString SameFolder = QStringLiteral("The source directory is the same as the destination directory");
+
+QString pathCheckError(const QByteArray &path)
+{
+    QByteArray absolute = path;
+    if (const int error = platform::makeAbsolute(path, &absolute); error && error != ENOENT)
+        return errorNumberText(error);
+    if (platform::isPathTooLong(absolute))
+        return PathTooLong;
+    if (platform::hasInvalidPathCharacters(path))
+        return InvalidCharacters;
+    return {};
+}
+
+QString overlapError(const QByteArray &source, const MergeTarget &target)
+{
+    const platform::FileIdentity identity = platform::identityOf(source);
+    const auto &chain = target.selfAndAncestors;
+    const auto found = std::find(chain.begin(), chain.end(), identity);
+    if (found == chain.end())
+        return {};
+    if (found == chain.begin())
+        return SameFolder;
+    return TranslateText("The target folder lies inside this folder");
+}
+
+QString refusal(const MergeOptions &options, const QByteArray &source, const MergeTarget &target)
+{
+    if (QString error = pathCheckError(source); !error.isEmpty())
+        return error;
+    if (!platform::isFolder(source))
+        return PathNotFound;
+    if (options.OptPreserveStructure) {
+        if (QString error = pathCheckError(target.path); !error.isEmpty())
+            return error;
+    }
+    return overlapError(source, target);
+}
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    if (folder.endsWith('/'))
+        return folder + name;
+    return folder % '/' % name;
+}
+
+// A name taken in the target gets " (2)", " (3)", ... Every candidate is claimed by linking the
+// finished copy under it, which fails on a taken name, so no other writer is overwritten.
+int publishNumbered(platform::StagedCopy &copy, const QByteArray &targetPath, NumberedNames &names)
+{
+    int error = copy.publishNew(targetPath);
+    if (error != EEXIST)
+        return error;
+    int number = names.firstNumberFor(targetPath);
+    while ((error = copy.publishNew(numberedCandidate(targetPath, number))) == EEXIST)
+        ++number;
+    names.remember(targetPath, error ? number : number + 1);
+    return error;
+}
+
+int copyFlat(const MergeOptions &options, const QByteArray &sourcePath, const QByteArray &targetPath,
+             MergeTarget &target)
+{
+    // The original is kept: no need to copy the data at all.
+    if (options.OptPreserveOriginal && platform::entryExists(targetPath))
+        return 0;
+    platform::StagedCopy copy;
+    if (const int error = copy.stage(sourcePath, target.path))
+        return error;
+    if (options.OptPreserveOriginal) {
+        const int error = copy.publishNew(targetPath);
+        return error == EEXIST ? 0 : error;
+    }
+    if (options.OptNumberedCopy)
+        return publishNumbered(copy, targetPath, target.numberedNames);
+    return copy.publishReplacing(targetPath);
+}
+
+void mergeFlat(const MergeOptions &options, const SourceTree &tree, MergeTarget &target, FileFailures &failures)
+{
+    for (const SourceItem &item : tree.items) {
+        if (item.folder)
+            continue;
+        const QByteArray sourcePath = tree.sourcePath(item);
+        const QByteArray targetPath = joined(target.path, item.relativePath.mid(item.nameStart));
+        if (const int error = copyFlat(options, sourcePath, targetPath, target))
+            failures.add(error, sourcePath);
+    }
+}
+
+// The source folder's own name is not a level in the target: its contents land in the target.
+void copyTree(const SourceTree &tree, const MergeTarget &target, FileFailures &failures)
+{
+    for (const SourceItem &item : tree.items) {
+        const QByteArray sourcePath = tree.sourcePath(item);
+        const QByteArray targetPath = joined(target.path, item.relativePath);
+        // A folder that cannot be made is counted too: its files would fail one by one anyway,
+        // and a move must not drop an empty folder that never arrived.
+        const int error = item.folder ? platform::createFolder(targetPath)
+                                      : platform::copyFileExact(sourcePath, targetPath, true);
+        if (error)
+            failures.add(error, sourcePath);
+    }
+}
+
+} // namespace
+
+MergeTarget::MergeTarget(const QString &folder)
+    : path(platform::nativePath(folder)), selfAndAncestors(platform::selfAndAncestorIdentities(path))
+{
+}
+
+FolderResult mergeSourceFolder(const MergeOptions &options, const QString &sourceFolder, MergeTarget &target)
+{
+    FolderResult result;
+    const QByteArray source = platform::nativePath(sourceFolder);
+    result.errorText = refusal(options, source, target);
+    if (!result.errorText.isEmpty())
+        return result;
+
+    const platform::FileIdentity targetIdentity =
+        target.selfAndAncestors.empty() ? platform::FileIdentity() : target.selfAndAncestors.front();
+    const SourceTree tree = listSourceTree(source, targetIdentity);
+    if (tree.error) {
+        result.errorText = tree.error == ENOENT ? PathNotFound : errorNumberText(tree.error);
+        return result;
+    }
+    result.failures = tree.failures;
+    if (options.OptPreserveStructure) {
+        platform::createFolderPath(target.path);
+        copyTree(tree, target, result.failures);
+    } else {
+        mergeFlat(options, tree, target, result.failures);
+    }
+    return result;
+}
+
+} // namespace quillmere::worker

@@ -1,0 +1,97 @@
+#include "worker/engine/mergerun.h"
+
+#include "common/datafolder.h"
+#include "common/translation.h"
+#include "platform/filesystem.h"
+#include "platform/trash.h"
+#include "worker/engine/foldermerge.h"
+
+#include <QStringBuilder>
+
+namespace quillmere::worker {
+
+namespace {
+
+const QString Separator = QStringLiteral(" - ");
+
+// Red lines: the target cannot take the job. Returns false when the run must stop.
+bool prepareTarget(const QString &targetFolder, MergeObserver &observer)
+{
+    const QByteArray target = platform::nativePath(targetFolder);
+    if (!platform::isFolder(target))
+        platform::createFolderPath(target); // failure shows in the next check
+    if (!platform::isFolder(target)) {
+        observer.appendLogLine(TranslateText("Directory not found!") % Separator % targetFolder, LogColor::Red);
+        return false;
+    }
+    if (!IsFolderWritable(targetFolder)) {
+        observer.appendLogLine(TranslateText("Directory is not writable!") % Separator % targetFolder,
+                               LogColor::Red);
+        return false;
+    }
+    return true;
+}
+
+struct LogLine {
+    QString text;
+    LogColor color;
+};
+
+// A source folder is moved only when every file of it reached the target (files kept back by
+// "preserve original file" count as handled); the trash takes it, or it stays where it is.
+LogLine processSourceFolder(const MergeOptions &options, const QString &sourceFolder, MergeTarget &target)
+{
+    if (!platform::isFolder(platform::nativePath(sourceFolder)))
+        return {TranslateText("Directory not found!") % Separator % sourceFolder, LogColor::Yellow};
+    const FolderResult result = mergeSourceFolder(options, sourceFolder, target);
+    if (!result.errorText.isEmpty())
+        return {result.errorText % Separator % sourceFolder, LogColor::Yellow};
+    if (result.failures.any())
+        return {fileFailureText(result.failures) % Separator % sourceFolder, LogColor::Yellow};
+    if (!options.OptMove)
+        return {TranslateText("Copied") % Separator % sourceFolder, LogColor::Lime};
+    const platform::TrashResult trashed = platform::moveToTrash(platform::nativePath(sourceFolder));
+    if (!trashed.ok) {
+        const QString reason = trashed.errorText.isEmpty() ? TranslateText("Unknown error") : trashed.errorText;
+        return {TranslateText("Copied, but could not be moved to the trash: %1").arg(reason) % Separator
+                    % sourceFolder,
+                LogColor::Yellow};
+    }
+    return {TranslateText("Moved") % Separator % sourceFolder, LogColor::Lime};
+}
+
+} // namespace
+
+RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
+                    const std::atomic<bool> &cancelRequested)
+{
+    observer.setCaption(TranslateText(options.OptMove ? "Moving..." : "Copying..."));
+    if (job.TargetFolder.isEmpty()) {
+        observer.appendLogLine(TranslateText("Target folder is not defined!"), LogColor::Red);
+        return RunOutcome::Finished;
+    }
+    observer.setProgressMaximum(int(job.lines.size()));
+    if (!prepareTarget(job.TargetFolder, observer))
+        return RunOutcome::Finished;
+    observer.progressStep();
+
+    MergeTarget target(job.TargetFolder);
+    for (const QString &sourceFolder : job.sourceFolders()) {
+        if (cancelRequested.load())
+            return RunOutcome::Cancelled;
+        const LogLine line = processSourceFolder(options, sourceFolder, target);
+        observer.appendLogLine(line.text, line.color);
+        observer.progressStep();
+    }
+    return RunOutcome::Finished;
+}
+
+bool RecycleFolder(const QString &folder)
+{
+    const QByteArray path = platform::nativePath(folder);
+    if (!platform::entryExists(path))
+        return false;
+    return platform::moveToTrash(path).ok;
+}
+
+} // namespace quillmere::worker

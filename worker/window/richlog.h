@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QPlainTextEdit>
+
+class QAction;
+class QMenu;
+
+namespace quillmere::worker {
+
+// The run's log: read-only white-on-black fixed-width text, one coloured line per entry,
+// with a "Copy" / "Select All" context menu.
+class RichLog final : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit RichLog(QWidget *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(RichLog)
+
+    void appendColoredLine(const QString &text, const QColor &color);
+    void setMenuCaptions(const QString &copyCaption, const QString &selectAllCaption);
+
+    // The handlers of the context menu's items.
+    void Copy1Click();
+    void SelectAll1Click();
+
+private:
+    QMenu *m_popupMenu = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_selectAllAction = nullptr;
+    int m_lineCount = 0;
+};
+
+} // namespace quillmere::worker

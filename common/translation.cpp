@@ -3,6 +3,7 @@
 #include "common/datafolder.h"
 #include "common/languageids.h"
 #include "common/textfile.h"
+#include "common/texttrim.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +20,6 @@ LanguageState &mutableState()
 {
     static LanguageState state;
     return state;
-}
-
-// Blanks and control characters at both ends, as the setting and the table's cells are read.
-QString trimBlanksAndControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 QString asciiLower(const QString &text)

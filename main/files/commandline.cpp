@@ -1,6 +1,6 @@
 #include "main/files/commandline.h"
 
-#include "main/files/blanks.h"
+#include "common/texttrim.h"
 #include "main/files/listfile.h"
 
 namespace quillmere {
@@ -23,7 +23,7 @@ CommandLinePath parseCommandLine(const QStringList &arguments)
     CommandLinePath request;
     if (arguments.isEmpty())
         return request;
-    request.path = trimBlanks(arguments.join(QLatin1Char(' ')));
+    request.path = trimBlanksAndControls(arguments.join(QLatin1Char(' ')));
     const bool operationFile = extensionOf(request.path).compare(QLatin1String(".tjob"), Qt::CaseInsensitive) == 0;
     request.kind = operationFile ? CommandLinePath::Kind::OperationFile : CommandLinePath::Kind::ListFile;
     return request;

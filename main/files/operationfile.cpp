@@ -1,6 +1,6 @@
 #include "main/files/operationfile.h"
 
-#include "main/files/blanks.h"
+#include "common/texttrim.h"
 #include "main/files/listfile.h"
 
 #include <optional>
@@ -88,7 +88,7 @@ OperationJob parseOperationFile(const QStringList &lines, const OperationJob &cu
     job.sources.clear();
     Section section = Section::None;
     for (const QString &rawLine : lines) {
-        const QString line = trimBlanks(rawLine);
+        const QString line = trimBlanksAndControls(rawLine);
         if (line.isEmpty())
             continue;
         if (const std::optional<Section> opened = sectionOf(line)) {

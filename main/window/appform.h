@@ -156,6 +156,7 @@ private:
     void restoreTargetFolder();
     void fitMethodButtons();
     void setListButtonsSmall(bool small);
+    void setExistingFilesEnabled(bool enabled);
     void applyTopmost(bool on);
     void writeFlag(SettingKey key, bool on);
     void showListContextMenu(const QPoint &position);

@@ -5,7 +5,7 @@
 #include "common/datafolder.h"
 #include "common/translation.h"
 #include "main/core/requiredfiles.h"
-#include "main/core/texttrim.h"
+#include "common/texttrim.h"
 #include "main/window/desktopshell.h"
 
 #include <QAction>

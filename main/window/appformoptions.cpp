@@ -174,19 +174,21 @@ void TAppForm::OnlineHelp1Click()
 
 void TAppForm::RadioButtonRootClick()
 {
-    for (QWidget *control : {static_cast<QWidget *>(m_widgets.LabelExistingFiles),
-                             static_cast<QWidget *>(m_widgets.RadioButton1), static_cast<QWidget *>(m_widgets.RadioButton2),
-                             static_cast<QWidget *>(m_widgets.RadioButton3)})
-        control->setEnabled(true);
+    setExistingFilesEnabled(true);
 }
 
 void TAppForm::RadioButtonPreserveClick()
 {
+    setExistingFilesEnabled(false);
+}
+
+void TAppForm::setExistingFilesEnabled(bool enabled)
+{
     // Disabled buttons keep their check: the launch still passes the existing-files word.
-    for (QWidget *control : {static_cast<QWidget *>(m_widgets.LabelExistingFiles),
-                             static_cast<QWidget *>(m_widgets.RadioButton1), static_cast<QWidget *>(m_widgets.RadioButton2),
-                             static_cast<QWidget *>(m_widgets.RadioButton3)})
-        control->setEnabled(false);
+    const AppFormWidgets &w = m_widgets;
+    w.LabelExistingFiles->setEnabled(enabled);
+    for (QRadioButton *choice : {w.RadioButton1, w.RadioButton2, w.RadioButton3})
+        choice->setEnabled(enabled);
 }
 
 void TAppForm::Edit2Change()

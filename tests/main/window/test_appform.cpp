@@ -180,7 +180,8 @@ void TestAppForm::language_loadedBeforeCaptionsWhateverRemember()
     AppFormFixture fx;
     fx.placeWorker();
     QVERIFY(QDir().mkpath(fx.path("Languages")));
-    QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt", fx.path("Languages/German.lang.txt")));
+    QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt",
+                        fx.path("Languages/German.lang.txt")));
     fx.writeFile("settings.ini", "[Settings]\nLanguageFile=German.lang.txt\nRemember=0\n");
     TAppForm &form = fx.create();
     QCOMPARE(form.widgets().ButtonMerge->text(), QString::fromUtf8("ZU EINEM ORDNER ZUSAMMENFÜHREN"));

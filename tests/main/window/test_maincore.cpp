@@ -6,7 +6,7 @@
 #include "main/core/requiredfiles.h"
 #include "main/core/restartscript.h"
 #include "main/core/scaling.h"
-#include "main/core/texttrim.h"
+#include "common/texttrim.h"
 
 #include <QFile>
 #include <QObject>

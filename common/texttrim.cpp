@@ -1,4 +1,4 @@
-#include "main/core/texttrim.h"
+#include "common/texttrim.h"
 
 namespace quillmere {
 

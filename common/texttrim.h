@@ -5,7 +5,7 @@
 namespace quillmere {
 
 // Removes blanks and control characters (everything up to U+0020) at both ends, the way the
-// target folder field is cleaned before a launch. Unlike QString::trimmed() it leaves other
+// target folder field, the job file's target and the settings' texts are cleaned. Unlike QString::trimmed() it leaves other
 // Unicode spaces alone, so a folder name that really ends in one keeps it.
 QString trimBlanksAndControls(const QString &text);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/launchoptions.h" // MergeMethod, MergeType, ExistingFiles: one set for the launch and the files
 #include "main/files/fileresult.h"
 
 #include <QString>
@@ -10,10 +11,6 @@ namespace quillmere {
 class FolderListModel;
 
 // The window's choices that an operation file stores.
-enum class MergeMethod { Copy, Move };
-enum class MergeType { IntoRoot, PreserveFolderStructure };
-enum class ExistingFiles { PreserveOriginalFile, CreateNumberedCopy, Overwrite };
-
 struct OperationJob {
     bool noWarning = false;
     MergeMethod method = MergeMethod::Copy;

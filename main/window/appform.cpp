@@ -35,6 +35,8 @@ TAppForm::TAppForm(AppFormContext context, Dialogs &dialogs, Shell &shell, QWidg
     , m_context(std::move(context))
     , m_dialogs(dialogs)
     , m_shell(shell)
+    , m_popupGuard(m_context.popupTicks ? m_context.popupTicks : PopupReclickGuard::TickSource(systemTickCount))
+    , m_subfolderAdder(m_folderList, this)
 {
     setObjectName(QStringLiteral("AppForm"));
     resolveIdentityAndSettings();
@@ -62,7 +64,11 @@ TAppForm::TAppForm(AppFormContext context, Dialogs &dialogs, Shell &shell, QWidg
     TimerParam.start();
 }
 
-TAppForm::~TAppForm() = default;
+TAppForm::~TAppForm()
+{
+    // A recursive add still running ends with the window, without telling it so.
+    setBusyCursor(false);
+}
 
 void TAppForm::resolveIdentityAndSettings()
 {

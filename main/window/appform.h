@@ -4,7 +4,11 @@
 #include "common/settingsfile.h"
 #include "main/core/jobfile.h"
 #include "main/core/launchoptions.h"
+#include "main/files/fileresult.h"
+#include "main/files/operationfile.h"
 #include "main/folderlist/folderlistmodel.h"
+#include "main/folderlist/popupguard.h"
+#include "main/folderlist/subfolderadd.h"
 #include "main/window/appformmenus.h"
 #include "main/window/appformwidgets.h"
 #include "main/window/dialogs.h"
@@ -16,12 +20,16 @@
 #include <memory>
 #include <vector>
 
+class QDropEvent;
+class QKeyEvent;
+class QMenu;
 class QRadioButton;
 
 namespace quillmere {
 
 class Shell;
 class TAppForm;
+struct EnvironmentFolders;
 
 // What the main window is built from. Empty folders mean "as the running program finds them".
 struct AppFormContext {
@@ -36,6 +44,8 @@ struct AppFormContext {
     std::vector<std::function<void(TAppForm &)>> startupHooks;
     // Run once by TimerParam, half a second after the window was created (the command line).
     std::function<void(TAppForm &)> commandLineHandler;
+    // The millisecond tick counter of the drop-down buttons' re-click guard; empty: the system's.
+    PopupReclickGuard::TickSource popupTicks;
 };
 
 class TAppForm final : public QMainWindow
@@ -74,6 +84,30 @@ public:
     bool MergeTxtKaydet();
     void AddMyFolder(const QString &foldername);
 
+    // Folder list: the drop-downs, the subfolder adds and the environment-variable submenu.
+    // Drops the menu under the button unless the click is the one that just closed it.
+    void ShowButtonMenu(QWidget *button, QMenu *menu);
+    // Queue the immediate (or every nested) subfolder of klasor for Ekle and set LastFolder;
+    // false when klasor is blank. The job file is rewritten when the add has finished.
+    bool AltKlasorlerEkle2(const QString &klasor);
+    bool IciceAltKlasorlerEkle2(const QString &klasor);
+    SubfolderAdder &subfolderAdder() { return m_subfolderAdder; }
+    // One item per held variable in "Add using Environment Variables"; clicking it adds the folder.
+    void AddEnvironmentVariables(const EnvironmentFolders &variables);
+
+    // List files, operation files and the command line. The loads return the reason on failure;
+    // the handlers show it.
+    FileResult DosyaYukle(const QString &dosyaadi);
+    FileResult IslemDosyasiYukle(const QString &dosyaadi);
+    const QString &OperationFileName() const { return m_operationFileName; }
+    // The window's job as an operation file stores it, and the reverse (through the controls'
+    // own handlers, so dependent controls follow).
+    OperationJob currentJob() const;
+    void applyOperationJob(const OperationJob &job);
+    // Loads the path given on the command line into the emptied list and presses the merge
+    // button; shows why when the path cannot be read. arguments: without the program name.
+    void runCommandLine(const QStringList &arguments);
+
     DialogButton MyMessageDialog(const QString &message, MessageKind kind, const QList<DialogButton> &buttons,
                                  const QString &title, const QStringList &captions);
     // The translated "Warning" dialog with one "OK" button.
@@ -108,8 +142,7 @@ public Q_SLOTS:
     void Button3Click();
     void ButtonOpenTargetClick();
 
-    // The list's buttons and menus. Their behaviour belongs to the folder-list, list-file and
-    // operation-file features; until those are wired in, these do nothing.
+    // The list's buttons and menus, list files, operation files, clipboard and file manager.
     void Button21Click();
     void Button22Click();
     void Button23Click();
@@ -142,6 +175,7 @@ public Q_SLOTS:
     void UpdateNotifications1Click();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -163,6 +197,17 @@ private:
     bool writeActionPending();
     void startWorker(const QStringList &words);
     void restartAfterReset();
+    void setUpFolderList();
+    void setUpFileDrop();
+    bool ListView1KeyDown(QKeyEvent *event);
+    bool listDragOver(QDropEvent *event);
+    bool listDrop(QDropEvent *event);
+    QList<int> selectedRows() const;
+    QStringList selectedCaptions() const;
+    void removeSelectedRows();
+    QStringList pickFolders(const QString &title, const QString &acceptLabel, bool multiple);
+    bool addSubfolders(const QString &klasor, SubfolderAdder::Depth depth);
+    void setBusyCursor(bool busy);
 
     AppFormContext m_context;
     Dialogs &m_dialogs;
@@ -173,11 +218,15 @@ private:
     FolderListModel m_folderList;
     AppFormWidgets m_widgets;
     AppFormMenus m_menus;
+    PopupReclickGuard m_popupGuard;
+    SubfolderAdder m_subfolderAdder; // one for the window's life: requests queue behind each other
 
     bool m_placementTracking = false;
     bool m_noWarning = false;
     bool m_ending = false; // Exit and restart end without the close-time steps
     QString m_lastFolder;
+    QString m_operationFileName;
+    bool m_busyCursor = false;
 
     QTimer m_placementWrite;     // coalesces the size changes of one user action
     QTimer TimerRequiredFiles;

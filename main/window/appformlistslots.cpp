@@ -1,12 +1,15 @@
-// Where the folder list's buttons and menu items meet the window. The list operations
-// (pickers, scans, removal, drop-downs), list files, clipboard, operation files and the
-// Help windows are features of their own: each fills its handlers below when it is added.
-// Until then the items are present and do nothing.
+// Where the folder list's buttons, menu items, keys and drops meet the window. What they do
+// lies in appformfolderlist.cpp (adding and removing rows) and appformfiles.cpp (list files,
+// operation files, clipboard, drops); the Help windows are features of their own and fill
+// their handlers below when they are added.
 #include "main/window/appform.h"
 
 #include <QAction>
+#include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 namespace quillmere {
@@ -44,6 +47,28 @@ void TAppForm::connectListSlots()
     connect(m.SendFeedback1, &QAction::triggered, this, &TAppForm::SendFeedback1Click);
     connect(m.About1, &QAction::triggered, this, &TAppForm::About1Click);
     connect(m.UpdateNotifications1, &QAction::triggered, this, &TAppForm::UpdateNotifications1Click);
+    setUpFolderList();
+    setUpFileDrop();
+}
+
+// The list's keys reach the view itself; drags reach its viewport.
+bool TAppForm::eventFilter(QObject *watched, QEvent *event)
+{
+    QTableView *list = m_widgets.ListView1;
+    if (list && watched == list && event->type() == QEvent::KeyPress)
+        return ListView1KeyDown(static_cast<QKeyEvent *>(event));
+    if (list && watched == list->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            return listDragOver(static_cast<QDropEvent *>(event));
+        case QEvent::Drop:
+            return listDrop(static_cast<QDropEvent *>(event));
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // The Load and Save buttons of both sizes are the File menu's "Load..." and "Save As...".
@@ -66,33 +91,6 @@ void TAppForm::Button28Click()
 {
     SaveAs1Click();
 }
-
-// Folder list: the Add and Remove drop-downs, the pickers and scans, removal.
-void TAppForm::Button21Click() {}
-void TAppForm::Button22Click() {}
-void TAppForm::Button25Click() {}
-void TAppForm::Button26Click() {}
-void TAppForm::ButtonRemoveAll2Click() {}
-void TAppForm::AddFolders2Click() {}
-void TAppForm::AddSubfolders2Click() {}
-void TAppForm::AddRecursiveSubfolders2Click() {}
-void TAppForm::RemoveS2Click() {}
-void TAppForm::RemoveA2Click() {}
-void TAppForm::DeleteSelected2Click() {}
-void TAppForm::RemoveAll2Click() {}
-void TAppForm::Clear1Click() {}
-
-// List files, clipboard and the file manager.
-void TAppForm::Load1Click() {}
-void TAppForm::SaveAs1Click() {}
-void TAppForm::CopyAll1Click() {}
-void TAppForm::Paste2Click() {}
-void TAppForm::Explore1Click() {}
-
-// Operation files.
-void TAppForm::LoadOperationFile1Click() {}
-void TAppForm::SaveOperationFile1Click() {}
-void TAppForm::SaveOperationFileAs1Click() {}
 
 // Help windows: language chooser, feedback, about, update notifications.
 void TAppForm::Language1Click() {}

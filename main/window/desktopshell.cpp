@@ -1,6 +1,7 @@
 #include "main/window/desktopshell.h"
 
 #include "platform/closerequest.h"
+#include "platform/filemanager.h"
 #include "platform/shell.h"
 
 #include <QApplication>
@@ -15,6 +16,11 @@ bool DesktopShell::openWebPage(const QUrl &address)
 bool DesktopShell::openFolder(const QString &folder)
 {
     return platform::openFolder(folder);
+}
+
+void DesktopShell::showInFileManager(const QString &path)
+{
+    platform::showItemInFileManager(path);
 }
 
 bool DesktopShell::startProgram(const QString &program, const QStringList &arguments, QString *errorText)

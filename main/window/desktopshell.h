@@ -19,6 +19,8 @@ public:
     // http and https only; false when refused or not opened.
     virtual bool openWebPage(const QUrl &address) = 0;
     virtual bool openFolder(const QString &folder) = 0;
+    // Shows the file or folder selected in the file manager's window of its parent folder.
+    virtual void showInFileManager(const QString &path) = 0;
     // Starts a program detached with the arguments as separate words.
     virtual bool startProgram(const QString &program, const QStringList &arguments, QString *errorText) = 0;
     // Runs the restart script detached; the caller ends the application afterwards.
@@ -39,6 +41,7 @@ public:
 
     bool openWebPage(const QUrl &address) override;
     bool openFolder(const QString &folder) override;
+    void showInFileManager(const QString &path) override;
     bool startProgram(const QString &program, const QStringList &arguments, QString *errorText) override;
     bool runRestartScript(const QString &scriptPath, const QString &workingFolder) override;
     void closeOpenWorkers() override;

@@ -1,6 +1,7 @@
 // The `quillmere` program: one main window in which a merge job is put together.
 #include "common/identity.h"
 #include "main/window/appform.h"
+#include "main/window/appformfeatures.h"
 #include "main/window/desktopshell.h"
 #include "main/window/dialogs.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char *argv[])
 
     quillmere::QtDialogs dialogs;
     quillmere::DesktopShell shell;
-    quillmere::TAppForm window(quillmere::AppFormContext{}, dialogs, shell);
+    quillmere::TAppForm window(quillmere::withFolderListFeatures({}), dialogs, shell);
     window.show();
     return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 
 #include "fakes.h"
 #include "main/window/appform.h"
+#include "main/window/appformfeatures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,16 @@
 namespace quillmere {
 
 inline constexpr const char *FakeDesktop = "/home/someone/Desktop";
+
+// The window as the program builds it (recognitions, environment submenu), except that the
+// command line is left alone: this test's own arguments are no job.
+inline AppFormContext featureContext(PopupReclickGuard::TickSource popupTicks = {})
+{
+    AppFormContext context = withFolderListFeatures({});
+    context.commandLineHandler = nullptr;
+    context.popupTicks = std::move(popupTicks);
+    return context;
+}
 
 struct AppFormFixture {
     QTemporaryDir root;
@@ -40,6 +51,15 @@ struct AppFormFixture {
     {
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A job file in the programs' own format (BOM, CR LF after every line).
+    static QByteArray jobBytes(const QStringList &lines)
+    {
+        QByteArray bytes("\xEF\xBB\xBF");
+        for (const QString &line : lines)
+            bytes += line.toUtf8() + "\r\n";
+        return bytes;
     }
 
     // A runnable "merge" beside the program, so the start-up check stays quiet.

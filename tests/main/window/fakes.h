@@ -24,6 +24,10 @@ public:
     std::function<void(const MessageRequest &)> onMessage; // runs while the "dialog" is open
     QList<FolderPickRequest> folderRequests;
     QList<QStringList> folderAnswers;                // taken from the front; default: cancelled
+    std::function<void(const FolderPickRequest &)> onFolderPick; // runs while the picker is open
+    QList<FileDialogRequest> openRequests;
+    QList<FileDialogRequest> saveRequests;
+    QStringList fileAnswers;                         // both file dialogs; taken from the front; default: cancelled
 
     DialogButton showMessage(QWidget *, const MessageRequest &request) override
     {
@@ -37,10 +41,20 @@ public:
     QStringList pickFolders(QWidget *, const FolderPickRequest &request) override
     {
         folderRequests << request;
+        if (onFolderPick)
+            onFolderPick(request);
         return folderAnswers.isEmpty() ? QStringList() : folderAnswers.takeFirst();
     }
-    QString openFileName(QWidget *, const FileDialogRequest &) override { return {}; }
-    QString saveFileName(QWidget *, const FileDialogRequest &) override { return {}; }
+    QString openFileName(QWidget *, const FileDialogRequest &request) override
+    {
+        openRequests << request;
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    QString saveFileName(QWidget *, const FileDialogRequest &request) override
+    {
+        saveRequests << request;
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
 };
 
 class FakeShell final : public Shell
@@ -56,6 +70,7 @@ public:
 
     QList<QUrl> webPages;
     QStringList openedFolders;
+    QStringList shownItems; // shown selected in the file manager
     QList<Start> starts;
     std::function<void()> onStart; // runs at the moment the program would start
     bool startSucceeds = true;
@@ -74,6 +89,7 @@ public:
         openedFolders << folder;
         return true;
     }
+    void showInFileManager(const QString &path) override { shownItems << path; }
     bool startProgram(const QString &program, const QStringList &arguments, QString *errorText) override
     {
         starts << Start{program, arguments};

@@ -1,5 +1,6 @@
 // Both real programs: the main window (with the real shell) hands a job to the real worker
-// copied beside it, and the worker runs it to the end and closes itself.
+// copied beside it, and the worker runs it to the end and closes itself. The command-line
+// cases run the real quillmere as well.
 #include "appformfixture.h"
 
 #include "main/window/desktopshell.h"
@@ -8,6 +9,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -56,6 +58,21 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
+// The environment of a program started by a test: offscreen, and runtime, configuration and
+// home folders of the test's own, so nothing of the user's desktop is touched or reached.
+QProcessEnvironment isolatedEnvironment(const QString &root)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"runtime", "config", "home"})
+        QDir().mkpath(root + "/" + name);
+    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", root + "/runtime");
+    environment.insert("XDG_CONFIG_HOME", root + "/config");
+    environment.insert("HOME", root + "/home");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
 } // namespace
 
 class TestAppFormEndToEnd final : public QObject
@@ -65,6 +82,8 @@ class TestAppFormEndToEnd final : public QObject
 private Q_SLOTS:
     void mergeButton_workerRunsTheRestoredJob();
     void closingTheWindow_closesTheOpenWorker();
+    void commandLine_runsTheJobUnattended_data();
+    void commandLine_runsTheJobUnattended();
 };
 
 void TestAppFormEndToEnd::mergeButton_workerRunsTheRestoredJob()
@@ -144,6 +163,67 @@ void TestAppFormEndToEnd::closingTheWindow_closesTheOpenWorker()
 
     form.close();
     QTRY_VERIFY_WITH_TIMEOUT(!isRunning(fx.path("merge")), 30000);
+}
+
+void TestAppFormEndToEnd::commandLine_runsTheJobUnattended_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<bool>("operationFile");
+    QTest::newRow("operation file in a folder with single blanks, upper-case extension")
+        << "path/with single blanks/job.TJOB" << true;
+    QTest::newRow("list file") << "lists/folders.txt" << false;
+}
+
+void TestAppFormEndToEnd::commandLine_runsTheJobUnattended()
+{
+    QFETCH(QString, relativePath);
+    QFETCH(bool, operationFile);
+    const QString builtWorker = QStringLiteral(QUILLMERE_BIN_DIR "/merge");
+    const QString builtMain = QStringLiteral(QUILLMERE_BIN_DIR "/quillmere");
+    if (!QFileInfo(builtWorker).isExecutable() || !QFileInfo(builtMain).isExecutable())
+        QSKIP("build/bin/merge and build/bin/quillmere have not been built");
+
+    AppFormFixture fx; // its program folder is the copies' folder and their data folder
+    QVERIFY(QFile::copy(builtWorker, fx.path("merge")));
+    QVERIFY(QFile::copy(builtMain, fx.path("quillmere")));
+    const QString root = fx.root.path();
+    const QString target = root + "/target";
+    const QString source1 = root + "/src one";
+    const QString source2 = root + "/src2";
+    makeFile(source1 + "/a.txt", "first");
+    makeFile(source2 + "/b.txt", "bee");
+    const QString jobPath = root + "/" + relativePath;
+    if (operationFile) {
+        makeFile(jobPath, "[SETTINGS]\r\nCopy\r\nMergeIntoRoot\r\n[SOURCE]\r\n" + source1.toUtf8() + "\r\n" +
+                              source2.toUtf8() + "\r\n[TARGET]\r\n" + target.toUtf8() + "\r\n");
+        fx.writeFile("settings.ini", "[Settings]\nAutoClosePopup=1\nOutputFolder=" + root.toUtf8() + "/elsewhere\n");
+    } else {
+        makeFile(jobPath, source1.toUtf8() + "\r\n" + source2.toUtf8() + "\r\n");
+        fx.writeFile("settings.ini", "[Settings]\nAutoClosePopup=1\nOutputFolder=" + target.toUtf8() + "\n");
+    }
+    // A remembered list that the command line replaces.
+    fx.writeFile("merge.txt", "OutputFolder:" + target.toUtf8() + "\r\n" + root.toUtf8() + "/remembered\r\n");
+
+    QProcess quillmere;
+    quillmere.setProcessEnvironment(isolatedEnvironment(root));
+    quillmere.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    auto cleanup = qScopeGuard([&] {
+        quillmere.kill();
+        quillmere.waitForFinished(10000);
+        endWorkers(fx.path("merge"));
+    });
+    // Unquoted, as a shell passes it: one argument per blank-separated piece.
+    quillmere.start(fx.path("quillmere"), jobPath.split(' '));
+    QVERIFY2(quillmere.waitForStarted(10000), qPrintable(quillmere.errorString()));
+
+    QTRY_COMPARE_WITH_TIMEOUT(filesIn(target), (QStringList{"a.txt", "b.txt"}), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(fx.setting("Action"), QString("0"), 60000);
+    QVERIFY(!fx.readFile("merge.txt").contains("remembered"));
+    QCOMPARE(quillmere.state(), QProcess::Running); // the main window stays open
+    QTRY_VERIFY_WITH_TIMEOUT(!isRunning(fx.path("merge")), 30000); // the worker closes itself
+
+    quillmere.terminate();
+    QVERIFY(quillmere.waitForFinished(10000));
 }
 
 QTEST_MAIN(TestAppFormEndToEnd)

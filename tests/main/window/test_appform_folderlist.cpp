@@ -1,0 +1,316 @@
+// The folder list's commands on the real main window: which of them rewrite merge.txt, the
+// Delete key, the pickers and subfolder adds, the environment-variable submenu, the drop-down
+// guard.
+#include "appformfixture.h"
+
+#include "common/translation.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <map>
+
+using namespace quillmere;
+
+namespace {
+
+// Not the programs' own format (no BOM): any rewrite of the job file changes these bytes.
+const QByteArray StartJob = "OutputFolder:/t\r\n/a\r\n/b\r\n/c\r\n";
+
+void prepareList(AppFormFixture &fx)
+{
+    fx.placeWorker();
+    fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/t\n");
+    fx.writeFile("merge.txt", StartJob);
+}
+
+void selectRows(TAppForm &form, const QList<int> &rows)
+{
+    QTableView *view = form.widgets().ListView1;
+    view->clearSelection();
+    for (int row : rows)
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void makeFolders(const QString &root, const QStringList &relative)
+{
+    for (const QString &folder : relative)
+        QVERIFY(QDir().mkpath(root + "/" + folder));
+}
+
+using Operation = std::function<void(AppFormFixture &, TAppForm &)>;
+
+const std::map<QString, Operation> &operations()
+{
+    static const std::map<QString, Operation> table{
+        {"Remove Selected (Remove menu)", [](AppFormFixture &, TAppForm &f) { f.menus().RemoveS2->trigger(); }},
+        {"Remove Selected (context menu)",
+         [](AppFormFixture &, TAppForm &f) { f.menus().DeleteSelected2->trigger(); }},
+        {"small Remove button", [](AppFormFixture &, TAppForm &f) { f.widgets().Button26->click(); }},
+        {"Remove All (Remove menu)", [](AppFormFixture &, TAppForm &f) { f.menus().RemoveA2->trigger(); }},
+        {"Remove All (context menu)", [](AppFormFixture &, TAppForm &f) { f.menus().RemoveAll2->trigger(); }},
+        {"small Remove All button", [](AppFormFixture &, TAppForm &f) { f.widgets().ButtonRemoveAll2->click(); }},
+        {"Clear", [](AppFormFixture &, TAppForm &f) { f.menus().Clear1->trigger(); }},
+        {"Delete key", [](AppFormFixture &, TAppForm &f) { QTest::keyClick(f.widgets().ListView1, Qt::Key_Delete); }},
+        {"Delete key with modifiers",
+         [](AppFormFixture &, TAppForm &f) {
+             QTest::keyClick(f.widgets().ListView1, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+         }},
+        {"other key", [](AppFormFixture &, TAppForm &f) { QTest::keyClick(f.widgets().ListView1, Qt::Key_Backspace); }},
+        {"Add Folders, cancelled", [](AppFormFixture &, TAppForm &f) { f.menus().AddFolders2->trigger(); }},
+        {"Add Folders, two chosen",
+         [](AppFormFixture &fx, TAppForm &f) {
+             fx.dialogs.folderAnswers << QStringList{"/x/", "/a"};
+             f.menus().AddFolders2->trigger();
+         }},
+        {"Add Subfolders, cancelled", [](AppFormFixture &, TAppForm &f) { f.menus().AddSubfolders2->trigger(); }},
+        {"Add Recursive Subfolders, cancelled",
+         [](AppFormFixture &, TAppForm &f) { f.menus().AddRecursiveSubfolders2->trigger(); }},
+        {"Add Subfolders of a blank name",
+         [](AppFormFixture &fx, TAppForm &f) {
+             fx.dialogs.folderAnswers << QStringList{" "};
+             f.menus().AddSubfolders2->trigger();
+         }},
+    };
+    return table;
+}
+
+} // namespace
+
+class TestAppFormFolderList final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { resetLanguageState(); }
+
+    void listOperations_rowsAndJobFile_data();
+    void listOperations_rowsAndJobFile();
+    void pickers_titlesTranslatedOnlyForAddFolders();
+    void subfolders_addedThroughTheWindow_data();
+    void subfolders_addedThroughTheWindow();
+    void environmentSubmenu_addsTheFolderAndTheJobFileExpandsReferences();
+    void dropDownGuard_reclickRightAfterClosingDoesNotReopen();
+};
+
+void TestAppFormFolderList::listOperations_rowsAndJobFile_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("rewrites");
+
+    const QStringList all{"/a", "/b", "/c"};
+    const QList<int> second{1};
+    auto row = [](const char *name) -> QTestData & { return QTest::newRow(name) << QString::fromLatin1(name); };
+    row("Remove Selected (Remove menu)") << second << QStringList{"/a", "/c"} << true;
+    row("Remove Selected (context menu)") << QList<int>{0, 2} << QStringList{"/b"} << true;
+    row("small Remove button") << second << QStringList{"/a", "/c"} << true;
+    row("Remove All (Remove menu)") << second << QStringList() << true;
+    row("Remove All (context menu)") << QList<int>() << QStringList() << true;
+    row("small Remove All button") << second << QStringList() << true;
+    row("Clear") << second << QStringList() << false;
+    row("Delete key") << QList<int>{0, 1} << QStringList{"/c"} << false;
+    row("Delete key with modifiers") << second << QStringList{"/a", "/c"} << false;
+    QTest::newRow("Delete key, nothing selected") << QString("Delete key") << QList<int>() << all << false;
+    row("other key") << second << all << false;
+    row("Add Folders, cancelled") << second << all << true;
+    row("Add Folders, two chosen") << second << QStringList{"/a", "/b", "/c", "/x"} << true;
+    row("Add Subfolders, cancelled") << second << all << true;
+    row("Add Recursive Subfolders, cancelled") << second << all << true;
+    row("Add Subfolders of a blank name") << second << all << true;
+}
+
+void TestAppFormFolderList::listOperations_rowsAndJobFile()
+{
+    QFETCH(QString, operation);
+    QFETCH(QList<int>, selected);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, rewrites);
+
+    AppFormFixture fx;
+    prepareList(fx);
+    TAppForm &form = fx.create(featureContext());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b", "/c"}));
+    selectRows(form, selected);
+    form.widgets().ListView1->setFocus();
+
+    operations().at(operation)(fx, form);
+    QTRY_VERIFY(!form.subfolderAdder().isBusy());
+
+    QCOMPARE(form.folderList().entries(), rows);
+    QCOMPARE(fx.readFile("merge.txt"),
+             rewrites ? AppFormFixture::jobBytes(QStringList{"OutputFolder:/t"} + rows) : StartJob);
+    QVERIFY(fx.dialogs.messages.isEmpty());
+}
+
+void TestAppFormFolderList::pickers_titlesTranslatedOnlyForAddFolders()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    QVERIFY(QDir().mkpath(fx.path("Languages")));
+    QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt",
+                        fx.path("Languages/German.lang.txt")));
+    fx.writeFile("settings.ini", "[Settings]\nLanguageFile=German.lang.txt\nOutputFolder=/start\nStayOnTop=1\n");
+    TAppForm &form = fx.create(featureContext());
+    QCOMPARE(form.LastFolder(), QString("/start"));
+    QStringList stayOnTopWhilePicking;
+    fx.dialogs.onFolderPick = [&](const FolderPickRequest &) { stayOnTopWhilePicking << fx.setting("StayOnTop"); };
+
+    fx.dialogs.folderAnswers << QStringList{"/picked", "/second"};
+    form.menus().AddFolders2->trigger();
+    form.menus().AddSubfolders2->trigger();
+    form.menus().AddRecursiveSubfolders2->trigger();
+    QCOMPARE(fx.dialogs.folderRequests.size(), 3);
+    const FolderPickRequest &folders = fx.dialogs.folderRequests[0];
+    QCOMPARE(folders.title, QString::fromUtf8("Ordner auswählen:"));
+    QCOMPARE(folders.acceptLabel, QString::fromUtf8("Auswählen"));
+    QVERIFY(folders.multiple);
+    QCOMPARE(folders.startFolder, QString("/start"));
+    for (int i : {1, 2}) {
+        const FolderPickRequest &sub = fx.dialogs.folderRequests[i];
+        QCOMPARE(sub.title, QString("Select folder:"));
+        QCOMPARE(sub.acceptLabel, QString("Select"));
+        QVERIFY(!sub.multiple);
+        QCOMPARE(sub.startFolder, QString("/picked")); // the first of the folders chosen before
+    }
+    QCOMPARE(form.LastFolder(), QString("/picked"));
+    // Stay on Top is off while each picker is open and on again afterwards.
+    QCOMPARE(stayOnTopWhilePicking, (QStringList{"0", "0", "0"}));
+    QCOMPARE(fx.setting("StayOnTop"), QString("1"));
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void TestAppFormFolderList::subfolders_addedThroughTheWindow_data()
+{
+    QTest::addColumn<bool>("recursive");
+    QTest::addColumn<QStringList>("added");
+    // root/B is in the list already: it stays where it is and is not added again.
+    QTest::newRow("Add Subfolders") << false << QStringList{"A"};
+    QTest::newRow("Add Recursive Subfolders")
+        << true << QStringList{"A", "A/a1", "A/a1/deep", "A/Z2", "B/.hidden", "B/b1"};
+}
+
+void TestAppFormFolderList::subfolders_addedThroughTheWindow()
+{
+    QFETCH(bool, recursive);
+    QFETCH(QStringList, added);
+
+    AppFormFixture fx;
+    const QString root = fx.root.path() + "/tree";
+    makeFolders(root, {"A/a1/deep", "A/Z2", "B/.hidden", "B/b1"});
+    QFile file(root + "/A/not-a-folder.txt");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    fx.placeWorker();
+    fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/t\n");
+    fx.writeFile("merge.txt", "OutputFolder:/t\r\n" + root.toUtf8() + "/B\r\n");
+    TAppForm &form = fx.create(featureContext());
+    QSignalSpy finished(&form.subfolderAdder(), &SubfolderAdder::finished);
+
+    fx.dialogs.folderAnswers << QStringList{root + "/"};
+    (recursive ? form.menus().AddRecursiveSubfolders2 : form.menus().AddSubfolders2)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+
+    QStringList expected{root + "/B"};
+    for (const QString &folder : added)
+        expected << root + "/" + folder;
+    QCOMPARE(form.folderList().entries(), expected);
+    QCOMPARE(fx.readFile("merge.txt"), AppFormFixture::jobBytes(QStringList{"OutputFolder:/t"} + expected));
+    QCOMPARE(form.LastFolder(), root + "/");
+    QVERIFY(!QGuiApplication::overrideCursor()); // the busy cursor of the recursive add is gone
+}
+
+void TestAppFormFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpandsReferences()
+{
+    AppFormFixture fx;
+    const QString folder = fx.root.path() + "/env & folder";
+    QVERIFY(QDir().mkpath(folder));
+    qputenv("QUILLMERE_TEST_FOLDER", (folder + "/").toUtf8());
+    qputenv("QUILLMERE_TEST_NOFOLDER", "/no/such/folder");
+    auto unset = qScopeGuard([] {
+        qunsetenv("QUILLMERE_TEST_FOLDER");
+        qunsetenv("QUILLMERE_TEST_NOFOLDER");
+    });
+    prepareList(fx);
+    TAppForm &form = fx.create(featureContext());
+
+    QAction *item = nullptr;
+    QStringList captions;
+    for (QAction *action : form.menus().AddusingEnvironmentVariables1->actions()) {
+        captions << action->text();
+        if (action->text().startsWith("QUILLMERE_TEST_FOLDER="))
+            item = action;
+    }
+    QVERIFY2(item, qPrintable(captions.join('\n')));
+    QCOMPARE(item->text(), "QUILLMERE_TEST_FOLDER= " + QString(folder).replace("&", "&&"));
+    QVERIFY(!captions.join('\n').contains("QUILLMERE_TEST_NOFOLDER"));
+
+    item->trigger();
+    QCOMPARE(form.folderList().entries().last(), folder);
+    QCOMPARE(fx.readFile("merge.txt"), StartJob); // not rewritten
+
+    // The job file expands references to the same variables when the option is on.
+    form.Ekle("%quillmere_test_folder%/sub");
+    form.menus().RE1->trigger();
+    QVERIFY(form.MergeTxtKaydet());
+    QVERIFY(fx.readFile("merge.txt").endsWith(QByteArray(folder.toUtf8() + "\r\n" + folder.toUtf8() + "/sub\r\n")));
+    QCOMPARE(form.folderList().entries().last(), QString("%quillmere_test_folder%/sub")); // the list keeps it
+}
+
+void TestAppFormFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReopen()
+{
+    quint32 now = 5000;
+    AppFormFixture fx;
+    fx.placeWorker();
+    TAppForm &form = fx.create(featureContext([&now] { return now; }));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // Each menu that opens is closed again at once, as a click outside it would.
+    QStringList shown;
+    for (QMenu *menu : {form.menus().PopupMenu6, form.menus().PopupMenu5}) {
+        connect(menu, &QMenu::aboutToShow, menu, [menu, &shown] {
+            shown << menu->objectName();
+            QTimer::singleShot(0, menu, &QMenu::close);
+        });
+    }
+    QPushButton *add = form.widgets().Button21;
+    QPushButton *remove = form.widgets().Button22;
+
+    add->click();
+    QCOMPARE(shown, QStringList{"PopupMenu6"});
+    now += 99; // the click that closed the menu, landing on its button
+    add->click();
+    QCOMPARE(shown.size(), 1);
+    add->click(); // the next click opens it again, however soon
+    QCOMPARE(shown.size(), 2);
+    now += 10;
+    remove->click(); // another button is not held back
+    QCOMPARE(shown.size(), 3);
+    now += 100;
+    remove->click();
+    QCOMPARE(shown, (QStringList{"PopupMenu6", "PopupMenu6", "PopupMenu5", "PopupMenu5"}));
+
+    // The small Add button drops the same menu down under itself.
+    form.menus().SmallButtons1->trigger();
+    now += 5;
+    form.widgets().Button25->click();
+    QCOMPARE(shown.last(), QString("PopupMenu6"));
+    QCOMPARE(shown.size(), 5);
+}
+
+QTEST_MAIN(TestAppFormFolderList)
+#include "test_appform_folderlist.moc"

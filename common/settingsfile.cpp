@@ -96,10 +96,17 @@ bool SettingsFile::write(SettingKey key, const QString &value)
 {
     refresh();
     const QVariant previous = m_settings->value(fullKey(key));
-    m_settings->setValue(fullKey(key), value);
-    m_settings->sync();
-    if (m_settings->status() == QSettings::NoError)
+    if (store(key, value))
         return true;
+    if (m_settings->status() == QSettings::FormatError) {
+        // A QSettings object keeps the first error it met for good: once it has read lines that
+        // are not INI, every later write reports FormatError, even one that rewrote the file
+        // cleanly. A fresh object starts without that error; if the write above failed, the
+        // value is still pending in the shared cache and the fresh object fails to store it too.
+        m_settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
+        if (store(key, value))
+            return true;
+    }
     // QSettings keeps an unsaved value in its process-wide cache and would show it to later
     // reads; put the stored value back so reads report what the file really holds.
     if (previous.isValid())
@@ -107,6 +114,13 @@ bool SettingsFile::write(SettingKey key, const QString &value)
     else
         m_settings->remove(fullKey(key));
     return false;
+}
+
+bool SettingsFile::store(SettingKey key, const QString &value)
+{
+    m_settings->setValue(fullKey(key), value);
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 bool SettingsFile::write(SettingKey key, int value)

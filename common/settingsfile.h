@@ -59,6 +59,7 @@ public:
 private:
     QString fullKey(SettingKey key) const;
     void refresh() const;
+    bool store(SettingKey key, const QString &value);
 
     std::unique_ptr<QSettings> m_settings;
 };

@@ -21,15 +21,23 @@ int storedLength(int stored, int initial, int screenLength)
     return stored > 0 && stored <= screenLength ? stored : initial;
 }
 
+// The length of [from1, from1 + length1) that lies within [from2, from2 + length2), in 64 bits:
+// QRect's own arithmetic wraps round for windows placed near the ends of the coordinate range.
+qint64 overlapLength(qint64 from1, qint64 length1, qint64 from2, qint64 length2)
+{
+    return std::max<qint64>(0, std::min(from1 + length1, from2 + length2) - std::max(from1, from2));
+}
+
 } // namespace
 
-bool isReachable(const QRect &window, const QList<QRect> &screens)
+bool isReachable(QPoint topLeft, QSize size, const QList<QRect> &screens)
 {
-    const int needWidth = std::min(ReachableWidth, window.width());
-    const int needHeight = std::min(ReachableHeight, window.height());
+    const int needWidth = std::min(ReachableWidth, size.width());
+    const int needHeight = std::min(ReachableHeight, size.height());
     return std::any_of(screens.begin(), screens.end(), [&](const QRect &screen) {
-        const QRect overlap = screen.intersected(window);
-        return !overlap.isEmpty() && overlap.width() >= needWidth && overlap.height() >= needHeight;
+        const qint64 width = overlapLength(topLeft.x(), size.width(), screen.x(), screen.width());
+        const qint64 height = overlapLength(topLeft.y(), size.height(), screen.y(), screen.height());
+        return width > 0 && height > 0 && width >= needWidth && height >= needHeight;
     });
 }
 
@@ -41,7 +49,7 @@ PlacementPlan planPlacement(const StoredPlacement &stored, QSize initialSize, co
     plan.position = centred(plan.size, screens.primaryAvailable);
     if (stored.left && stored.top) {
         const QPoint wanted(*stored.left, *stored.top);
-        if (isReachable(QRect(wanted, plan.size), screens.screenGeometries))
+        if (isReachable(wanted, plan.size, screens.screenGeometries))
             plan.position = wanted;
     }
     plan.maximized = stored.windowState == QLatin1String("Maximized");

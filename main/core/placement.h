@@ -41,8 +41,9 @@ struct PlacementPlan {
 // placed there would still be reachable on some screen, else the window is centred.
 PlacementPlan planPlacement(const StoredPlacement &stored, QSize initialSize, const ScreenLayout &screens);
 
-// True when a window at this rectangle overlaps some screen enough to be grabbed and moved.
-bool isReachable(const QRect &window, const QList<QRect> &screens);
+// True when a window of this size at this position overlaps some screen enough to be grabbed
+// and moved. Any coordinates are safe, also those at the ends of the int range.
+bool isReachable(QPoint topLeft, QSize size, const QList<QRect> &screens);
 
 enum class WindowMode { Normal, Maximized, Minimized };
 

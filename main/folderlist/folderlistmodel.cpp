@@ -22,10 +22,19 @@ bool FolderListModel::Ekle(const QString &eklenecek)
     return ekleAll({eklenecek}) == 1;
 }
 
+bool holdsLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
 int FolderListModel::ekleAll(const QStringList &entries)
 {
     QStringList accepted;
     for (const QString &entry : entries) {
+        // The job file holds one entry a line: a folder named "x<LF>Documents" would reach the
+        // worker as "x" and a relative "Documents", which it would copy or move instead.
+        if (holdsLineBreak(entry))
+            continue;
         const QString caption = withoutTrailingSeparator(entry);
         if (m_counts.contains(caption))
             continue;

@@ -13,6 +13,9 @@ namespace quillmere {
 // Removes one trailing "/", except that "/" itself stays "/".
 QString withoutTrailingSeparator(const QString &path);
 
+// True when the text holds a CR or LF, which no line of the job, list or operation files can.
+bool holdsLineBreak(const QString &text);
+
 // The rows of the folder list: one column, one text a row, in the order they were added.
 // A plain vector with a count per caption beside it, so the duplicate check of Ekle stays
 // cheap at 100,000 rows and duplicates restored from the job file are counted correctly.
@@ -25,7 +28,7 @@ public:
     Q_DISABLE_COPY_MOVE(FolderListModel)
 
     // Adds the entry (less one trailing separator) unless an equal caption is present
-    // (exact, case-sensitive). Returns true when a row was added.
+    // (exact, case-sensitive) or it holds a line break. Returns true when a row was added.
     bool Ekle(const QString &eklenecek);
     // Ekle for many entries at once, announced to views as one insertion. Returns how many were added.
     int ekleAll(const QStringList &entries);

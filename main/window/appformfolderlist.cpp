@@ -132,10 +132,16 @@ void TAppForm::AddEnvironmentVariables(const EnvironmentFolders &variables)
 
 QList<int> TAppForm::selectedRows() const
 {
+    // Read from the selection's ranges: QItemSelectionModel::selectedRows() checks every row
+    // against every range, which takes minutes for thousands of scattered rows. The list has
+    // one column and selects whole rows, so every row a range covers is selected.
     QList<int> rows;
-    for (const QModelIndex &index : m_widgets.ListView1->selectionModel()->selectedRows())
-        rows << index.row();
+    for (const QItemSelectionRange &range : m_widgets.ListView1->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows << row;
+    }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 

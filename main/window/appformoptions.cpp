@@ -215,8 +215,10 @@ void TAppForm::Button3Click()
 void TAppForm::ButtonOpenTargetClick()
 {
     const QString target = m_widgets.Edit2->text();
+    // The file manager opens the target's parent with the target selected, so the user sees
+    // where the merged folder lies as well as what it holds one click away.
     if (!target.isEmpty() && QFileInfo(target).isDir())
-        m_shell.openFolder(target);
+        m_shell.showInFileManager(target);
     else
         m_shell.beep();
 }

@@ -13,11 +13,6 @@ bool DesktopShell::openWebPage(const QUrl &address)
     return platform::openWebPage(address);
 }
 
-bool DesktopShell::openFolder(const QString &folder)
-{
-    return platform::openFolder(folder);
-}
-
 void DesktopShell::showInFileManager(const QString &path)
 {
     platform::showItemInFileManager(path);

@@ -18,7 +18,6 @@ public:
 
     // http and https only; false when refused or not opened.
     virtual bool openWebPage(const QUrl &address) = 0;
-    virtual bool openFolder(const QString &folder) = 0;
     // Shows the file or folder selected in the file manager's window of its parent folder.
     virtual void showInFileManager(const QString &path) = 0;
     // Starts a program detached with the arguments as separate words.
@@ -40,7 +39,6 @@ public:
     Q_DISABLE_COPY_MOVE(DesktopShell)
 
     bool openWebPage(const QUrl &address) override;
-    bool openFolder(const QString &folder) override;
     void showInFileManager(const QString &path) override;
     bool startProgram(const QString &program, const QStringList &arguments, QString *errorText) override;
     bool runRestartScript(const QString &scriptPath, const QString &workingFolder) override;

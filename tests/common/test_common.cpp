@@ -78,6 +78,30 @@ private Q_SLOTS:
         QCOMPARE(settings.readString(SettingKey::WindowState), QString());
     }
 
+    // Lines QSettings cannot parse leave a sticky FormatError on its object; a write that reached
+    // the file must still count as done (the worker's Action = 0 depends on it).
+    void settings_garbageFileStillTakesWrites_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("unclosed section") << QByteArray("[Settings]\nAction=1\n[broken\nLeft=5\n");
+        QTest::newRow("line without =") << QByteArray("[Settings]\nAction=1\nnot a key line\n");
+        QTest::newRow("binary") << QByteArray("[Settings]\r\nAction=1\r\n\x01\xfe[\x7f\x00\x9c\n", 29);
+    }
+
+    void settings_garbageFileStillTakesWrites()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("settings.ini"), bytes);
+        SettingsFile settings(dir.path() + "/");
+        QCOMPARE(settings.readString(SettingKey::Action), QStringLiteral("1"));
+        QVERIFY(settings.write(SettingKey::Action, QStringLiteral("0")));
+        QCOMPARE(settings.readString(SettingKey::Action), QStringLiteral("0"));
+        QVERIFY(readBytes(dir.filePath("settings.ini")).contains("Action=0"));
+        QVERIFY(settings.write(SettingKey::StayOnTop, 1));
+        QCOMPARE(SettingsFile(dir.path() + "/").readString(SettingKey::Action), QStringLiteral("0"));
+    }
+
     void settings_writesReachFileAndOtherWriterIsSeen()
     {
         QTemporaryDir dir;

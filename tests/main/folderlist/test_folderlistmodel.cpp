@@ -38,6 +38,8 @@ void TestFolderListModel::ekle_data()
     QTest::newRow("blanks are kept") << data << " /data" << QStringList{"/data", " /data"};
     QTest::newRow("empty text is an entry") << QStringList() << "" << QStringList{""};
     QTest::newRow("empty text once") << QStringList{""} << "" << QStringList{""};
+    QTest::newRow("line feed refused") << data << "/x\nDocuments" << data;
+    QTest::newRow("carriage return refused") << data << "/x\rDocuments/" << data;
     QTest::newRow("variable reference as written") << data << "%HOME%/x" << QStringList{"/data", "%HOME%/x"};
 }
 

@@ -93,9 +93,9 @@ void TestFolderScan::subfolderAdd_data()
         << QStringList{"x", "x/toY", "y", "y/toX"};
     QTest::newRow("immediate add of a folder holding a link to itself")
         << QByteArrayList{"x/", "x/self -> .", "x/z/"} << "x" << false << QStringList{"x/z"};
-    QTest::newRow("line break in a name; invalid UTF-8 name left out with what is below it")
-        << QByteArrayList{"new\nline/", "ok/", "\xc3\x9cn/", "bad\xff/inner/"} << "" << true
-        << QStringList{"new\nline", "ok", QString::fromUtf8("\xc3\x9cn")};
+    QTest::newRow("names with a line break or invalid UTF-8 left out with what is below them")
+        << QByteArrayList{"new\nline/inner/", "ok/", "\xc3\x9cn/", "bad\xff/inner/"} << "" << true
+        << QStringList{"ok", QString::fromUtf8("\xc3\x9cn")};
 }
 
 void TestFolderScan::subfolderAdd()

@@ -69,7 +69,6 @@ public:
     };
 
     QList<QUrl> webPages;
-    QStringList openedFolders;
     QStringList shownItems; // shown selected in the file manager
     QList<Start> starts;
     std::function<void()> onStart; // runs at the moment the program would start
@@ -82,11 +81,6 @@ public:
     bool openWebPage(const QUrl &address) override
     {
         webPages << address;
-        return true;
-    }
-    bool openFolder(const QString &folder) override
-    {
-        openedFolders << folder;
         return true;
     }
     void showInFileManager(const QString &path) override { shownItems << path; }

@@ -219,6 +219,8 @@ void TestAppForm::placementRestore_data()
                                            << QPoint() << -1 << 460 << false;
     QTest::newRow("off every screen") << QByteArray("[Settings]\nLeft=90000\nTop=90000\n") << false << QPoint()
                                       << -1 << -1 << false;
+    QTest::newRow("past the largest coordinate") << QByteArray("[Settings]\nLeft=0\nTop=2147483600\n") << false
+                                                 << QPoint() << -1 << -1 << false;
     QTest::newRow("garbage numbers") << QByteArray("[Settings]\nLeft=x\nTop=y\nWidth=wide\nHeight=\n") << true
                                      << QPoint(0, 0) << -1 << -1 << false;
     QTest::newRow("maximized") << QByteArray("[Settings]\nWindowState=Maximized\n") << false << QPoint() << -1 << -1
@@ -714,10 +716,10 @@ void TestAppForm::browseAndOpenTarget()
     w.Edit2->clear();
     w.ButtonOpenTarget->click();
     QCOMPARE(fx.shell.beeps, 2);
-    QVERIFY(fx.shell.openedFolders.isEmpty());
+    QVERIFY(fx.shell.shownItems.isEmpty());
     w.Edit2->setText(fx.folder);
     w.ButtonOpenTarget->click();
-    QCOMPARE(fx.shell.openedFolders, QStringList{fx.folder});
+    QCOMPARE(fx.shell.shownItems, QStringList{fx.folder});
     QCOMPARE(fx.shell.beeps, 2);
 }
 

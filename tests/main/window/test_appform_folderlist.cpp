@@ -96,6 +96,7 @@ private Q_SLOTS:
 
     void listOperations_rowsAndJobFile_data();
     void listOperations_rowsAndJobFile();
+    void removeSelected_rowsPickedWithShiftAndCtrl();
     void pickers_titlesTranslatedOnlyForAddFolders();
     void subfolders_addedThroughTheWindow_data();
     void subfolders_addedThroughTheWindow();
@@ -154,6 +155,34 @@ void TestAppFormFolderList::listOperations_rowsAndJobFile()
     QCOMPARE(fx.readFile("merge.txt"),
              rewrites ? AppFormFixture::jobBytes(QStringList{"OutputFolder:/t"} + rows) : StartJob);
     QVERIFY(fx.dialogs.messages.isEmpty());
+}
+
+// Shift and Ctrl leave the selection as ranges that overlap and are split again; the rows
+// removed are the ones the list shows selected, whatever the ranges look like.
+void TestAppFormFolderList::removeSelected_rowsPickedWithShiftAndCtrl()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/t\n");
+    fx.writeFile("merge.txt", "OutputFolder:/t\r\n/0\r\n/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n");
+    TAppForm &form = fx.create(featureContext());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTableView *view = form.widgets().ListView1;
+    auto click = [view](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                          view->visualRect(view->model()->index(row, 0)).center());
+    };
+    click(0, Qt::NoModifier);
+    click(3, Qt::ShiftModifier);   // 0 to 3
+    click(1, Qt::ControlModifier); // 1 off again
+    click(5, Qt::ControlModifier);
+    click(2, Qt::ControlModifier | Qt::ShiftModifier); // 2 to 5 added; 2 and 3 once more
+    click(4, Qt::ControlModifier); // 4 off again
+
+    form.menus().RemoveS2->trigger();
+    QCOMPARE(form.folderList().entries(), (QStringList{"/1", "/4"}));
+    QCOMPARE(fx.readFile("merge.txt"), AppFormFixture::jobBytes({"OutputFolder:/t", "/1", "/4"}));
 }
 
 void TestAppFormFolderList::pickers_titlesTranslatedOnlyForAddFolders()

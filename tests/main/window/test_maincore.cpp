@@ -128,6 +128,13 @@ void TestMainCore::placementPlan_data()
                                                << QSize(500, 400) << false;
     QTest::newRow("position off every screen") << "5000" << "-3000" << 0 << 0 << "" << centre << QSize(500, 400)
                                                << false;
+    // The far edges of these would pass the largest coordinate and wrap round to the screens.
+    QTest::newRow("near the largest coordinate") << "0" << "2147483600" << 0 << 0 << "" << centre
+                                                 << QSize(500, 400) << false;
+    QTest::newRow("largest coordinates") << "2147483647" << "2147483647" << 0 << 0 << "" << centre
+                                         << QSize(500, 400) << false;
+    QTest::newRow("smallest coordinates") << "-2147483648" << "-2147483648" << 0 << 0 << "" << centre
+                                          << QSize(500, 400) << false;
     QTest::newRow("slightly off the left edge") << "-20" << "0" << 0 << 0 << "" << QPoint(-20, 0)
                                                 << QSize(500, 400) << false;
     QTest::newRow("too wide ignored, height fits") << "" << "" << 1200 << 700 << "" << QPoint(250, 50)

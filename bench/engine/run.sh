@@ -61,6 +61,12 @@ measure "10,000 files, 200 x 50 same names, numbered" \
     "'$driver' run '$work/numbered.txt' createnumberedcopy" \
     "find -L '$work/numbered' -type f -print0 | sort -z | xargs -0 cp -L --backup=numbered --preserve=mode,timestamps -t '$work/t-cp'"
 
+# The same work measured against a plain tree copy of the corpus: the cost of the numbering
+# itself, with cp doing the least it can for the same bytes.
+measure "10,000 files, 200 x 50 same names, vs cp -rL" \
+    "'$driver' run '$work/numbered.txt' createnumberedcopy" \
+    "cp -rL --preserve=mode,timestamps '$work/numbered/.' '$work/t-cp/'"
+
 job "$work/big.txt" "$work/t-engine" "$work/big"
 measure "4 files of 256 MiB, tree copy" \
     "'$driver' run '$work/big.txt' preservefolderstructure" \

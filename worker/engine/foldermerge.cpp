@@ -67,9 +67,12 @@ QByteArray joined(const QByteArray &folder, const QByteArray &name)
 // finished copy under it, which fails on a taken name, so no other writer is overwritten.
 int publishNumbered(platform::StagedCopy &copy, const QByteArray &targetPath, NumberedNames &names)
 {
-    int error = copy.publishNew(targetPath);
-    if (error != EEXIST)
-        return error;
+    int error = EEXIST;
+    if (!names.knownTaken(targetPath)) {
+        error = copy.publishNew(targetPath);
+        if (error != EEXIST)
+            return error;
+    }
     int number = names.firstNumberFor(targetPath);
     while ((error = copy.publishNew(numberedCandidate(targetPath, number))) == EEXIST)
         ++number;

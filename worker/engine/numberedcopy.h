@@ -16,6 +16,8 @@ QByteArray numberedCandidate(const QByteArray &path, int number);
 class NumberedNames final
 {
 public:
+    // True once the name was found taken in this run: the run never frees a name again.
+    bool knownTaken(const QByteArray &path) const { return m_next.contains(path); }
     int firstNumberFor(const QByteArray &path) const { return m_next.value(path, 2); }
     void remember(const QByteArray &path, int nextNumber) { m_next.insert(path, nextNumber); }
 

@@ -146,11 +146,6 @@ bool CloseRequestListener::listen()
     return m_server->listen(path);
 }
 
-QString CloseRequestListener::socketPath() const
-{
-    return m_server->fullServerName();
-}
-
 void CloseRequestListener::handleConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {

@@ -28,7 +28,6 @@ public:
     Q_DISABLE_COPY_MOVE(CloseRequestListener)
 
     bool listen();
-    QString socketPath() const;
 
 Q_SIGNALS:
     void closeRequested();

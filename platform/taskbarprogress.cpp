@@ -13,16 +13,6 @@ TaskbarProgress::TaskbarProgress(const QString &desktopFileName)
 {
 }
 
-void TaskbarProgress::setValue(int value)
-{
-    setProgress(value, m_state);
-}
-
-void TaskbarProgress::setState(State state)
-{
-    setProgress(m_value, state);
-}
-
 void TaskbarProgress::setProgress(int value, State state)
 {
     m_value = std::clamp(value, 0, 100);

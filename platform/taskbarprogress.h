@@ -19,9 +19,6 @@ public:
     State state() const { return m_state; }
 
     // value 0..100; shown as a share of the button while the state is Normal.
-    void setValue(int value);
-    void setState(State state);
-    // Both at once, in one signal.
     void setProgress(int value, State state);
 
 private:

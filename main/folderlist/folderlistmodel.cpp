@@ -38,14 +38,12 @@ int FolderListModel::ekleAll(const QStringList &entries)
         const QString caption = withoutTrailingSeparator(entry);
         if (m_counts.contains(caption))
             continue;
-        m_counts.insert(caption, 1); // also keeps duplicates inside this batch out
+        // Present from here on, so duplicates inside this batch stay out; appendRows counts the row.
+        m_counts.insert(caption, 0);
         accepted.append(caption);
     }
     if (accepted.isEmpty())
         return 0;
-    // Counts were set above; appendRows must not count these rows twice.
-    for (const QString &caption : accepted)
-        m_counts[caption] = 0;
     appendRows(accepted);
     return int(accepted.size());
 }

@@ -112,7 +112,13 @@ bool TAppForm::listDrop(QDropEvent *event)
     listDragOver(event);
     if (!event->isAccepted())
         return true;
-    handleDrop(m_folderList, *event->mimeData(), [this] { MergeTxtKaydet(); });
+    // Once the job file could not be written, the rest of the drop does not try again: one
+    // warning says it, not one per dropped path.
+    bool jobFileFailed = false;
+    handleDrop(m_folderList, *event->mimeData(), [this, &jobFileFailed] {
+        if (!jobFileFailed)
+            jobFileFailed = !MergeTxtKaydet();
+    });
     return true;
 }
 

@@ -113,10 +113,10 @@ bool TAppForm::IciceAltKlasorlerEkle2(const QString &klasor)
 
 bool TAppForm::addSubfolders(const QString &klasor, SubfolderAdder::Depth depth)
 {
-    if (klasor.trimmed().isEmpty())
+    if (!m_subfolderAdder.add(klasor, depth))
         return false;
     m_lastFolder = klasor;
-    return m_subfolderAdder.add(klasor, depth);
+    return true;
 }
 
 void TAppForm::AddEnvironmentVariables(const EnvironmentFolders &variables)

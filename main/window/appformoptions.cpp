@@ -2,6 +2,7 @@
 // written to settings.ini the moment it changes.
 #include "main/window/appform.h"
 
+#include "common/datafolder.h"
 #include "common/translation.h"
 #include "main/core/jobfile.h"
 #include "main/core/onlinehelp.h"
@@ -143,15 +144,25 @@ void TAppForm::ResetToDefaults1Click()
         return;
     }
     m_placementTracking = false;
-    QFile::remove(m_settings->path());
-    QFile::remove(jobFilePath(m_dataFolder));
+    for (const QString &path : {m_settings->path(), jobFilePath(m_dataFolder)}) {
+        QFile file(path);
+        if (file.exists() && !file.remove()) {
+            // Restarting would bring back every setting as it was, as if the reset had worked.
+            showWarning(TranslateText("The file could not be deleted:") + QStringLiteral("\n\n") + path +
+                        QStringLiteral("\n\n") + file.errorString());
+            m_placementTracking = true;
+            if (wasOnTop)
+                StayOnTopYap();
+            return;
+        }
+    }
     QCoreApplication::processEvents();
     restartAfterReset();
 }
 
 void TAppForm::restartAfterReset()
 {
-    const QString programPath = m_context.programFolder + QStringLiteral("/quillmere");
+    const QString programPath = withTrailingSlash(m_context.programFolder) + QStringLiteral("quillmere");
     // Without a script (unwritable data folder) start the program directly: the new instance
     // then may overlap this one for a moment, which does no harm.
     if (!writeRestartScript(m_dataFolder, programPath).ok ||

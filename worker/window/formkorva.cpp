@@ -232,7 +232,11 @@ void TFormKORVA::runFinished(RunOutcome outcome)
 
 void TFormKORVA::endPath()
 {
-    m_settings->write(SettingKey::Action, QStringLiteral("0"));
+    // A mark left at 1 would make a worker started by hand run this job again (after a move,
+    // on sources already in the trash): say so rather than end as if all were well.
+    if (!m_settings->write(SettingKey::Action, QStringLiteral("0")))
+        appendLogLine(TranslateText("The settings file could not be written:") + QLatin1Char(' ') + m_settings->path(),
+                      LogColor::Red);
     BitBtn2->hide();
     setWindowTitle(TranslateText("Completed!"));
     appendLogLine(TranslateText("Completed!"), LogColor::Lime);

@@ -48,7 +48,6 @@ public:
 
     void appendLogLine(const QString &text, LogColor color);
     const platform::TaskbarProgress &taskbar() const { return Taskbar1; }
-    QString dataFolder() const { return m_dataFolder; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -51,19 +51,9 @@ void MergeThread::start(const MergeOptions &options, const MergeJob &job)
     m_thread->start();
 }
 
-bool MergeThread::isRunning() const
-{
-    return m_thread && m_thread->isRunning();
-}
-
 void MergeThread::requestCancel()
 {
     CancelRequested = true;
-}
-
-bool MergeThread::cancelRequested() const
-{
-    return CancelRequested;
 }
 
 } // namespace quillmere::worker

@@ -25,10 +25,8 @@ public:
     Q_DISABLE_COPY_MOVE(MergeThread)
 
     void start(const MergeOptions &options, const MergeJob &job);
-    bool isRunning() const;
     // Takes effect before the run's next source folder; never cleared.
     void requestCancel();
-    bool cancelRequested() const;
 
 Q_SIGNALS:
     void captionChanged(const QString &caption);

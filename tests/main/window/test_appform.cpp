@@ -64,6 +64,7 @@ private Q_SLOTS:
     void requiredFiles_warning();
     void resetToDefaults_yesRemovesFilesAndRestarts();
     void resetToDefaults_noKeepsEverythingAndRestoresStayOnTop();
+    void resetToDefaults_undeletableFileWarnsAndDoesNotRestart();
     void stayOnTopSuspension_aroundModalWindow();
     void closeSendsCloseRequest_exitDoesNot();
     void mergeType_greysExistingFiles();
@@ -601,6 +602,24 @@ void TestAppForm::resetToDefaults_noKeepsEverythingAndRestoresStayOnTop()
     QVERIFY(form.menus().StayonTop1->isChecked());
     QVERIFY(fx.shell.restartScripts.isEmpty());
     QCOMPARE(fx.shell.endRequests, 0);
+}
+
+void TestAppForm::resetToDefaults_undeletableFileWarnsAndDoesNotRestart()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\n");
+    // A folder where merge.txt should be cannot be deleted as a file.
+    QVERIFY(QDir().mkpath(fx.path("merge.txt") + "/inside"));
+    TAppForm &form = fx.create();
+    fx.dialogs.messageAnswers << DialogButton::Yes << DialogButton::OK;
+    form.menus().ResetToDefaults1->trigger();
+    QCOMPARE(fx.dialogs.messages.size(), 2);
+    QCOMPARE(fx.dialogs.messages[1].title, QString("Warning"));
+    QVERIFY(fx.dialogs.messages[1].message.startsWith("The file could not be deleted:\n\n" + fx.path("merge.txt")));
+    QVERIFY(fx.shell.restartScripts.isEmpty());
+    QCOMPARE(fx.shell.endRequests, 0);
+    QVERIFY(form.menus().StayonTop1->isChecked());
 }
 
 void TestAppForm::stayOnTopSuspension_aroundModalWindow()

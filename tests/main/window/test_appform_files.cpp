@@ -88,6 +88,7 @@ private Q_SLOTS:
     void listFile_failuresAreShownAndChangeNothing();
     void clipboard_copyAllThenPaste();
     void drop_folderAndListFile_eachRewritesTheJobFile();
+    void drop_unwritableJobFileWarnsOnce();
     void drop_onlyLocalFilesAndNeverAMove();
     void openFolderLocation_showsWhatExistsAndBeepsOtherwise();
     void operationFile_saveThenLoad_restoresTheJob();
@@ -216,6 +217,24 @@ void TestAppFormFiles::drop_folderAndListFile_eachRewritesTheJobFile()
     fx.writeFile("merge.txt", "untouched");
     QVERIFY(dragAndDrop(form, {QUrl::fromLocalFile(fx.root.path() + "/gone.txt")}));
     QCOMPARE(fx.readFile("merge.txt"), QByteArray("untouched"));
+}
+
+void TestAppFormFiles::drop_unwritableJobFileWarnsOnce()
+{
+    AppFormFixture fx;
+    TAppForm &form = listWindow(fx);
+    const QString one = fx.root.path() + "/one";
+    const QString two = fx.root.path() + "/two";
+    QVERIFY(QDir().mkpath(one));
+    QVERIFY(QDir().mkpath(two));
+    // A folder in the file's place cannot be replaced by a file, whoever runs the test.
+    QVERIFY(QFile::remove(fx.path("merge.txt")));
+    QVERIFY(QDir().mkdir(fx.path("merge.txt")));
+
+    QVERIFY(dragAndDrop(form, {QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)}));
+    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b", one, two}));
+    QCOMPARE(fx.dialogs.messages.size(), 1);
+    QVERIFY(fx.dialogs.messages[0].message.startsWith("The job file could not be written:"));
 }
 
 void TestAppFormFiles::drop_onlyLocalFilesAndNeverAMove()

@@ -132,6 +132,26 @@ private Q_SLOTS:
         QVERIFY(m_form->isVisible());
     }
 
+    void unwritableSettingsAtTheEndIsLogged()
+    {
+        m_fixture->writeSettings("Action=1\r\n");
+        m_fixture->writeJob(m_fixture->makeSources(1));
+        createForm({});
+        QVERIFY(m_form->FormCreate());
+        // A folder where settings.ini was: the end of the run cannot store Action=0.
+        QVERIFY(QFile::remove(m_fixture->settingsPath()));
+        QVERIFY(QDir().mkdir(m_fixture->settingsPath()));
+        m_form->show();
+        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        const QStringList lines = m_form->findChild<QPlainTextEdit *>(QStringLiteral("RichEdit1"))
+                                      ->toPlainText()
+                                      .split(QLatin1Char('\n'));
+        QVERIFY(lines.size() >= 2);
+        QCOMPARE(lines.at(lines.size() - 2),
+                 QStringLiteral("The settings file could not be written: ") + m_fixture->settingsPath());
+        QCOMPARE(lastLogLine(*m_form).text, QStringLiteral("Completed!"));
+    }
+
     void stayOnTopFollowsTheSetting_data()
     {
         QTest::addColumn<QByteArray>("value");

@@ -6,7 +6,7 @@
 #include "common/translation.h"
 #include "main/core/scaling.h"
 #include "main/window/appicons.h"
-#include "main/window/desktopshell.h"
+#include "main/shell/desktopshell.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -11,7 +11,7 @@
 #include "main/folderlist/subfolderadd.h"
 #include "main/window/appformmenus.h"
 #include "main/window/appformwidgets.h"
-#include "main/window/dialogs.h"
+#include "main/shell/dialogs.h"
 
 #include <QMainWindow>
 #include <QTimer>

@@ -10,7 +10,7 @@
 #include "main/files/filedrop.h"
 #include "main/files/folderlocation.h"
 #include "main/files/listfile.h"
-#include "main/window/desktopshell.h"
+#include "main/shell/desktopshell.h"
 
 #include <QClipboard>
 #include <QDropEvent>

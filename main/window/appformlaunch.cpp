@@ -6,7 +6,7 @@
 #include "common/translation.h"
 #include "main/core/requiredfiles.h"
 #include "common/texttrim.h"
-#include "main/window/desktopshell.h"
+#include "main/shell/desktopshell.h"
 
 #include <QAction>
 #include <QGuiApplication>

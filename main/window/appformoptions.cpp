@@ -7,7 +7,7 @@
 #include "main/core/jobfile.h"
 #include "main/core/onlinehelp.h"
 #include "main/core/restartscript.h"
-#include "main/window/desktopshell.h"
+#include "main/shell/desktopshell.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 #include "common/identity.h"
 #include "main/window/appform.h"
 #include "main/window/appformfeatures.h"
-#include "main/window/desktopshell.h"
-#include "main/window/dialogs.h"
+#include "main/shell/desktopshell.h"
+#include "main/shell/dialogs.h"
 
 #include <QApplication>
 

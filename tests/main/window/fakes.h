@@ -3,8 +3,8 @@
 // Stand-ins for the person in front of the window and for the desktop: they answer dialogs
 // from a queue and record what the window asked of the shell.
 
-#include "main/window/desktopshell.h"
-#include "main/window/dialogs.h"
+#include "main/shell/desktopshell.h"
+#include "main/shell/dialogs.h"
 
 #include <QList>
 #include <QUrl>

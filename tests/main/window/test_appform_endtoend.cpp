@@ -3,7 +3,7 @@
 // cases run the real quillmere as well.
 #include "appformfixture.h"
 
-#include "main/window/desktopshell.h"
+#include "main/shell/desktopshell.h"
 
 #include <QAction>
 #include <QDirIterator>

@@ -1,4 +1,4 @@
-#include "main/window/desktopshell.h"
+#include "main/shell/desktopshell.h"
 
 #include "platform/closerequest.h"
 #include "platform/filemanager.h"

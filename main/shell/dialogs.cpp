@@ -1,4 +1,4 @@
-#include "main/window/dialogs.h"
+#include "main/shell/dialogs.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>

@@ -1,10 +1,12 @@
 #include "main/core/onlinehelp.h"
 
+#include "common/makerweb.h"
+
 namespace quillmere {
 
 QString helpBaseAddress()
 {
-    return QStringLiteral(QUILLMERE_HELP_BASE_URL);
+    return makerAddress(QStringLiteral("https"), QStringLiteral("/help/")).toString();
 }
 
 QUrl onlineHelpAddress(const QString &helpBase, const QString &productName)

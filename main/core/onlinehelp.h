@@ -5,7 +5,7 @@
 
 namespace quillmere {
 
-// The base of the help pages (ends in "/help/"), set when the program is built.
+// The base of the help pages on the maker's web host (ends in "/help/").
 QString helpBaseAddress();
 
 // base + product name lowered (ASCII letters only) with blanks as "-" + "/".

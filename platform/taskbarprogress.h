@@ -1,5 +1,7 @@
 #pragma once
 
+#include "versioninfo.h"
+
 #include <QString>
 
 namespace quillmere::platform {
@@ -12,7 +14,7 @@ class TaskbarProgress final
 public:
     enum class State { None, Normal };
 
-    explicit TaskbarProgress(const QString &desktopFileName = QStringLiteral("quillmere.desktop"));
+    explicit TaskbarProgress(const QString &desktopFileName = QStringLiteral(QUILLMERE_APP_ID ".desktop"));
     Q_DISABLE_COPY_MOVE(TaskbarProgress)
 
     int value() const { return m_value; }

@@ -93,7 +93,6 @@ void TAppForm::buildWindow()
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("Panel1"));
     setCentralWidget(central);
-    setWindowIcon(appIcon("", "quillmere"));
     m_widgets = buildAppFormWidgets(central, &m_folderList);
     m_menus = buildAppFormMenus(this);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));

@@ -5,12 +5,17 @@
 #include "main/shell/desktopshell.h"
 #include "main/shell/dialogs.h"
 
+#include "versioninfo.h"
+
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(quillmere::ApplicationTitle));
+    QApplication::setDesktopFileName(QStringLiteral(QUILLMERE_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/" QUILLMERE_APP_ID ".svg")));
 
     quillmere::QtDialogs dialogs;
     quillmere::DesktopShell shell;

@@ -2,14 +2,18 @@
 #include "common/identity.h"
 #include "worker/window/formkorva.h"
 
+#include "versioninfo.h"
+
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(quillmere::ApplicationTitle));
-    // Lets the desktop (and the taskbar progress) tie the window to quillmere.desktop.
-    QApplication::setDesktopFileName(QStringLiteral("quillmere"));
+    // Lets the desktop (and the taskbar progress) tie the window to the launcher of quillmere.
+    QApplication::setDesktopFileName(QStringLiteral(QUILLMERE_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/" QUILLMERE_APP_ID ".svg")));
 
     quillmere::worker::TFormKORVA form(quillmere::programFolder(), QApplication::arguments().mid(1));
     if (!form.FormCreate())

@@ -1,0 +1,97 @@
+# Installation and the Debian package: where the programs and their desktop files go.
+#   cmake --install build [--prefix /usr/local]   (DESTDIR honoured)
+#   cd build && cpack -G DEB                       (quillmere_<version>_<arch>.deb)
+# Included once from the top-level CMakeLists.txt, after the programs are defined.
+include(GNUInstallDirs)
+
+# The identity is compiled into both programs from common/versioninfo.h.in; the desktop files are
+# made from the same lines, so the id and the names live in one place.
+function(quillmere_identity_value define out)
+    file(STRINGS ${CMAKE_SOURCE_DIR}/common/versioninfo.h.in line REGEX "^#define ${define} \"[^\"]*\"$")
+    string(REGEX REPLACE "^#define ${define} \"([^\"]*)\"$" "\\1" value "${line}")
+    if(value STREQUAL "")
+        message(FATAL_ERROR "common/versioninfo.h.in defines no ${define}")
+    endif()
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+quillmere_identity_value(QUILLMERE_APP_ID QUILLMERE_APP_ID)
+quillmere_identity_value(QUILLMERE_PRODUCT_NAME QUILLMERE_APP_NAME)
+quillmere_identity_value(QUILLMERE_COMPANY_NAME QUILLMERE_COMPANY)
+set(QUILLMERE_APP_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+set(QUILLMERE_RELEASE_DATE 2026-12-15) # date of the release named by project(VERSION)
+
+# The programs find the worker and Languages/ beside their own resolved file, so they stay together
+# in a private folder; `merge` is a name other packages use and never goes into bin/. A fixed "lib"
+# rather than CMAKE_INSTALL_LIBDIR, which is lib/<multiarch> for the /usr prefix on Debian.
+set(QUILLMERE_INSTALL_PROGRAMDIR "lib/quillmere" CACHE STRING
+    "Folder of quillmere, merge, Languages/ and license.txt, relative to the install prefix")
+set(QUILLMERE_RAW_SOURCE_URL "https://code.quillmere.example/quillmere/raw/branch/main" CACHE STRING
+    "Address under which the project's files (docs/screenshot-*.png) can be fetched, for the metainfo")
+set(QUILLMERE_PACKAGE_MAINTAINER "Quillmere maintainers <maintainers@quillmere.example>" CACHE STRING
+    "Maintainer field of the Debian package")
+set(QUILLMERE_HOMEPAGE "https://${QUILLMERE_WEB_HOST}/")
+set(QUILLMERE_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+
+install(TARGETS quillmere merge RUNTIME DESTINATION ${QUILLMERE_INSTALL_PROGRAMDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/Languages/ DESTINATION ${QUILLMERE_INSTALL_PROGRAMDIR}/Languages)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${QUILLMERE_INSTALL_PROGRAMDIR} RENAME license.txt)
+# Where Debian (and its users) look for a package's licence.
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmere RENAME copyright)
+
+# <prefix>/bin/quillmere: a relative link, so the tree works wherever DESTDIR or --prefix put it.
+file(RELATIVE_PATH link_target /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${QUILLMERE_INSTALL_PROGRAMDIR}/quillmere)
+install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillmere\")
+    message(STATUS \"Installing: \${link} -> ${link_target}\")
+    get_filename_component(link_dir \"\${link}\" DIRECTORY)
+    file(MAKE_DIRECTORY \"\${link_dir}\")
+    file(CREATE_LINK \"${link_target}\" \"\${link}\" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")
+")
+
+# Desktop entry, AppStream metainfo and man pages carry the id, name, version and paths from above.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/desktop-entry.desktop.in ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.desktop @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/metainfo.xml.in ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.metainfo.xml @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/quillmere.1.in ${QUILLMERE_PACKAGING_OUT}/quillmere.1 @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/quillmere-merge.1.in ${QUILLMERE_PACKAGING_OUT}/quillmere-merge.1 @ONLY)
+install(FILES ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${QUILLMERE_APP_ID}.svg)
+install(FILES ${QUILLMERE_PACKAGING_OUT}/quillmere.1 ${QUILLMERE_PACKAGING_OUT}/quillmere-merge.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The same drawing is the window icon of both programs, as ":/<id>.svg".
+set(QUILLMERE_ICON_SVG ${CMAKE_CURRENT_LIST_DIR}/quillmere.svg)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/appicon.qrc.in ${QUILLMERE_PACKAGING_OUT}/appicon.qrc @ONLY)
+target_sources(quillmere PRIVATE ${QUILLMERE_PACKAGING_OUT}/appicon.qrc)
+target_sources(merge PRIVATE ${QUILLMERE_PACKAGING_OUT}/appicon.qrc)
+
+# Debian package. Runtime dependencies of the linked libraries come from dpkg-shlibdeps; the two
+# below are plugins, which no linker sees: the platform plugins (without them no window opens)
+# and the SVG icon engine (without it the windows just lack their icon).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillmere)
+set(CPACK_PACKAGE_VENDOR ${QUILLMERE_COMPANY})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "merge the contents of many folders into one")
+# Each line of the long description becomes one line of the control file (Debian wraps at 80).
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Quillmere collects source folders in a list and merges their contents into one"
+    "target folder, copying or moving them, either all files flat into the target's"
+    "root or with the folder structure kept. Files that already exist in the target"
+    "get a numbered copy, are kept, or are overwritten. Jobs can be saved as"
+    "operation files and run unattended from the command line. A separate worker"
+    "window shows the progress and a coloured log line for every source folder.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QUILLMERE_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUILLMERE_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

@@ -1,0 +1,431 @@
+// The build installed as a user gets it: `cmake --install` into a DESTDIR under a prefix with a
+// blank, the layout, the desktop files through their validators, and the installed programs run
+// from there by a user who cannot write the installation.
+#include "installtree.h"
+#include "main/window/appform.h"
+#include "main/window/fakes.h"
+#include "versioninfo.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace quillmere;
+using namespace quillmere::installtest;
+
+namespace {
+
+const QString Prefix = QStringLiteral("/opt/quill mere");
+const QString AppId = QStringLiteral(QUILLMERE_APP_ID);
+const QString ProgramDir = QStringLiteral(QUILLMERE_INSTALL_PROGRAMDIR);
+const QString AppVersion = QStringLiteral("%1.%2").arg(QUILLMERE_VERSION_MAJOR).arg(QUILLMERE_VERSION_MINOR);
+const char *const ChildOption = "--press-merge-for";
+
+QString sourcePath(const QString &relative)
+{
+    return QStringLiteral(QUILLMERE_SOURCE_DIR "/") + relative;
+}
+
+// The ids of the processes running this program file.
+QList<pid_t> processesOf(const QString &program)
+{
+    const QString wanted = QFileInfo(program).canonicalFilePath();
+    QList<pid_t> found;
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        const QString folder = processes.next();
+        if (QFileInfo(folder + QStringLiteral("/exe")).symLinkTarget() == wanted)
+            found << pid_t(QFileInfo(folder).fileName().toInt());
+    }
+    return found;
+}
+
+void endProcessesOf(const QString &program)
+{
+    for (pid_t pid : processesOf(program))
+        ::kill(pid, SIGTERM);
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// The value of a key of section [Settings] as the file holds it now.
+QString settingIn(const QString &settingsFile, const QString &key)
+{
+    const QRegularExpression line(QStringLiteral("^") + key + QStringLiteral("=(.*)$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(QString::fromUtf8(fileBytes(settingsFile)).remove(QLatin1Char('\r'))).captured(1);
+}
+
+bool makePrivateFolder(const QString &path, QFileDevice::Permissions permissions)
+{
+    return QDir().mkpath(path) && QFile::setPermissions(path, permissions);
+}
+
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions ReadableByAll = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                   QFileDevice::ReadOther | QFileDevice::ExeOther;
+
+// The environment of an installed program run by a test: offscreen, English, no session bus,
+// and the given home (empty: HOME unset); XDG_CONFIG_HOME unset, so the per-user folder is
+// ~/.config/KESTRIN/Quillmere/.
+QProcessEnvironment desktopEnvironment(const QString &home, const QString &runtime)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_CONFIG_HOME", "LANGUAGE", "HOME", "XDG_RUNTIME_DIR"})
+        environment.remove(QLatin1String(name));
+    if (!home.isEmpty())
+        environment.insert(QStringLiteral("HOME"), home);
+    if (!runtime.isEmpty())
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+    return environment;
+}
+
+// The window of the installed program's code over programFolder, with stand-ins for the person
+// and the shell: loads listFile from the command line, presses merge, and prints every message
+// shown and every program started. Runs in a child process of its own user and environment.
+int pressMergeFor(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    FakeDialogs dialogs;
+    FakeShell shell;
+    AppFormContext context;
+    context.programFolder = QString::fromLocal8Bit(argv[2]);
+    TAppForm form(context, dialogs, shell);
+    form.runCommandLine({QString::fromLocal8Bit(argv[3])});
+    for (const MessageRequest &message : dialogs.messages)
+        std::printf("message: %s\n", qPrintable(QString(message.message).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    for (const FakeShell::Start &start : shell.starts)
+        std::printf("started: %s\n", qPrintable(start.program));
+    return 0;
+}
+
+} // namespace
+
+class TestInstall final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QString m_installed; // DESTDIR + prefix
+
+    QString installed(const QString &relative) const { return m_installed + QLatin1Char('/') + relative; }
+    QString programFolder() const { return installed(ProgramDir); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void layout_data();
+    void layout();
+    void binHoldsOnlyTheLauncherLink();
+    void generatedFiles_data();
+    void generatedFiles();
+    void validators_data();
+    void validators();
+    void installedProgram_mergesAListFile_data();
+    void installedProgram_mergesAListFile();
+    void unusableDataFolder_data();
+    void unusableDataFolder();
+};
+
+void TestInstall::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    // The other user must reach the installation and the test's folders below it.
+    QVERIFY(QFile::setPermissions(m_root.path(), ReadableByAll | QFileDevice::WriteOwner));
+    const QString stage = m_root.path() + QStringLiteral("/dest dir");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DESTDIR"), stage);
+    const ToolRun install = runTool(QStringLiteral(CMAKE_COMMAND_PATH),
+                                    {QStringLiteral("--install"), QStringLiteral(QUILLMERE_BUILD_DIR),
+                                     QStringLiteral("--prefix"), Prefix},
+                                    environment);
+    QVERIFY2(install.exitCode == 0, install.output.constData());
+    m_installed = stage + Prefix;
+    // As an installation owned by root looks to a user; root itself is run as another user below.
+    if (!isRoot())
+        QVERIFY(QFile::setPermissions(programFolder(), ReadableByAll));
+}
+
+void TestInstall::cleanupTestCase()
+{
+    if (!m_installed.isEmpty() && !isRoot())
+        QFile::setPermissions(programFolder(), ReadableByAll | QFileDevice::WriteOwner);
+}
+
+void TestInstall::layout_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<QString>("sameAsSource"); // empty: a program of the build; "->x": a link to x
+    QTest::newRow("main program") << ProgramDir + "/quillmere" << QString();
+    QTest::newRow("worker") << ProgramDir + "/merge" << QString();
+    QTest::newRow("licence beside the programs") << ProgramDir + "/license.txt" << sourcePath("LICENSE");
+    QTest::newRow("licence in the documentation") << "share/doc/quillmere/copyright" << sourcePath("LICENSE");
+    const QDir languages(sourcePath("assets/Languages"));
+    for (const QString &name : languages.entryList(QDir::Files))
+        QTest::addRow("Languages/%s", qPrintable(name)) << ProgramDir + "/Languages/" + name << languages.filePath(name);
+    QTest::newRow("launcher link") << "bin/quillmere"
+                                   << "->" + QDir(Prefix + "/bin").relativeFilePath(Prefix + "/" + ProgramDir + "/quillmere");
+    QTest::newRow("icon") << "share/icons/hicolor/scalable/apps/" + AppId + ".svg" << sourcePath("packaging/quillmere.svg");
+    QTest::newRow("desktop entry") << "share/applications/" + AppId + ".desktop" << QString("generated");
+    QTest::newRow("metainfo") << "share/metainfo/" + AppId + ".metainfo.xml" << QString("generated");
+    QTest::newRow("man page of quillmere") << "share/man/man1/quillmere.1" << QString("generated");
+    QTest::newRow("man page of the worker") << "share/man/man1/quillmere-merge.1" << QString("generated");
+}
+
+void TestInstall::layout()
+{
+    QFETCH(QString, relativePath);
+    QFETCH(QString, sameAsSource);
+    const QFileInfo info(installed(relativePath));
+    if (sameAsSource.startsWith("->")) {
+        QVERIFY2(info.isSymLink(), qPrintable(info.filePath()));
+        QCOMPARE(QFileInfo(info.filePath()).canonicalFilePath(),
+                 QFileInfo(installed(ProgramDir + "/quillmere")).canonicalFilePath());
+        // Relative, so the tree works wherever it is put.
+        const QByteArray target = QFile::encodeName(info.filePath());
+        char buffer[4096];
+        const ssize_t length = ::readlink(target.constData(), buffer, sizeof buffer);
+        QVERIFY(length > 0);
+        QCOMPARE(QString::fromLocal8Bit(buffer, length), sameAsSource.mid(2));
+        return;
+    }
+    QVERIFY2(info.isFile() && !info.isSymLink(), qPrintable(info.filePath()));
+    if (sameAsSource.isEmpty())
+        QVERIFY(info.isExecutable());
+    else if (sameAsSource != QLatin1String("generated"))
+        QCOMPARE(fileBytes(info.filePath()), fileBytes(sameAsSource));
+}
+
+void TestInstall::binHoldsOnlyTheLauncherLink()
+{
+    // `merge` is a name other packages use: it stays in the private program folder.
+    QCOMPARE(QDir(installed("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{"quillmere"});
+}
+
+void TestInstall::generatedFiles_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("desktop entry")
+        << "share/applications/" + AppId + ".desktop"
+        << QStringList{"Name=Quillmere", "GenericName=Folder Merger", "Icon=" + AppId, "Exec=quillmere %F",
+                       "Categories=Utility;FileTools;Qt;"};
+    QTest::newRow("metainfo") << "share/metainfo/" + AppId + ".metainfo.xml"
+                              << QStringList{"<id>" + AppId + "</id>",
+                                             "<project_license>MIT</project_license>",
+                                             "<launchable type=\"desktop-id\">" + AppId + ".desktop</launchable>",
+                                             "<binary>quillmere</binary>",
+                                             "<release version=\"" + AppVersion + "\"",
+                                             "/docs/screenshot-main.png</image>",
+                                             "/docs/screenshot-worker.png</image>",
+                                             "<content_rating type=\"oars-1.1\"/>"};
+    QTest::newRow("man page of quillmere") << "share/man/man1/quillmere.1"
+                                           << QStringList{".TH QUILLMERE 1", "\"Quillmere " + AppVersion + "\""};
+    QTest::newRow("man page of the worker") << "share/man/man1/quillmere-merge.1"
+                                            << QStringList{".TH QUILLMERE\\-MERGE 1", ".B createnumberedcopy",
+                                                           "/" + ProgramDir + "/merge"};
+}
+
+void TestInstall::generatedFiles()
+{
+    QFETCH(QString, relativePath);
+    QFETCH(QStringList, lines);
+    const QString text = QString::fromUtf8(fileBytes(installed(relativePath)));
+    QVERIFY(!text.isEmpty());
+    for (const QString &line : lines)
+        QVERIFY2(text.contains(line), qPrintable(line));
+    QVERIFY2(!text.contains("@QUILLMERE") && !text.contains("${"), "a placeholder was left unfilled");
+    QVERIFY(!text.contains(QStringLiteral(QUILLMERE_BUILD_DIR)) && !text.contains(QStringLiteral(QUILLMERE_SOURCE_DIR)));
+    QVERIFY(!text.contains("MimeType="));
+}
+
+void TestInstall::validators_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("arguments"); // "%root" is the installed prefix, "%" + path a file below it
+    QTest::addColumn<bool>("quiet");            // no output at all expected
+    QTest::newRow("desktop entry") << "desktop-file-validate"
+                                   << QStringList{"%share/applications/" + AppId + ".desktop"} << true;
+    // The tree check also finds the desktop entry the metainfo names; --strict fails on warnings.
+    QTest::newRow("metainfo") << "appstreamcli"
+                              << QStringList{"validate-tree", "--no-net", "--strict", "%root"} << false;
+    for (const char *page : {"quillmere.1", "quillmere-merge.1"}) {
+        QTest::addRow("man page %s", page) << "groff"
+                                           << QStringList{"-man", "-ww", "-z", "%share/man/man1/" + QString(page)}
+                                           << true;
+        QTest::addRow("whatis line of %s", page) << "lexgrog" << QStringList{"%share/man/man1/" + QString(page)}
+                                                 << false;
+    }
+}
+
+void TestInstall::validators()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, quiet);
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        QSKIP(qPrintable(tool + " is not installed"));
+    for (QString &argument : arguments) {
+        if (argument == QLatin1String("%root"))
+            argument = m_installed;
+        else if (argument.startsWith(QLatin1Char('%')))
+            argument = installed(argument.mid(1));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    const ToolRun run = runTool(program, arguments, environment);
+    QVERIFY2(run.exitCode == 0, run.output.constData());
+    if (quiet)
+        QVERIFY2(run.output.trimmed().isEmpty(), run.output.constData());
+}
+
+void TestInstall::installedProgram_mergesAListFile_data()
+{
+    QTest::addColumn<bool>("readOnlyPrefix");
+    QTest::newRow("installation the user cannot write") << false;
+    QTest::newRow("read-only prefix") << true;
+}
+
+void TestInstall::installedProgram_mergesAListFile()
+{
+    QFETCH(bool, readOnlyPrefix);
+    if (readOnlyPrefix && !isRoot())
+        QSKIP("a read-only bind mount needs root");
+
+    QTemporaryDir work(m_root.path() + QStringLiteral("/run XXXXXX"));
+    QVERIFY(QFile::setPermissions(work.path(), ReadableByAll | QFileDevice::WriteOwner));
+    const QString home = work.path() + QStringLiteral("/home");
+    const QString runtime = work.path() + QStringLiteral("/runtime");
+    QVERIFY(makePrivateFolder(home, OwnerOnly) && makePrivateFolder(runtime, OwnerOnly));
+    const QString source1 = work.path() + QStringLiteral("/src one");
+    const QString source2 = work.path() + QStringLiteral("/src2");
+    const QString target = work.path() + QStringLiteral("/merged files");
+    QVERIFY(writeBytes(source1 + "/a.txt", "first"));
+    QVERIFY(writeBytes(source2 + "/sub/b.txt", "bee"));
+    const QString listFile = work.path() + QStringLiteral("/lists/folders.txt");
+    QVERIFY(writeBytes(listFile, source1.toUtf8() + "\r\n" + source2.toUtf8() + "\r\n"));
+    // The per-user data folder of a user who has used Quillmere before: the target is remembered
+    // and the worker closes itself.
+    const QString dataFolder = home + QStringLiteral("/.config/KESTRIN/Quillmere/");
+    QVERIFY(writeBytes(dataFolder + "settings.ini",
+                       "[Settings]\nAutoClosePopup=1\nOutputFolder=" + target.toUtf8() + "\n"));
+    if (!readOnlyPrefix)
+        QVERIFY(giveToOtherUser(work.path()));
+    const QStringList before = treeListing(m_installed);
+
+    const QString launcher = installed("bin/quillmere");
+    const QStringList command = readOnlyPrefix ? withReadOnlyFolder(m_installed, launcher, {listFile})
+                                               : asOtherUser(launcher, {listFile});
+    if (command.isEmpty())
+        QSKIP("setpriv or unshare is not installed");
+    QProcess quillmere;
+    quillmere.setProcessEnvironment(desktopEnvironment(home, runtime));
+    quillmere.setProcessChannelMode(QProcess::ForwardedChannels);
+    auto cleanup = qScopeGuard([&] {
+        quillmere.kill();
+        quillmere.waitForFinished(10000);
+        endProcessesOf(installed(ProgramDir + "/merge"));
+    });
+    quillmere.start(command.first(), command.mid(1));
+    QVERIFY2(quillmere.waitForStarted(10000), qPrintable(quillmere.errorString()));
+
+    // Started through the link in bin/, the program found the worker in its resolved folder.
+    QTRY_COMPARE_WITH_TIMEOUT(filesIn(target), (QStringList{"a.txt", "b.txt"}), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(settingIn(dataFolder + "settings.ini", "Action"), QString("0"), 60000);
+    QVERIFY(fileBytes(dataFolder + "merge.txt").contains(source2.toUtf8()));
+    QTRY_VERIFY_WITH_TIMEOUT(processesOf(installed(ProgramDir + "/merge")).isEmpty(), 30000); // auto-close
+    QCOMPARE(quillmere.state(), QProcess::Running);
+    quillmere.terminate();
+    QVERIFY(quillmere.waitForFinished(10000));
+    QCOMPARE(treeListing(m_installed), before);
+}
+
+void TestInstall::unusableDataFolder_data()
+{
+    QTest::addColumn<bool>("homeSet"); // false: HOME unset, so the per-user folder is /.config/...
+    QTest::newRow("HOME unset") << false;
+    QTest::newRow("HOME not writable") << true;
+}
+
+void TestInstall::unusableDataFolder()
+{
+    QFETCH(bool, homeSet);
+    QTemporaryDir work(m_root.path() + QStringLiteral("/run XXXXXX"));
+    QVERIFY(QFile::setPermissions(work.path(), ReadableByAll | QFileDevice::WriteOwner));
+    const QString runtime = work.path() + QStringLiteral("/runtime");
+    QVERIFY(makePrivateFolder(runtime, OwnerOnly));
+    QVERIFY(giveToOtherUser(runtime));
+    // Owned by the test, not by the user who runs the program: nothing can be created in it.
+    const QString home = homeSet ? work.path() + QStringLiteral("/locked home") : QString();
+    if (homeSet)
+        QVERIFY(makePrivateFolder(home, ReadableByAll));
+    const QString source = work.path() + QStringLiteral("/src");
+    const QString target = work.path() + QStringLiteral("/target");
+    QVERIFY(writeBytes(source + "/a.txt", "a"));
+    const QString listFile = work.path() + QStringLiteral("/folders.txt");
+    QVERIFY(writeBytes(listFile, source.toUtf8() + "\r\n"));
+    const QStringList before = treeListing(m_installed);
+    const QProcessEnvironment environment = desktopEnvironment(home, runtime);
+
+    // The installed program itself: it must neither fall back on its own folder nor start a job.
+    const QStringList command = asOtherUser(installed("bin/quillmere"), {listFile});
+    if (command.isEmpty())
+        QSKIP("setpriv is not installed");
+    QProcess quillmere;
+    quillmere.setProcessEnvironment(environment);
+    quillmere.setProcessChannelMode(QProcess::ForwardedChannels);
+    auto cleanup = qScopeGuard([&] {
+        quillmere.kill();
+        quillmere.waitForFinished(10000);
+        endProcessesOf(installed(ProgramDir + "/merge"));
+    });
+    quillmere.start(command.first(), command.mid(1));
+    QVERIFY2(quillmere.waitForStarted(10000), qPrintable(quillmere.errorString()));
+
+    // The same window code over the installed folder, in the same situation, tells what it shows.
+    const QStringList child = asOtherUser(QCoreApplication::applicationFilePath(),
+                                          {QString::fromLatin1(ChildOption), programFolder(), listFile});
+    const ToolRun shown = runTool(child.first(), child.mid(1), environment, 60000);
+    QVERIFY2(shown.exitCode == 0, shown.output.constData());
+    const QString report = QString::fromLocal8Bit(shown.output);
+    QVERIFY2(report.contains("message: The job file could not be written: ") &&
+                 report.contains("KESTRIN/Quillmere/merge.txt"),
+             qPrintable(report));
+    QVERIFY2(!report.contains("started: "), qPrintable(report));
+
+    QTest::qWait(1000); // the installed program's command line ran half a second after its start
+    QCOMPARE(quillmere.state(), QProcess::Running); // waiting on its message, not crashed
+    QVERIFY(processesOf(installed(ProgramDir + "/merge")).isEmpty());
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(treeListing(m_installed), before);
+    if (homeSet)
+        QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], ChildOption) == 0)
+        return pressMergeFor(argc, argv);
+    QApplication application(argc, argv);
+    TestInstall test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_install.moc"

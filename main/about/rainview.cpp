@@ -51,13 +51,21 @@ void RainView::tick()
         update(changed);
 }
 
-void RainView::paintEvent(QPaintEvent *)
+// Copies the changed cells rect by rect: a paint is clipped to its region anyway, and a few
+// thousand small copies cost far less than one window-sized copy through that clip.
+void RainView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QImage &canvas = m_painter.canvas();
-    if (canvas.deviceIndependentSize().toSize() != size())
+    const QRect covered(QPoint(0, 0), canvas.deviceIndependentSize().toSize());
+    if (covered.size() != size())
         painter.fillRect(rect(), Qt::black);
-    painter.drawImage(QPoint(0, 0), canvas);
+    const qreal ratio = canvas.devicePixelRatio();
+    for (const QRect &area : event->region()) {
+        const QRect part = area & covered;
+        if (!part.isEmpty())
+            painter.drawImage(part, canvas, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    }
 }
 
 void RainView::resizeEvent(QResizeEvent *event)

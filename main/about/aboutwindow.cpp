@@ -91,10 +91,7 @@ void AboutWindow::buildWindow()
     buildInfoPanel();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    for (QWidget *source : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_widgets.rain),
-                            static_cast<QWidget *>(m_widgets.infoPanel), static_cast<QWidget *>(m_widgets.icon),
-                            static_cast<QWidget *>(m_widgets.logo), static_cast<QWidget *>(m_widgets.product),
-                            static_cast<QWidget *>(m_widgets.cat)})
+    for (QWidget *source : dragSources())
         source->installEventFilter(this);
     m_widgets.hostLink->installEventFilter(this);
     m_widgets.iconFrame->installEventFilter(this);
@@ -207,9 +204,8 @@ void AboutWindow::showInfoMenu()
     if (!m_popupGuard.shouldShow(button, menu))
         return;
     // The chosen item runs inside exec(), after the menu has hidden: the menu's time ends there.
-    const QMetaObject::Connection hidden = connect(menu, &QMenu::aboutToHide, this, [this, button, menu] {
-        m_popupGuard.menuClosed(button, menu);
-    });
+    const QMetaObject::Connection hidden =
+        connect(menu, &QMenu::aboutToHide, this, [this, button, menu] { m_popupGuard.menuClosed(button, menu); });
     menu->exec(button->mapToGlobal(QPoint(0, button->height())));
     disconnect(hidden);
 }
@@ -241,8 +237,11 @@ void AboutWindow::openLicense()
         m_shell.openFileWithDefaultViewer(path);
         return;
     }
-    m_dialogs.showMessage(this, {TranslateText("File not found!"), MessageKind::Error, {DialogButton::OK},
-                                 TranslateText("License"), {TranslateText("OK")}});
+    m_dialogs.showMessage(this, {TranslateText("File not found!"),
+                                 MessageKind::Error,
+                                 {DialogButton::OK},
+                                 TranslateText("License"),
+                                 {TranslateText("OK")}});
 }
 
 void AboutWindow::uncoverCat()
@@ -270,19 +269,18 @@ void AboutWindow::slideStep()
         m_slideTimer.stop();
 }
 
-bool AboutWindow::isDragSource(const QObject *object) const
+// The window's body: what a press of the left or middle button drags the window by.
+QList<QWidget *> AboutWindow::dragSources()
 {
     const AboutWidgets &w = m_widgets;
-    return object == this || object == w.rain || object == w.infoPanel || object == w.icon || object == w.logo
-           || object == w.product || object == w.cat;
+    return {this, w.rain, w.infoPanel, w.icon, w.logo, w.product, w.cat};
 }
 
 // Left or middle button on the body starts a drag; each move shifts the window by the cursor's way.
-bool AboutWindow::dragEvent(QEvent *event)
+bool AboutWindow::dragEvent(QMouseEvent *mouse)
 {
-    auto *mouse = static_cast<QMouseEvent *>(event);
     const QPoint cursor = mouse->globalPosition().toPoint();
-    switch (event->type()) {
+    switch (mouse->type()) {
     case QEvent::MouseButtonPress:
         if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::MiddleButton)
             return false;
@@ -306,7 +304,12 @@ bool AboutWindow::dragEvent(QEvent *event)
 bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonDblClick && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    const bool dragType =
+        type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    if (!dragType && type != QEvent::MouseButtonDblClick)
+        return QDialog::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
         if (watched == m_widgets.icon) {
             uncoverCat();
             return true;
@@ -318,17 +321,13 @@ bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
     }
     // The link and the icon's frame take no part in a drag: their presses stay with them.
     if (watched == m_widgets.hostLink || watched == m_widgets.iconFrame) {
-        const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
-                           || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
-        if (watched == m_widgets.hostLink && type == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-            && m_widgets.hostLink->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+        if (watched == m_widgets.hostLink && type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+            m_widgets.hostLink->rect().contains(mouse->position().toPoint()))
             openHomePage();
-        return mouse;
+        return true;
     }
-    if (isDragSource(watched)
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease))
-        return dragEvent(event);
+    if (dragType && watched->isWidgetType() && dragSources().contains(static_cast<QWidget *>(watched)))
+        return dragEvent(mouse);
     return QDialog::eventFilter(watched, event);
 }
 

@@ -12,6 +12,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 
 namespace quillmere {
@@ -88,8 +89,8 @@ private:
     void translateCaptions();
     void renderPictures();
     void slideStep();
-    bool dragEvent(QEvent *event);
-    bool isDragSource(const QObject *object) const;
+    bool dragEvent(QMouseEvent *mouse);
+    QList<QWidget *> dragSources();
 
     AboutContext m_context;
     Dialogs &m_dialogs;

@@ -115,8 +115,8 @@ QRegion RainPainter::takeDirtyRegion()
     m_dirtyRows.clear();
     QRegion region;
     // Cells of a whole number of logical pixels never overlap: the rows are bands of their own.
-    const bool wholeCells = qFuzzyCompare(m_cellWidth / ratio, std::round(m_cellWidth / ratio))
-                            && qFuzzyCompare(m_cellHeight / ratio, std::round(m_cellHeight / ratio));
+    const bool wholeCells = qFuzzyCompare(m_cellWidth / ratio, std::round(m_cellWidth / ratio)) &&
+                            qFuzzyCompare(m_cellHeight / ratio, std::round(m_cellHeight / ratio));
     if (wholeCells) {
         region.setRects(rects.data(), int(rects.size()));
     } else {

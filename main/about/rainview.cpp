@@ -8,8 +8,7 @@
 namespace quillmere {
 
 RainView::RainView(QWidget *parent, RainField::RandomSource random)
-    : QWidget(parent),
-      m_field(QString::fromLatin1(Characters), std::move(random)),
+    : QWidget(parent), m_field(QString::fromLatin1(Characters), std::move(random)),
       m_painter(QString::fromLatin1(Characters), QFontDatabase::systemFont(QFontDatabase::GeneralFont))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -37,8 +36,8 @@ void RainView::restartOnSurface()
 bool RainView::surfaceChanged() const
 {
     const QImage &canvas = m_painter.canvas();
-    return !qFuzzyCompare(canvas.devicePixelRatio(), devicePixelRatioF())
-           || canvas.deviceIndependentSize().toSize() != size();
+    return !qFuzzyCompare(canvas.devicePixelRatio(), devicePixelRatioF()) ||
+           canvas.deviceIndependentSize().toSize() != size();
 }
 
 void RainView::tick()

@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,8 +41,8 @@ struct AboutFixture {
                                  QStringLiteral("KESTRIN - Quillmere"), QStringLiteral("2.2")};
         QPixmap icon(32, 32);
         icon.fill(Qt::red);
-        window = std::make_unique<AboutWindow>(AboutContext{identity, programFolder.path(), QIcon(icon)}, dialogs,
-                                               shell);
+        window =
+            std::make_unique<AboutWindow>(AboutContext{identity, programFolder.path(), QIcon(icon)}, dialogs, shell);
         window->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(window.get());
         return *window;
@@ -52,8 +54,8 @@ struct AboutFixture {
 void sendMouse(QWidget *widget, QEvent::Type type, Qt::MouseButton button, QPoint local, QPoint global)
 {
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(local), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      buttons, Qt::NoModifier);
+    QMouseEvent event(type, QPointF(local), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : button, buttons,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
 
@@ -131,8 +133,8 @@ private Q_SLOTS:
         QVERIFY(QDir(program.path()).mkpath(QStringLiteral("Languages")));
         QFile file(program.filePath(QStringLiteral("Languages/German.lang.txt")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("\xef\xbb\xbf" "Quillmere - German\r\n"
-                   "{About %s}\xc3\x9c" "ber %s\r\n{OK}OK\r\n{Info}Info\r\n"
+        file.write("\xef\xbb\xbf");
+        file.write("Quillmere - German\r\n{About %s}Über %s\r\n{OK}OK\r\n{Info}Info\r\n"
                    "{Acknowledgements...}Danksagungen...\r\n{How to uninstall...}Deinstallation...\r\n"
                    "{License...}Lizenz...\r\n{License}Lizenz\r\n{File not found!}Datei nicht gefunden!\r\n");
         file.close();
@@ -222,12 +224,23 @@ private Q_SLOTS:
         QVERIFY(window.isVisible());
     }
 
-    // A file nobody may read counts as missing (as root every file is readable, so the check runs as
-    // another user when the test is root).
+    // A file nobody may read counts as missing. Root reads every file, so as root this test runs
+    // itself again as another user.
     void unreadableLicense()
     {
-        if (::geteuid() == 0)
-            QSKIP("root reads every file");
+        if (::geteuid() == 0) {
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            if (setpriv.isEmpty())
+                QSKIP("running as root without setpriv: root reads every file");
+            QProcess child;
+            child.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                  QCoreApplication::applicationFilePath(), "unreadableLicense"});
+            QVERIFY(child.waitForFinished(60000));
+            if (child.exitStatus() != QProcess::NormalExit)
+                QSKIP("cannot run the test as another user");
+            QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
+            return;
+        }
         AboutFixture fx;
         QFile file(fx.licensePath());
         QVERIFY(file.open(QIODevice::WriteOnly));

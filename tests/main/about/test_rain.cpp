@@ -69,7 +69,7 @@ private Q_SLOTS:
         QTest::newRow("60 rows, head at 50") << 60 << 50 << 10;
         QTest::newRow("60 rows, head at 10") << 60 << 10 << 31;
         QTest::newRow("60 rows, head at 61") << 60 << 61 << 21;
-        QTest::newRow("3 rows wrap several times") << 3 << 1 << 1;  // 1 - 40 + 10 * 4
+        QTest::newRow("3 rows wrap several times") << 3 << 1 << 1; // 1 - 40 + 10 * 4
         QTest::newRow("no rows") << 0 << 0 << 0;
     }
 

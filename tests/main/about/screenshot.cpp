@@ -24,11 +24,10 @@ int main(int argc, char *argv[])
     FakeShell shell;
     const ProgramIdentity identity{QStringLiteral("KESTRIN"), QStringLiteral("Quillmere"),
                                    QStringLiteral("KESTRIN - Quillmere"), QStringLiteral("2.2")};
-    AboutWindow window({identity, QString(), QIcon(QStringLiteral(":/icons/quillmere.png"))}, dialogs, shell);
+    AboutWindow window({identity, QString(), QIcon(QStringLiteral(QUILLMERE_SOURCE_DIR "/assets/icons/quillmere.png"))}, dialogs, shell);
     window.show();
-    if (cat) {
+    if (cat)
         window.uncoverCat();
-    }
     QTimer::singleShot(2500, &application, [&] {
         const bool saved = window.grab().save(output);
         QApplication::exit(saved ? 0 : 1);

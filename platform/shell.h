@@ -13,8 +13,9 @@ bool openWebPage(const QUrl &address);
 // Opens a folder in the user's file manager.
 bool openFolder(const QString &folder);
 
-// Opens a local file in the desktop's default application for its type, as a document: an
-// executable file is not run. Returns false when nothing opened it.
+// Opens a local file with the desktop's default application for its type (on Linux the handler
+// the desktop associates with the file's type, so the file itself is not executed). Returns false
+// when nothing opened it.
 bool openFileWithDefaultViewer(const QString &path);
 
 // Starts a program detached, each argument passed as it is (no shell word splitting), with

@@ -20,8 +20,8 @@ public:
     virtual bool openWebPage(const QUrl &address) = 0;
     // Shows the file or folder selected in the file manager's window of its parent folder.
     virtual void showInFileManager(const QString &path) = 0;
-    // Opens a local file in the desktop's default application for its type (a text file in the text
-    // viewer); never runs it. False when nothing opened it.
+    // Opens a local file with the desktop's default application for its type (a text file in the
+    // text viewer). False when nothing opened it.
     virtual bool openFileWithDefaultViewer(const QString &path) = 0;
     // Starts a program detached with the arguments as separate words.
     virtual bool startProgram(const QString &program, const QStringList &arguments, QString *errorText) = 0;

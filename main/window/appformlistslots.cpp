@@ -100,7 +100,7 @@ void TAppForm::SendFeedback1Click() {}
 void TAppForm::About1Click()
 {
     StayOnTopSuspension suspended(*this);
-    AboutWindow about({m_identity, programFolder(), windowIcon()}, m_dialogs, m_shell, this);
+    AboutWindow about({identity(), programFolder(), windowIcon()}, dialogs(), shell(), this);
     about.exec();
 }
 void TAppForm::UpdateNotifications1Click() {}

@@ -18,6 +18,13 @@ bool openFolder(const QString &folder)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
+bool openFileWithDefaultViewer(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 bool startDetached(const QString &program, const QStringList &arguments, QString *errorText)
 {
     QProcess process;

@@ -13,6 +13,11 @@ bool openWebPage(const QUrl &address);
 // Opens a folder in the user's file manager.
 bool openFolder(const QString &folder);
 
+// Opens a local file with the desktop's default application for its type (on Linux the handler
+// the desktop associates with the file's type, so the file itself is not executed). Returns false
+// when nothing opened it.
+bool openFileWithDefaultViewer(const QString &path);
+
 // Starts a program detached, each argument passed as it is (no shell word splitting), with
 // the caller's working directory. Returns false when the program could not be started.
 bool startDetached(const QString &program, const QStringList &arguments, QString *errorText = nullptr);

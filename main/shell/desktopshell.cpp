@@ -18,6 +18,11 @@ void DesktopShell::showInFileManager(const QString &path)
     platform::showItemInFileManager(path);
 }
 
+bool DesktopShell::openFileWithDefaultViewer(const QString &path)
+{
+    return platform::openFileWithDefaultViewer(path);
+}
+
 bool DesktopShell::startProgram(const QString &program, const QStringList &arguments, QString *errorText)
 {
     return platform::startDetached(program, arguments, errorText);

@@ -20,6 +20,9 @@ public:
     virtual bool openWebPage(const QUrl &address) = 0;
     // Shows the file or folder selected in the file manager's window of its parent folder.
     virtual void showInFileManager(const QString &path) = 0;
+    // Opens a local file with the desktop's default application for its type (a text file in the
+    // text viewer). False when nothing opened it.
+    virtual bool openFileWithDefaultViewer(const QString &path) = 0;
     // Starts a program detached with the arguments as separate words.
     virtual bool startProgram(const QString &program, const QStringList &arguments, QString *errorText) = 0;
     // Runs the restart script detached; the caller ends the application afterwards.
@@ -40,6 +43,7 @@ public:
 
     bool openWebPage(const QUrl &address) override;
     void showInFileManager(const QString &path) override;
+    bool openFileWithDefaultViewer(const QString &path) override;
     bool startProgram(const QString &program, const QStringList &arguments, QString *errorText) override;
     bool runRestartScript(const QString &scriptPath, const QString &workingFolder) override;
     void closeOpenWorkers() override;

@@ -4,6 +4,8 @@
 // their handlers below when they are added.
 #include "main/window/appform.h"
 
+#include "main/about/aboutwindow.h"
+
 #include <QAction>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -95,7 +97,12 @@ void TAppForm::Button28Click()
 // Help windows: language chooser, feedback, about, update notifications.
 void TAppForm::Language1Click() {}
 void TAppForm::SendFeedback1Click() {}
-void TAppForm::About1Click() {}
+void TAppForm::About1Click()
+{
+    StayOnTopSuspension suspended(*this);
+    AboutWindow about({identity(), programFolder(), windowIcon()}, dialogs(), shell(), this);
+    about.exec();
+}
 void TAppForm::UpdateNotifications1Click() {}
 
 } // namespace quillmere

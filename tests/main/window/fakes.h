@@ -70,6 +70,7 @@ public:
 
     QList<QUrl> webPages;
     QStringList shownItems; // shown selected in the file manager
+    QStringList viewedFiles; // opened in the desktop's default viewer
     QList<Start> starts;
     std::function<void()> onStart; // runs at the moment the program would start
     bool startSucceeds = true;
@@ -84,6 +85,11 @@ public:
         return true;
     }
     void showInFileManager(const QString &path) override { shownItems << path; }
+    bool openFileWithDefaultViewer(const QString &path) override
+    {
+        viewedFiles << path;
+        return true;
+    }
     bool startProgram(const QString &program, const QStringList &arguments, QString *errorText) override
     {
         starts << Start{program, arguments};

@@ -1,0 +1,73 @@
+// Help > "About..." in the main window: the about window opens modally with the program's identity,
+// Stay on Top is off while it is open and on again after it closed.
+#include "main/about/aboutwindow.h"
+#include "main/window/appformfixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace quillmere;
+
+class TestAboutFromMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensModallyWithStayOnTopSuspended_data()
+    {
+        QTest::addColumn<bool>("stayOnTop");
+        QTest::newRow("Stay on Top on") << true;
+        QTest::newRow("Stay on Top off") << false;
+    }
+
+    void opensModallyWithStayOnTopSuspended()
+    {
+        QFETCH(bool, stayOnTop);
+        AppFormFixture fx;
+        fx.placeWorker();
+        fx.writeFile("settings.ini", stayOnTop ? "[Settings]\nStayOnTop=1\n" : "[Settings]\nStayOnTop=0\n");
+        fx.writeFile("license.txt", "MIT License\n");
+        TAppForm &form = fx.create();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
+
+        bool seen = false;
+        bool topmostWhileOpen = true;
+        QString title;
+        QString product;
+        QTimer::singleShot(100, &form, [&] {
+            auto *about = qobject_cast<AboutWindow *>(QApplication::activeModalWidget());
+            if (!about)
+                return;
+            seen = true;
+            topmostWhileOpen = form.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            title = about->windowTitle();
+            product = about->widgets().product->text();
+            about->widgets().license->trigger(); // license.txt lies beside the programs
+            QTest::keyClick(about->widgets().okButton, Qt::Key_Escape);
+        });
+        QTimer::singleShot(5000, &form, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        form.menus().About1->trigger();
+
+        QVERIFY(seen);
+        QVERIFY(!topmostWhileOpen);
+        QCOMPARE(title, "About " + form.identity().ProductName);
+        QCOMPARE(product, form.identity().ProductName + " " + form.identity().AppVersion);
+        QCOMPARE(fx.shell.viewedFiles, QStringList(fx.path("license.txt")));
+        QCOMPARE(fx.dialogs.messages.size(), 0);
+        QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
+        QCOMPARE(fx.setting("StayOnTop"), QString(stayOnTop ? "1" : "0"));
+        fx.settle();
+    }
+};
+
+QTEST_MAIN(TestAboutFromMainWindow)
+#include "test_about_mainwindow.moc"

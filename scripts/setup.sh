@@ -1,7 +1,7 @@
 # Sourced by ./run and ./test: installs what is missing (as root) and builds into build/.
 # Quiet when everything is in place.
 
-QUILLMERE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libglib2.0-dev)
+QUILLMERE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libglib2.0-dev)
 
 quillmere_missing_packages() {
     local missing=()

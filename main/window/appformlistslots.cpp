@@ -4,6 +4,8 @@
 // their handlers below when they are added.
 #include "main/window/appform.h"
 
+#include "main/language/languagechooser.h"
+
 #include <QAction>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -93,7 +95,13 @@ void TAppForm::Button28Click()
 }
 
 // Help windows: language chooser, feedback, about, update notifications.
-void TAppForm::Language1Click() {}
+void TAppForm::Language1Click()
+{
+    StayOnTopSuspension suspension(*this);
+    LanguageChooser chooser(runningLanguageContext(DataFolder(), programFolder()), settings(), dialogs(), shell(), this);
+    chooser.exec();
+}
+
 void TAppForm::SendFeedback1Click() {}
 void TAppForm::About1Click() {}
 void TAppForm::UpdateNotifications1Click() {}

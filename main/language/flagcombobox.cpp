@@ -21,6 +21,7 @@ namespace {
 
 constexpr int FlagWidth = 24;
 constexpr int FlagHeight = 16;
+constexpr int IconWidth = FlagWidth + 3; // the flag and a gap before the text
 constexpr int EntryHeight = 18;
 
 QString flagResource(const QString &flag)
@@ -56,7 +57,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QSize text = QStyledItemDelegate::sizeHint(option, index);
-        return {FlagWidth + text.width(), EntryHeight};
+        return {IconWidth + text.width(), EntryHeight};
     }
 };
 
@@ -70,8 +71,12 @@ bool hasFlagPicture(const QString &flag)
 void paintFlagEntry(QPainter *painter, const QRect &rect, const QString &entry)
 {
     QSvgRenderer flag(flagResource(flagName(entry)));
-    flag.render(painter, QRectF(rect.left(), rect.top(), FlagWidth, FlagHeight));
-    const QRect textRect(rect.left() + FlagWidth, rect.top(), qMax(0, rect.width() - FlagWidth), rect.height());
+    const QRect flagRect(rect.left(), rect.top(), FlagWidth, FlagHeight);
+    painter->save();
+    painter->setClipRect(flagRect, Qt::IntersectClip); // smoothed edges stay inside the flag
+    flag.render(painter, flagRect);
+    painter->restore();
+    const QRect textRect(rect.left() + IconWidth, rect.top(), qMax(0, rect.width() - IconWidth), rect.height());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, entry);
 }
 
@@ -86,6 +91,11 @@ FlagComboBox::FlagComboBox(QWidget *parent)
 QSize FlagComboBox::flagSize()
 {
     return {FlagWidth, FlagHeight};
+}
+
+int FlagComboBox::iconWidth()
+{
+    return IconWidth;
 }
 
 int FlagComboBox::entryHeight()

@@ -18,8 +18,9 @@ public:
     explicit FlagComboBox(QWidget *parent = nullptr);
     Q_DISABLE_COPY_MOVE(FlagComboBox)
 
-    // Logical size of a flag and height of an entry, at 96 DPI.
+    // Logical size of a flag, of the icon (the flag and a gap) before the text, and of an entry.
     static QSize flagSize();
+    static int iconWidth();
     static int entryHeight();
 
 protected:

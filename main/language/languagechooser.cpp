@@ -202,6 +202,7 @@ void LanguageChooser::restartInChosenLanguage(const QString &entry)
         m_shell.startProgram(m_context.programPath, {}, nullptr);
     QCoreApplication::processEvents();
     accept();
+    Q_EMIT endingApplication();
     m_shell.endApplication();
 }
 

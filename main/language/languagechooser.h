@@ -45,6 +45,11 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     const QString &initialLanguage() const { return m_initialLanguage; }
 
+Q_SIGNALS:
+    // Emitted just before the chooser ends the application for the restart, so the main window
+    // can skip the steps of a user's close.
+    void endingApplication();
+
 public Q_SLOTS:
     void languageChanged();
     void okClicked();

@@ -123,6 +123,7 @@ private Q_SLOTS:
     void contributeLink_opensTheTranslationPage();
     void captions_translatedInTheLoadedLanguage();
     void mainWindow_languageItemOpensTheChooser();
+    void mainWindow_restartLeavesWorkersRunning();
 };
 
 void TestLanguageChooser::window_fixedSizeWithItsCaptions()
@@ -408,6 +409,40 @@ void TestLanguageChooser::mainWindow_languageItemOpensTheChooser()
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!fx.hasSetting("LanguageFile"));
     form.close();
+    QCOMPARE(fx.shell.closeRequests, 1); // a user's close reaches the open workers
+}
+
+// A restart chosen in the chooser ends the program as Exit does: open workers keep running.
+void TestLanguageChooser::mainWindow_restartLeavesWorkersRunning()
+{
+    AppFormFixture fx;
+    fx.placeWorker();
+    QVERIFY(QDir().mkpath(fx.path("Languages")));
+    QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt", fx.path("Languages/German.lang.txt")));
+    TAppForm &form = fx.create(featureContext());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *chooser = qobject_cast<LanguageChooser *>(QApplication::activeModalWidget());
+        if (!chooser && waited.elapsed() < 10000)
+            return;
+        poll.stop();
+        if (!chooser)
+            return;
+        chooser->languageBox()->setCurrentIndex(chooser->languageBox()->findText("German"));
+        chooser->okButton()->click(); // the stand-in person answers Yes
+    });
+    poll.start(10);
+    form.menus().Language1->trigger();
+    QCOMPARE(fx.shell.endRequests, 1);
+    QCOMPARE(fx.setting("LanguageFile"), QString("German.lang.txt"));
+    QCOMPARE(fx.shell.restartScripts, QStringList{fx.path("start.sh")});
+    QVERIFY(fx.readFile("start.sh").endsWith(QByteArray("'" + fx.path("quillmere").toUtf8() + "'\n")));
+    form.close();
+    QCOMPARE(fx.shell.closeRequests, 0);
 }
 
 QTEST_MAIN(TestLanguageChooser)

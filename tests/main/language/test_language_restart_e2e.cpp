@@ -105,7 +105,13 @@ void TestLanguageRestartEndToEnd::okWithYes_restartsTheRealProgramInTheChosenLan
     for (const QString &name : QDir(languages).entryList(QDir::Files))
         QVERIFY(QFile::copy(languages + "/" + name, program + "/Languages/" + name));
     const QString copiedMain = program + "/quillmere";
+    // A check that fails early must not leave a program behind, not even one that start.sh
+    // starts a second later.
+    bool ended = false;
     auto cleanup = qScopeGuard([&] {
+        for (QDeadlineTimer grace(ended ? 0 : 3000); !grace.hasExpired(); QTest::qWait(100))
+            for (pid_t pid : processesOf(copiedMain))
+                ::kill(pid, SIGKILL);
         for (pid_t pid : processesOf(copiedMain))
             ::kill(pid, SIGKILL);
     });
@@ -162,6 +168,7 @@ void TestLanguageRestartEndToEnd::okWithYes_restartsTheRealProgramInTheChosenLan
     QVERIFY(pidOfProgram(restarted, copiedMain));
     ::kill(restarted, SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(!pidOfProgram(restarted, copiedMain), 10000);
+    ended = true;
 }
 
 int main(int argc, char *argv[])

@@ -132,8 +132,9 @@ void LanguageChooser::buildWindow()
     m_contribute = withPointSize(new QLabel, LabelPoints);
     m_contribute->setObjectName(QStringLiteral("LinkContribute"));
     m_contribute->setTextFormat(Qt::RichText);
+    const QString caption = TranslateText("Contribute to Translation");
     m_contribute->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%2</a>")
-                              .arg(address.toHtmlEscaped(), TranslateText("Contribute to Translation").toHtmlEscaped()));
+                              .arg(address.toHtmlEscaped(), caption.toHtmlEscaped()));
     m_contribute->setOpenExternalLinks(false);
     m_contribute->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_contribute->setCursor(Qt::PointingHandCursor);

@@ -98,7 +98,8 @@ void TAppForm::Button28Click()
 void TAppForm::Language1Click()
 {
     StayOnTopSuspension suspension(*this);
-    LanguageChooser chooser(runningLanguageContext(DataFolder(), programFolder()), settings(), dialogs(), shell(), this);
+    LanguageChooser chooser(runningLanguageContext(DataFolder(), programFolder()), settings(), dialogs(), shell(),
+                            this);
     // The restart ends the program as Exit does: open workers are left running.
     connect(&chooser, &LanguageChooser::endingApplication, this, [this] { m_ending = true; });
     chooser.exec();

@@ -176,7 +176,8 @@ void TestLanguageChooser::entries_sortedEachWithItsFlag()
         QCOMPARE(entry.pixel(3, FlagComboBox::entryHeight() - 1), qRgb(255, 255, 255));
         for (int x = FlagComboBox::flagSize().width(); x < FlagComboBox::iconWidth(); ++x)
             for (int y = 0; y < entry.height(); ++y)
-                QVERIFY2(entry.pixel(x, y) == qRgb(255, 255, 255), qPrintable(QString("row %1 at %2,%3").arg(row).arg(x).arg(y)));
+                QVERIFY2(entry.pixel(x, y) == qRgb(255, 255, 255),
+                         qPrintable(QString("row %1 at %2,%3").arg(row).arg(x).arg(y)));
         bool textPainted = false;
         for (int x = FlagComboBox::iconWidth(); x < entry.width() && !textPainted; ++x)
             for (int y = 0; y < entry.height() && !textPainted; ++y)
@@ -418,7 +419,8 @@ void TestLanguageChooser::mainWindow_restartLeavesWorkersRunning()
     AppFormFixture fx;
     fx.placeWorker();
     QVERIFY(QDir().mkpath(fx.path("Languages")));
-    QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt", fx.path("Languages/German.lang.txt")));
+    QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt",
+                        fx.path("Languages/German.lang.txt")));
     TAppForm &form = fx.create(featureContext());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -30,7 +30,8 @@ constexpr TagId KnownTags[] = {
     {"de-at", 3079}, {"en-au", 3081}, {"es-es", 3082}, {"fr-ca", 3084}, {"sr-cyrl-rs", 10266},
     {"zh-sg", 4100}, {"de-lu", 4103}, {"en-ca", 4105}, {"fr-ch", 4108}, {"en-nz", 5129},
     {"en-ie", 6153}, {"en-za", 7177}, {"en-in", 16393}, {"es-ar", 11274}, {"es-co", 9226},
-    {"es-cl", 13322}, {"es-us", 21514},
+    {"es-cl", 13322}, {"es-us", 21514}, {"es-pe", 10250}, {"es-ve", 8202}, {"es-419", 22538},
+    {"fr-lu", 5132}, {"de-li", 5127},
     // bare languages: their default sublanguage
     {"ar", 1025}, {"bg", 1026}, {"ca", 1027}, {"cs", 1029}, {"da", 1030}, {"de", 1031},
     {"el", 1032}, {"en", 1033}, {"es", 3082}, {"fi", 1035}, {"fr", 1036}, {"he", 1037},

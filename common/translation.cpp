@@ -9,12 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 
 #include <optional>
 
 namespace quillmere {
 
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="quillmere.language.info=true"): which file a start loaded.
+Q_LOGGING_CATEGORY(languageLog, "quillmere.language", QtWarningMsg)
 
 LanguageState &mutableState()
 {
@@ -81,6 +85,24 @@ QString languageFileForId(const QString &csvPath, unsigned languageId)
     return QString();
 }
 
+bool readLanguageFile(const QString &path, QStringList *lines)
+{
+    lines->clear();
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > MaxLanguageFileBytes)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Read one byte past the limit: the file may have grown since it was measured.
+    const QByteArray bytes = file.read(MaxLanguageFileBytes + 1);
+    QString text;
+    if (bytes.size() > MaxLanguageFileBytes || !decodeUtf8Strict(bytes, &text))
+        return false;
+    *lines = splitLines(text);
+    return true;
+}
+
 void ListLanguageFiles(const QString &folder, QStringList &names)
 {
     const QDir dir(folder);
@@ -113,11 +135,11 @@ void LoadLanguageFile(const QString &setting, const QString &executableFolder, u
     state.LanguageName = suffix >= 0 ? chosen.left(suffix) : QString();
     state.LanguageFilePath = path;
 
-    // Language files are UTF-8 only: a file that is not stays unloaded and English shows.
-    QFile file(path);
-    QString text;
-    if (file.open(QIODevice::ReadOnly) && decodeUtf8Strict(file.readAll(), &text))
-        state.TranslationLines = splitLines(text);
+    // A file that cannot be read stays without lines, so English shows.
+    if (readLanguageFile(path, &state.TranslationLines))
+        qCInfo(languageLog, "Language \"%s\" loaded from %s", qUtf8Printable(state.LanguageName), qUtf8Printable(path));
+    else
+        qCWarning(languageLog, "Language file could not be read: %s", qUtf8Printable(path));
     mutableState() = state;
 }
 

@@ -26,6 +26,13 @@ void LoadLanguageFile(const QString &setting, const QString &executableFolder = 
 // Appends the names of the "*lang.txt" files (not folders) in the folder.
 void ListLanguageFiles(const QString &folder, QStringList &names);
 
+// Larger language files are refused as unreadable: a real one stays far below this.
+inline constexpr qint64 MaxLanguageFileBytes = qint64(1024) * 1024;
+
+// The lines of a language file: a regular file of at most MaxLanguageFileBytes in valid UTF-8
+// (a byte-order mark skipped). False, and no lines, for anything else.
+bool readLanguageFile(const QString &path, QStringList *lines);
+
 // English source text in, translation out; the input itself without a language or an entry.
 QString TranslateText(const QString &source);
 inline QString TranslateText(const char *source) { return TranslateText(QString::fromUtf8(source)); }

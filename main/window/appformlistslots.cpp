@@ -5,6 +5,7 @@
 #include "main/window/appform.h"
 
 #include "main/about/aboutwindow.h"
+#include "main/language/languagechooser.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -95,7 +96,16 @@ void TAppForm::Button28Click()
 }
 
 // Help windows: language chooser, feedback, about, update notifications.
-void TAppForm::Language1Click() {}
+void TAppForm::Language1Click()
+{
+    StayOnTopSuspension suspension(*this);
+    LanguageChooser chooser(runningLanguageContext(DataFolder(), programFolder()), settings(), dialogs(), shell(),
+                            this);
+    // The restart ends the program as Exit does: open workers are left running.
+    connect(&chooser, &LanguageChooser::endingApplication, this, [this] { m_ending = true; });
+    chooser.exec();
+}
+
 void TAppForm::SendFeedback1Click() {}
 void TAppForm::About1Click()
 {

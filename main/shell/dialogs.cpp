@@ -26,6 +26,21 @@ QMessageBox::StandardButton standardButton(DialogButton button)
     return QMessageBox::NoButton;
 }
 
+QMessageBox::Icon messageIcon(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
 void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request)
 {
     dialog.setWindowTitle(request.title);
@@ -68,7 +83,7 @@ DialogButton pressedButton(QMessageBox &box, QAbstractButton *clicked, const QLi
 DialogButton QtDialogs::showMessage(QWidget *parent, const MessageRequest &request)
 {
     QMessageBox box(parent);
-    box.setIcon(request.kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Question);
+    box.setIcon(messageIcon(request.kind));
     box.setWindowTitle(request.title);
     box.setText(request.message);
     box.setTextFormat(Qt::PlainText);

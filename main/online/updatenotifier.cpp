@@ -6,6 +6,8 @@
 
 namespace quillmere {
 
+Q_LOGGING_CATEGORY(updateLog, "quillmere.update", QtWarningMsg)
+
 UpdateNotifier::UpdateNotifier(UpdateCheckRequest request, QAction *menuItem, const QString &productName,
                                Shell &shell, QObject *parent, int tickMs, UpdatePopupTimings popupTimings)
     : QObject(parent)
@@ -42,9 +44,14 @@ void UpdateNotifier::tick()
         if (result.showUpdate == 0)
             m_menuItem->setChecked(false);
     }
-    if (result.updateAvailable)
-        m_popup = std::make_unique<UpdatePopup>(m_productName, result.newVersion, result.downloadUrl, m_shell,
-                                                m_popupTimings);
+    qCInfo(updateLog) << "update check ended:" << (result.failed ? "failed" : "answered")
+                      << "version" << result.newVersion << "popup" << result.updateAvailable;
+    if (!result.updateAvailable)
+        return;
+    m_popup = std::make_unique<UpdatePopup>(m_productName, result.newVersion, result.downloadUrl, m_shell,
+                                            m_popupTimings);
+    connect(m_popup.get(), &UpdatePopup::unfolded, this,
+            [this] { qCInfo(updateLog) << "update popup shown at" << m_popup->geometry(); });
 }
 
 UpdateCheckRequest updateCheckRequest(const ProgramIdentity &identity)

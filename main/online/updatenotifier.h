@@ -3,6 +3,7 @@
 #include "main/online/updatecheck.h"
 #include "main/online/updatepopup.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -12,6 +13,10 @@
 class QAction;
 
 namespace quillmere {
+
+// "quillmere.update": the check's end and the popup's appearance, at info level (off unless
+// QT_LOGGING_RULES asks for it), so a test can watch the real program.
+Q_DECLARE_LOGGING_CATEGORY(updateLog)
 
 class Shell;
 

@@ -162,7 +162,10 @@ void UpdatePopup::unfold()
     const QRect full = geometry();
     setGeometry(centreSliver(full));
     show();
-    animateGeometry(centreSliver(full), full, [this, full] { setGeometry(full); });
+    animateGeometry(centreSliver(full), full, [this, full] {
+        setGeometry(full);
+        Q_EMIT unfolded();
+    });
 }
 
 void UpdatePopup::fold()

@@ -46,6 +46,10 @@ public:
     QLabel *linkLabel() const { return m_link; }
     QToolButton *closeButton() const { return m_close; }
 
+Q_SIGNALS:
+    // The popup has unfolded to its full size.
+    void unfolded();
+
 public Q_SLOTS:
     // One countdown step; the last one folds the popup away.
     void countDown();

@@ -4,6 +4,9 @@
 // their handlers below when they are added.
 #include "main/window/appform.h"
 
+#include "main/online/feedbackwindow.h"
+#include "main/online/updatenotifier.h"
+
 #include <QAction>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -94,8 +97,17 @@ void TAppForm::Button28Click()
 
 // Help windows: language chooser, feedback, about, update notifications.
 void TAppForm::Language1Click() {}
-void TAppForm::SendFeedback1Click() {}
+void TAppForm::SendFeedback1Click()
+{
+    StayOnTopSuspension suspension(*this);
+    FeedbackWindow window(identity(), dialogs(), shell(), this);
+    window.exec();
+}
 void TAppForm::About1Click() {}
-void TAppForm::UpdateNotifications1Click() {}
+// The item's check mark has already flipped; the new state counts from the next run on.
+void TAppForm::UpdateNotifications1Click()
+{
+    storeUpdateNotifications(menus().UpdateNotifications1->isChecked());
+}
 
 } // namespace quillmere

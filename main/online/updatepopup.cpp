@@ -7,6 +7,7 @@
 #include "main/shell/desktopshell.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,17 @@ QFont pixelFont(const QFont &base, int pixels, bool bold = false, bool underline
     font.setBold(bold);
     font.setUnderline(underline);
     return font;
+}
+
+// The program's own picture: the application's icon, else the main window's resource picture.
+QIcon applicationIcon()
+{
+    if (!QApplication::windowIcon().isNull())
+        return QApplication::windowIcon();
+    const QString ownPicture = QStringLiteral(":/icons/quillmere.png");
+    if (QFile::exists(ownPicture))
+        return QIcon(ownPicture);
+    return QIcon::fromTheme(QStringLiteral("system-software-update"));
 }
 
 } // namespace
@@ -78,10 +90,7 @@ void UpdatePopup::buildControls(const QString &productName, const QString &newVe
     icon->setObjectName(QStringLiteral("Image1"));
     icon->setFixedSize(60, 60);
     icon->setAlignment(Qt::AlignCenter);
-    const QIcon appIcon = QApplication::windowIcon().isNull()
-                              ? QIcon::fromTheme(QStringLiteral("system-software-update"))
-                              : QApplication::windowIcon();
-    icon->setPixmap(appIcon.pixmap(48, 48));
+    icon->setPixmap(applicationIcon().pixmap(48, 48));
     row->addWidget(icon);
 
     auto *middle = new QWidget(frame);

@@ -116,6 +116,8 @@ private Q_SLOTS:
         QTest::newRow("redirect") << QByteArray("/moved") << QByteArray("http") << std::optional<QString>();
         QTest::newRow("server error") << QByteArray("/error") << QByteArray("http") << std::optional<QString>();
         QTest::newRow("no answer") << QByteArray("/silent") << QByteArray("http") << std::optional<QString>();
+        QTest::newRow("a reply that never ends") << QByteArray("/drip") << QByteArray("http")
+                                                 << std::optional<QString>();
         QTest::newRow("https to a plain server") << QByteArray("/exact") << QByteArray("https")
                                                  << std::optional<QString>();
         QTest::newRow("binary reply") << QByteArray("/binary") << QByteArray("http")
@@ -134,6 +136,7 @@ private Q_SLOTS:
         server->answer("/moved", Answer::redirect("/php/check2.php"));
         server->answer("/error", Answer::text("OK", "500 Internal Server Error"));
         server->answer("/silent", Answer::none());
+        server->answer("/drip", Answer::dripping());
         server->answer("/binary", Answer::text(QByteArray("\x00\xff\xfe\r\n\x80", 6)));
         const std::optional<QString> reply = postForm(address(scheme, path), {{"cmd", "check"}}, 1000);
         QCOMPARE(reply.has_value(), expected.has_value());

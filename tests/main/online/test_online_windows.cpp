@@ -468,6 +468,23 @@ private Q_SLOTS:
         QCOMPARE(window.size(), QSize(525, 326));
         QCOMPARE(window.emailEdit()->maxLength(), FeedbackEmailMaxLength);
     }
+
+    void feedback_keys()
+    {
+        server->answer(FeedbackPath, Answer::text("OK"));
+        FeedbackWindow window(identity(), dialogs, shell);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.memo()->setPlainText("Hello");
+        window.emailEdit()->setFocus();
+        // Enter in the e-mail field sends nothing; Escape closes the window.
+        QTest::keyClick(window.emailEdit(), Qt::Key_Return);
+        QVERIFY(window.isVisible());
+        QVERIFY(server->requests.isEmpty());
+        QTest::keyClick(window.memo(), Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
 };
 
 QUILLMERE_ONLINE_TEST_MAIN(OnlineWindowsTest)

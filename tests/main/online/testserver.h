@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <memory>
@@ -46,6 +47,7 @@ struct RecordedRequest {
 struct Answer {
     QByteArray bytes;    // written as they are: status line, headers, body
     bool silent = false; // read the request, never answer
+    bool drip = false;   // after the bytes, one more byte every 50 ms, never ending
 
     static Answer text(const QByteArray &body, const QByteArray &status = "200 OK")
     {
@@ -62,6 +64,7 @@ struct Answer {
         return {"HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 2\r\nConnection: close\r\n\r\nOK"};
     }
     static Answer none() { return {{}, true}; }
+    static Answer dripping() { return {"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n", false, true}; }
 };
 
 class TestServer final
@@ -126,7 +129,13 @@ private:
             if (reply.silent)
                 return;
             socket->write(reply.bytes);
-            socket->disconnectFromHost();
+            if (!reply.drip) {
+                socket->disconnectFromHost();
+                return;
+            }
+            auto *timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+            timer->start(50);
         });
     }
 

@@ -46,17 +46,19 @@ public:
         : m_reply(reply)
     {
         m_deadline.setSingleShot(true);
-        QObject::connect(&m_deadline, &QTimer::timeout, [this] { fail(); });
+        // Every connection has the loop as its context, so none outlives the waiter.
+        QObject::connect(&m_deadline, &QTimer::timeout, &m_loop, [this] { fail(); });
         // The reply's own time limit starts once the request is out.
-        QObject::connect(reply, &QNetworkReply::requestSent, [this, timeoutMs] { m_deadline.start(timeoutMs); });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, [this] {
+        QObject::connect(reply, &QNetworkReply::requestSent, &m_loop,
+                         [this, timeoutMs] { m_deadline.start(timeoutMs); });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_loop, [this] {
             const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid() && length.toLongLong() > MaxReplyBytes)
                 fail();
         });
-        QObject::connect(reply, &QNetworkReply::readyRead, [this] { take(); });
+        QObject::connect(reply, &QNetworkReply::readyRead, &m_loop, [this] { take(); });
         QObject::connect(reply, &QNetworkReply::finished, &m_loop, &QEventLoop::quit);
-        QObject::connect(&m_interruption, &QTimer::timeout, [this] {
+        QObject::connect(&m_interruption, &QTimer::timeout, &m_loop, [this] {
             if (QThread::currentThread()->isInterruptionRequested())
                 fail();
         });

@@ -266,7 +266,9 @@ private Q_SLOTS:
         FeedbackWindow window(identity(), dialogs, shell, nullptr, 1000);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::mouseClick(window.likePanel(), Qt::LeftButton);
+        // A click on the panel's picture chooses the panel too.
+        QTest::mouseClick(window.likePanel()->findChild<QLabel *>(), Qt::LeftButton);
+        QVERIFY(window.likePanel()->isChosen());
         window.emailEdit()->setFocus();
         window.memo()->setPlainText(" \r\n\t \n");
         QTest::mouseClick(window.sendButton(), Qt::LeftButton);

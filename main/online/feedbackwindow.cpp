@@ -122,7 +122,8 @@ void FeedbackWindow::buildControls()
 
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(3, 0, 3, 0);
-    texts->addWidget(fullWidthLabel("Label1", "We would really appreciate your feedback.", pixelFont(font(), 16), this));
+    texts->addWidget(
+        fullWidthLabel("Label1", "We would really appreciate your feedback.", pixelFont(font(), 16), this));
     texts->addWidget(fullWidthLabel("Label2", "What did you like or dislike?", pixelFont(font(), 13, true), this));
     column->addLayout(texts);
 

@@ -22,7 +22,9 @@ bool isWebScheme(const QUrl &address)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-QNetworkRequest formRequest(const QUrl &address)
+} // namespace
+
+QNetworkRequest formPostRequest(const QUrl &address)
 {
     QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
@@ -37,6 +39,8 @@ QNetworkRequest formRequest(const QUrl &address)
         request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
     return request;
 }
+
+namespace {
 
 // Collects the body of one reply within its two time limits and the size cap.
 class ReplyWaiter final
@@ -132,7 +136,7 @@ std::optional<QString> postForm(const QUrl &address, const FormFields &fields, i
         return std::nullopt;
     QNetworkAccessManager manager;
     manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = manager.post(formRequest(address), encodeFormFields(fields));
+    QNetworkReply *reply = manager.post(formPostRequest(address), encodeFormFields(fields));
     std::optional<QString> body;
     {
         ReplyWaiter waiter(reply, timeoutMs);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
 
@@ -21,6 +22,10 @@ inline constexpr qint64 MaxReplyBytes = 1024 * 1024;
 // The fields as application/x-www-form-urlencoded bytes, in their order: UTF-8, every byte other
 // than A-Z a-z 0-9 - . _ ~ percent-encoded, pairs joined with "&".
 QByteArray encodeFormFields(const FormFields &fields);
+
+// The request postForm sends: form content type, no redirects, no cache or cookies, HTTP/1.1, and
+// "Connection: close" when the address begins with "https://" (in any case).
+QNetworkRequest formPostRequest(const QUrl &address);
 
 // Posts the fields to an http or https address and waits for the reply body (decoded as UTF-8).
 // Connecting and sending may take timeoutMs, the reply another timeoutMs; redirects are not

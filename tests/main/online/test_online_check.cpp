@@ -11,6 +11,8 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QScopeGuard>
 #include <QSettings>
 
 using namespace quillmere;
@@ -120,8 +122,9 @@ private Q_SLOTS:
                                                  << std::optional<QString>();
         QTest::newRow("https to a plain server") << QByteArray("/exact") << QByteArray("https")
                                                  << std::optional<QString>();
+        const QString binary = QString::fromUtf8(QByteArray("\x00\xff\xfe\r\n\x80", 6));
         QTest::newRow("binary reply") << QByteArray("/binary") << QByteArray("http")
-                                      << std::optional<QString>(QString::fromUtf8(QByteArray("\x00\xff\xfe\r\n\x80", 6)));
+                                      << std::optional<QString>(binary);
         QTest::newRow("not a web address") << QByteArray("/exact") << QByteArray("ftp") << std::optional<QString>();
     }
     void postForm_failures()
@@ -159,6 +162,35 @@ private Q_SLOTS:
         QVERIFY(server->requests[0].header("connection").toLower() != "close");
     }
 
+    void formPostRequest_headers()
+    {
+        for (const char *https : {"https://h/p", "HTTPS://h/p"})
+            QCOMPARE(formPostRequest(QUrl(https)).rawHeader("Connection"), QByteArray("close"));
+        const QNetworkRequest plain = formPostRequest(QUrl("http://h/p"));
+        QVERIFY(!plain.hasRawHeader("Connection"));
+        QCOMPARE(plain.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
+                 int(QNetworkRequest::ManualRedirectPolicy));
+        QCOMPARE(plain.header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+                 QByteArray("application/x-www-form-urlencoded"));
+    }
+
+    void check_storeUnreadable()
+    {
+        // A store that cannot be read gives its defaults; the reply still counts because https
+        // failed and http answered, and the count that cannot be written is lost quietly.
+        const QString file = qEnvironmentVariable("XDG_CONFIG_HOME") + "/KESTRIN/Quillmere.conf";
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file));
+        auto restore = qScopeGuard([&] { QDir(file).removeRecursively(); });
+        QVERIFY(!UpdateStore().isOpen());
+        server->answer(CheckPath, Answer::text(checkReply("3.0")));
+        const UpdateCheckResult result = runUpdateCheck(checkRequest());
+        QCOMPARE(server->requests.size(), 1);
+        QVERIFY(!result.failed);
+        QVERIFY(result.updateAvailable);
+        QVERIFY(QFileInfo(file).isDir());
+    }
+
     void replyLines_andTagValue()
     {
         QCOMPARE(replyLines("a\r\nb\nc\rd"), QStringList({"a", "b", "c", "d"}));
@@ -193,7 +225,8 @@ private Q_SLOTS:
                  QString("Debian GNU/Linux 12 (bookworm) (Version 6.1, Build 0, 64-bit Edition)"));
         QCOMPARE(platform::describeOperatingSystem("Some Linux", "5.15", false),
                  QString("Some Linux (Version 5.15, Build 0, 32-bit Edition)"));
-        QCOMPARE(platform::describeOperatingSystem("X", "6.8.12+deb", true), QString("X (Version 6.8, Build 12, 64-bit Edition)"));
+        QCOMPARE(platform::describeOperatingSystem("X", "6.8.12+deb", true),
+                 QString("X (Version 6.8, Build 12, 64-bit Edition)"));
         QVERIFY(!platform::operatingSystemDescription().contains(QLatin1Char('\n')));
     }
 
@@ -304,8 +337,8 @@ private Q_SLOTS:
         QTest::newRow("count 5") << QVariant() << QVariant(today) << QVariant(5) << false << 5 << false << 1;
         QTest::newRow("changed date format") << QVariant() << QVariant(isoToday) << QVariant(5) << true << 1 << true
                                              << 1;
-        QTest::newRow("yesterday") << QVariant() << QVariant(QLocale::system().toString(QDate::currentDate().addDays(-1),
-                                                                                       QLocale::ShortFormat))
+        const QString yesterday = QLocale::system().toString(QDate::currentDate().addDays(-1), QLocale::ShortFormat);
+        QTest::newRow("yesterday") << QVariant() << QVariant(yesterday)
                                    << QVariant(9) << true << 1 << true << 1;
         QTest::newRow("ShowUpdate 0") << QVariant(0) << QVariant() << QVariant() << false << 0 << false << 0;
         QTest::newRow("ShowUpdate 2") << QVariant(2) << QVariant() << QVariant() << true << 1 << false << 2;

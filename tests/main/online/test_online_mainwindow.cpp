@@ -18,7 +18,8 @@ using namespace quillmere;
 namespace {
 
 constexpr const char *CheckPath = "/php/check2.php";
-const QByteArray NewerVersion = "<version>9.1</version>\r\n<url>https://example.org/get</url>\r\n\r\n<result>1</result>\r\n";
+const QByteArray NewerVersion =
+    "<version>9.1</version>\r\n<url>https://example.org/get</url>\r\n\r\n<result>1</result>\r\n";
 
 void clearStore()
 {
@@ -118,7 +119,8 @@ private Q_SLOTS:
         QProcess quillmere;
         quillmere.setProcessEnvironment(environment);
         QByteArray log;
-        QObject::connect(&quillmere, &QProcess::readyReadStandardError, [&] { log += quillmere.readAllStandardError(); });
+        QObject::connect(&quillmere, &QProcess::readyReadStandardError,
+                         [&] { log += quillmere.readAllStandardError(); });
         auto stop = qScopeGuard([&] {
             quillmere.kill();
             quillmere.waitForFinished(10000);

@@ -33,6 +33,8 @@ QMessageBox::Icon messageIcon(MessageKind kind)
         return QMessageBox::Warning;
     case MessageKind::Confirmation:
         return QMessageBox::Question;
+    case MessageKind::Information:
+        return QMessageBox::Information;
     case MessageKind::Error:
         return QMessageBox::Critical;
     }

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace quillmere {
 
-enum class MessageKind { Warning, Confirmation, Error };
+enum class MessageKind { Warning, Confirmation, Information, Error };
 enum class DialogButton { None, OK, Yes, No };
 
 struct MessageRequest {

@@ -1,5 +1,6 @@
 #include "main/window/appformfeatures.h"
 
+#include "main/online/updatenotifier.h"
 #include "main/recognition/environmentfolders.h"
 #include "main/recognition/pathrecognition.h"
 
@@ -23,6 +24,15 @@ AppFormContext withFolderListFeatures(AppFormContext context)
         form.AddEnvironmentVariables(*variables);
     });
     context.commandLineHandler = [](TAppForm &form) { form.runCommandLine(QCoreApplication::arguments().mid(1)); };
+    return context;
+}
+
+AppFormContext withUpdateCheck(AppFormContext context)
+{
+    context.startupHooks.push_back([](TAppForm &form) {
+        new UpdateNotifier(updateCheckRequest(form.identity()), form.menus().UpdateNotifications1,
+                           form.identity().ProductName, form.shell(), &form);
+    });
     return context;
 }
 

@@ -10,4 +10,9 @@ namespace quillmere {
 // from the running program's arguments.
 AppFormContext withFolderListFeatures(AppFormContext context);
 
+// Adds the update check: a second after start it asks the maker's update endpoint in the
+// background and frees the "Update Notifications" item when it has ended. Only the program
+// itself asks for it, so tests of the window never reach the network.
+AppFormContext withUpdateCheck(AppFormContext context);
+
 } // namespace quillmere

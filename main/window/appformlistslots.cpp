@@ -6,6 +6,8 @@
 
 #include "main/about/aboutwindow.h"
 #include "main/language/languagechooser.h"
+#include "main/online/feedbackwindow.h"
+#include "main/online/updatenotifier.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -106,13 +108,24 @@ void TAppForm::Language1Click()
     chooser.exec();
 }
 
-void TAppForm::SendFeedback1Click() {}
+void TAppForm::SendFeedback1Click()
+{
+    StayOnTopSuspension suspension(*this);
+    FeedbackWindow window(identity(), dialogs(), shell(), this);
+    window.exec();
+}
+
 void TAppForm::About1Click()
 {
     StayOnTopSuspension suspended(*this);
     AboutWindow about({identity(), programFolder(), windowIcon()}, dialogs(), shell(), this);
     about.exec();
 }
-void TAppForm::UpdateNotifications1Click() {}
+
+// The item's check mark has already flipped; the new state counts from the next run on.
+void TAppForm::UpdateNotifications1Click()
+{
+    storeUpdateNotifications(menus().UpdateNotifications1->isChecked());
+}
 
 } // namespace quillmere

@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
 
     quillmere::QtDialogs dialogs;
     quillmere::DesktopShell shell;
-    quillmere::TAppForm window(quillmere::withFolderListFeatures({}), dialogs, shell);
+    quillmere::TAppForm window(quillmere::withUpdateCheck(quillmere::withFolderListFeatures({})), dialogs, shell);
     window.show();
     return QApplication::exec();
 }

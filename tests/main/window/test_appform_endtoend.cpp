@@ -70,6 +70,7 @@ QProcessEnvironment isolatedEnvironment(const QString &root)
     environment.insert("XDG_CONFIG_HOME", root + "/config");
     environment.insert("HOME", root + "/home");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("QUILLMERE_WEB_HOST", "127.0.0.1:9"); // the update check is refused at once
     return environment;
 }
 

@@ -1,0 +1,246 @@
+#include "main/online/feedbackwindow.h"
+
+#include "common/texttrim.h"
+#include "common/translation.h"
+#include "main/online/onlinepictures.h"
+#include "main/shell/desktopshell.h"
+#include "main/shell/dialogs.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace quillmere {
+
+namespace {
+
+QFont pixelFont(const QFont &base, int pixels, bool bold = false)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel *fullWidthLabel(const char *objectName, const char *text, const QFont &font, QWidget *parent)
+{
+    auto *label = new QLabel(TranslateText(text), parent);
+    label->setObjectName(QLatin1String(objectName));
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+MoodPanel::MoodPanel(const QIcon &picture, const QString &caption, QWidget *parent)
+    : QFrame(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::Panel);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(3, 3, 3, 3);
+    auto *image = new QLabel(this);
+    image->setPixmap(picture.pixmap(32, 32));
+    image->setFixedSize(32, 32);
+    row->addWidget(image);
+    m_caption = new QLabel(caption, this);
+    m_caption->setTextFormat(Qt::PlainText);
+    m_caption->setFont(pixelFont(font(), 16));
+    m_caption->setAlignment(Qt::AlignCenter);
+    row->addWidget(m_caption, 1);
+    setChosen(false);
+}
+
+QString MoodPanel::caption() const
+{
+    return m_caption->text();
+}
+
+void MoodPanel::setChosen(bool chosen)
+{
+    m_chosen = chosen;
+    setFrameShadow(chosen ? QFrame::Sunken : QFrame::Raised);
+    const QPalette base = parentWidget() ? parentWidget()->palette() : palette();
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, base.color(chosen ? QPalette::Highlight : QPalette::Button));
+    colours.setColor(QPalette::WindowText, base.color(chosen ? QPalette::HighlightedText : QPalette::WindowText));
+    setPalette(colours);
+}
+
+void MoodPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+    QFrame::mouseReleaseEvent(event);
+}
+
+FeedbackWindow::FeedbackWindow(const ProgramIdentity &identity, Dialogs &dialogs, Shell &shell, QWidget *parent,
+                               int timeoutMs)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    , m_identity(identity)
+    , m_dialogs(dialogs)
+    , m_shell(shell)
+    , m_timeoutMs(timeoutMs)
+{
+    setObjectName(QStringLiteral("FeedbackForm"));
+    setWindowTitle(identity.ProductName + QLatin1Char(' ') + TranslateText("feedback"));
+    setFont(pixelFont(font(), 11));
+    buildControls();
+    setFixedSize(525, 326);
+}
+
+void FeedbackWindow::buildControls()
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+
+    auto *moods = new QWidget(this);
+    moods->setFixedHeight(46);
+    auto *moodRow = new QHBoxLayout(moods);
+    moodRow->setContentsMargins(0, 0, 0, 0);
+    moodRow->setSpacing(0);
+    m_like = new MoodPanel(faceIcon(true), TranslateText("I like it!"), moods);
+    m_like->setObjectName(QStringLiteral("Panel4"));
+    m_dislike = new MoodPanel(faceIcon(false), TranslateText("I dislike it!"), moods);
+    m_dislike->setObjectName(QStringLiteral("Panel5"));
+    moodRow->addWidget(m_like);
+    moodRow->addWidget(m_dislike);
+    connect(m_like, &MoodPanel::clicked, this, [this] { choose(m_like, m_dislike); });
+    connect(m_dislike, &MoodPanel::clicked, this, [this] { choose(m_dislike, m_like); });
+    column->addWidget(moods);
+
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(3, 0, 3, 0);
+    texts->addWidget(
+        fullWidthLabel("Label1", "We would really appreciate your feedback.", pixelFont(font(), 16), this));
+    texts->addWidget(fullWidthLabel("Label2", "What did you like or dislike?", pixelFont(font(), 13, true), this));
+    column->addLayout(texts);
+
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setFont(pixelFont(font(), 13));
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setTabChangesFocus(true);
+    connect(m_memo, &QPlainTextEdit::textChanged, this, &FeedbackWindow::limitMemo);
+    auto *memoBox = new QVBoxLayout;
+    memoBox->setContentsMargins(3, 3, 3, 3);
+    memoBox->addWidget(m_memo);
+    column->addLayout(memoBox, 1);
+
+    auto *emailRow = new QWidget(this);
+    emailRow->setFixedHeight(30);
+    auto *emailLayout = new QHBoxLayout(emailRow);
+    emailLayout->setContentsMargins(3, 0, 3, 0);
+    QLabel *emailLabel = fullWidthLabel("Label3", "Include my e-mail:", pixelFont(font(), 13), emailRow);
+    emailLabel->setWordWrap(false);
+    emailLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    emailLayout->addWidget(emailLabel);
+    m_email = new QLineEdit(emailRow);
+    m_email->setObjectName(QStringLiteral("Edit1"));
+    m_email->setFont(pixelFont(font(), 13));
+    m_email->setMaxLength(FeedbackEmailMaxLength);
+    emailLabel->setBuddy(m_email);
+    emailLayout->addWidget(m_email, 1);
+    column->addWidget(emailRow);
+
+    auto *sendRow = new QWidget(this);
+    sendRow->setFixedHeight(40);
+    auto *sendLayout = new QHBoxLayout(sendRow);
+    sendLayout->setContentsMargins(3, 3, 3, 3);
+    sendLayout->addStretch(1);
+    m_send = new QPushButton(envelopeIcon(), TranslateText("Send"), sendRow);
+    m_send->setObjectName(QStringLiteral("BitBtn1"));
+    m_send->setFont(pixelFont(font(), 13, true));
+    m_send->setFixedSize(180, 34);
+    // Enter in the e-mail field must not send: only the button does.
+    m_send->setAutoDefault(false);
+    m_send->setDefault(false);
+    connect(m_send, &QPushButton::clicked, this, &FeedbackWindow::send);
+    sendLayout->addWidget(m_send);
+    column->addWidget(sendRow);
+}
+
+void FeedbackWindow::choose(MoodPanel *chosen, MoodPanel *other)
+{
+    chosen->setChosen(true);
+    other->setChosen(false);
+}
+
+void FeedbackWindow::limitMemo()
+{
+    const QString text = m_memo->toPlainText();
+    if (text.size() <= FeedbackMaxLength)
+        return;
+    QTextCursor cursor = m_memo->textCursor();
+    const int position = cursor.position();
+    QSignalBlocker blocker(m_memo);
+    m_memo->setPlainText(text.left(FeedbackMaxLength));
+    cursor = m_memo->textCursor();
+    cursor.setPosition(qMin(position, FeedbackMaxLength));
+    m_memo->setTextCursor(cursor);
+}
+
+FeedbackMood FeedbackWindow::mood() const
+{
+    if (m_like->isChosen())
+        return FeedbackMood::Like;
+    if (m_dislike->isChosen())
+        return FeedbackMood::Dislike;
+    return FeedbackMood::None;
+}
+
+void FeedbackWindow::send()
+{
+    const QString memo = trimBlanksAndControls(m_memo->toPlainText());
+    if (memo.isEmpty()) {
+        m_memo->setFocus();
+        m_shell.beep();
+        return;
+    }
+    const QString email = trimBlanksAndControls(m_email->text());
+    if (!email.isEmpty() && !isAcceptedEmail(email)) {
+        m_email->setFocus();
+        m_dialogs.showMessage(this, {TranslateText("Invalid e-mail address!"), MessageKind::Error,
+                                     {DialogButton::OK}, TranslateText("Failure"), {TranslateText("OK")}});
+        return;
+    }
+    const FormFields fields =
+        feedbackFields(m_identity, composeFeedback(mood(), m_like->caption(), m_dislike->caption(), memo), email);
+
+    MakerPostResult posted;
+    {
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        posted = postToMaker(QString::fromLatin1(FeedbackEndpointPath), fields, m_timeoutMs);
+    }
+    showResult(isFeedbackDelivered(posted.reply));
+}
+
+void FeedbackWindow::showResult(bool delivered)
+{
+    if (delivered) {
+        m_dialogs.showMessage(this, {TranslateText("Your feedback is received.") + QStringLiteral("\n\n") +
+                                         TranslateText("Thank you!"),
+                                     MessageKind::Information, {DialogButton::OK}, TranslateText("Success"),
+                                     {TranslateText("OK")}});
+        accept();
+        return;
+    }
+    m_dialogs.showMessage(this, {TranslateText("Something went wrong. Your feedback could not be delivered.") +
+                                     QStringLiteral("\n\n") + TranslateText("Please try again later."),
+                                 MessageKind::Error, {DialogButton::OK}, TranslateText("Failure"),
+                                 {TranslateText("OK")}});
+}
+
+} // namespace quillmere

@@ -49,6 +49,7 @@ public:
         return true;
     }
     void showInFileManager(const QString &) override {}
+    bool openFileWithDefaultViewer(const QString &) override { return false; }
     bool startProgram(const QString &, const QStringList &, QString *) override { return false; }
     bool runRestartScript(const QString &, const QString &) override { return false; }
     void closeOpenWorkers() override {}

@@ -43,13 +43,13 @@ std::optional<QString> findEntry(const QString &source, const QStringList &lines
 
 QString chooseAutomatically(const LanguageState &state, unsigned uiLanguageId)
 {
-    const QString csvPath = state.LanguageFolder + QStringLiteral("/LanguageCodes.csv");
+    const QString csvPath = state.languageFolder + QStringLiteral("/LanguageCodes.csv");
     if (!QFileInfo(csvPath).isFile())
         return QString();
     const QString wanted = asciiLower(languageFileForId(csvPath, uiLanguageId ? uiLanguageId : userDefaultUiLanguage()));
     if (wanted.isEmpty())
         return QString();
-    for (const QString &name : state.LanguageFileNames)
+    for (const QString &name : state.languageFileNames)
         if (asciiLower(name) == wanted)
             return name;
     return QString();
@@ -81,7 +81,7 @@ QString languageFileForId(const QString &csvPath, unsigned languageId)
     return QString();
 }
 
-void ListLanguageFiles(const QString &folder, QStringList &names)
+void listLanguageFiles(const QString &folder, QStringList &names)
 {
     const QDir dir(folder);
     const QStringList found = dir.entryList({QStringLiteral("*lang.txt")},
@@ -89,53 +89,53 @@ void ListLanguageFiles(const QString &folder, QStringList &names)
     names.append(found);
 }
 
-void LoadLanguageFile(const QString &setting, const QString &executableFolder, unsigned uiLanguageId)
+void loadLanguageFile(const QString &setting, const QString &executableFolder, unsigned uiLanguageId)
 {
     LanguageState state;
     const QString folder = executableFolder.isEmpty() ? programFolder() : executableFolder;
-    state.LanguageFolder = withTrailingSlash(folder) + QStringLiteral("Languages");
-    if (!QFileInfo(state.LanguageFolder).isDir()) {
+    state.languageFolder = withTrailingSlash(folder) + QStringLiteral("Languages");
+    if (!QFileInfo(state.languageFolder).isDir()) {
         mutableState() = state;
         return;
     }
-    ListLanguageFiles(state.LanguageFolder, state.LanguageFileNames);
+    listLanguageFiles(state.languageFolder, state.languageFileNames);
 
     QString chosen = setting;
     if (trimBlanksAndControls(chosen).isEmpty())
         chosen = chooseAutomatically(state, uiLanguageId);
 
-    const QString path = state.LanguageFolder + QLatin1Char('/') + chosen;
+    const QString path = state.languageFolder + QLatin1Char('/') + chosen;
     if (chosen.isEmpty() || !QFileInfo(path).isFile()) {
         mutableState() = state;
         return;
     }
     const qsizetype suffix = chosen.indexOf(QStringLiteral(".lang.txt"));
-    state.LanguageName = suffix >= 0 ? chosen.left(suffix) : QString();
-    state.LanguageFilePath = path;
+    state.languageName = suffix >= 0 ? chosen.left(suffix) : QString();
+    state.languageFilePath = path;
 
     // Language files are UTF-8 only: a file that is not stays unloaded and English shows.
     QFile file(path);
     QString text;
     if (file.open(QIODevice::ReadOnly) && decodeUtf8Strict(file.readAll(), &text))
-        state.TranslationLines = splitLines(text);
+        state.translationLines = splitLines(text);
     mutableState() = state;
 }
 
-QString TranslateText(const QString &source)
+QString translateText(const QString &source)
 {
     const LanguageState &state = mutableState();
-    if (state.LanguageFilePath.isEmpty())
+    if (state.languageFilePath.isEmpty())
         return source;
-    const std::optional<QString> entry = findEntry(source, state.TranslationLines);
+    const std::optional<QString> entry = findEntry(source, state.translationLines);
     return entry && !entry->isEmpty() ? *entry : source;
 }
 
-QString LookupLanguageEntry(const QString &key, const QStringList &lines)
+QString lookupLanguageEntry(const QString &key, const QStringList &lines)
 {
     return findEntry(key, lines).value_or(key);
 }
 
-QString CurrentLocaleName()
+QString currentLocaleName()
 {
     const QLocale locale = QLocale::system();
     if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage

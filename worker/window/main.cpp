@@ -1,6 +1,6 @@
 #include "common/datafolder.h"
 #include "common/identity.h"
-#include "worker/window/formkorva.h"
+#include "worker/window/workerwindow.h"
 
 #include <QApplication>
 
@@ -11,8 +11,8 @@ int main(int argc, char *argv[])
     // Lets the desktop (and the taskbar progress) tie the window to quillmere.desktop.
     QApplication::setDesktopFileName(QStringLiteral("quillmere"));
 
-    quillmere::worker::TFormKORVA form(quillmere::programFolder(), QApplication::arguments().mid(1));
-    if (!form.FormCreate())
+    quillmere::worker::WorkerWindow form(quillmere::programFolder(), QApplication::arguments().mid(1));
+    if (!form.prepare())
         return 0;
     form.show();
     return QApplication::exec();

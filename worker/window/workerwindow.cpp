@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +23,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+// Diagnostics of the worker window; debug messages are off unless QT_LOGGING_RULES turns them on.
+Q_LOGGING_CATEGORY(lcWorkerWindow, "quillmere.worker", QtWarningMsg)
 
 namespace quillmere::worker {
 
@@ -204,6 +208,7 @@ void WorkerWindow::startRun()
     m_startTimer->stop();
     m_runState = RunState::Running;
     m_options = readOptionWords(m_arguments);
+    qCDebug(lcWorkerWindow) << "run starts with" << m_arguments << "from" << m_dataFolder;
     m_run->start(m_options, readJobFile(jobFilePath(m_dataFolder)));
 }
 
@@ -223,6 +228,7 @@ void WorkerWindow::appendLogLine(const QString &text, LogColor color)
 void WorkerWindow::runFinished(RunOutcome outcome)
 {
     m_runState = RunState::Ended;
+    qCDebug(lcWorkerWindow) << "run ended" << (outcome == RunOutcome::Finished ? "finished" : "cancelled");
     if (outcome == RunOutcome::Finished)
         endPath();
     else

@@ -15,7 +15,8 @@ VersionStrings readVersionStrings(Program program)
     data.fileVersion = QStringLiteral(QUILLMERE_FILE_VERSION);
     data.internalName = QStringLiteral(QUILLMERE_INTERNAL_NAME);
     data.legalCopyright = QStringLiteral(QUILLMERE_LEGAL_COPYRIGHT);
-    data.originalFileName = program == Program::Main ? QStringLiteral("quillmere") : QString::fromLatin1(WorkerProgramName);
+    data.originalFileName =
+        program == Program::Main ? QStringLiteral("quillmere") : QString::fromLatin1(WorkerProgramName);
     data.productName = QStringLiteral(QUILLMERE_PRODUCT_NAME);
     data.productVersion = QStringLiteral(QUILLMERE_PRODUCT_VERSION);
     return data;

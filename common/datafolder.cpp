@@ -1,5 +1,7 @@
 #include "common/datafolder.h"
 
+#include "common/handoff.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,12 +10,7 @@
 
 namespace quillmere {
 
-QString withTrailingSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-bool IsFolderWritable(const QString &folder)
+bool isFolderWritable(const QString &folder)
 {
     QFile probe(withTrailingSlash(folder) + QStringLiteral("chk.tmp"));
     // NewOnly is O_CREAT|O_EXCL: an existing probe file means "not writable", as intended.
@@ -39,7 +36,7 @@ QString perUserDataFolder(const QString &companyName, const QString &productName
 QString mainDataFolder(const QString &programFolder, const QString &companyName, const QString &productName,
                        const QString &configBase)
 {
-    if (IsFolderWritable(programFolder))
+    if (isFolderWritable(programFolder))
         return withTrailingSlash(programFolder);
     return perUserDataFolder(companyName, productName, configBase);
 }
@@ -47,7 +44,7 @@ QString mainDataFolder(const QString &programFolder, const QString &companyName,
 QString workerDataFolder(const QString &programFolder, const QString &companyName, const QString &productName,
                          const QString &configBase)
 {
-    if (QFileInfo(withTrailingSlash(programFolder) + QStringLiteral("settings.ini")).isFile())
+    if (QFileInfo(withTrailingSlash(programFolder) + QLatin1String(SettingsFileName)).isFile())
         return withTrailingSlash(programFolder);
     return perUserDataFolder(companyName, productName, configBase);
 }

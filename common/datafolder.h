@@ -1,15 +1,14 @@
 #pragma once
 
+#include "common/trailingslash.h"
+
 #include <QString>
 
 namespace quillmere {
 
 // True when a new file can be created in the folder: creates "chk.tmp" exclusively and
 // deletes it at once. A leftover "chk.tmp" therefore makes the folder count as not writable.
-bool IsFolderWritable(const QString &folder);
-
-// Appends "/" unless the path already ends in one.
-QString withTrailingSlash(const QString &folder);
+bool isFolderWritable(const QString &folder);
 
 // The per-user folder <config>/<company>/<product>/, created when missing (failures ignored).
 // configBase empty means $XDG_CONFIG_HOME, or ~/.config when unset.

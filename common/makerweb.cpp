@@ -31,7 +31,7 @@ bool isPlainHostAndPort(const QString &text)
 
 QString makerWebHost()
 {
-    const QString overridden = qEnvironmentVariable("QUILLMERE_WEB_HOST");
+    QString overridden = qEnvironmentVariable("QUILLMERE_WEB_HOST");
     if (isPlainHostAndPort(overridden))
         return overridden;
     return QStringLiteral(QUILLMERE_WEB_HOST);

@@ -1,5 +1,8 @@
 #include "common/settingsfile.h"
 
+#include "common/handoff.h"
+#include "common/logging.h"
+
 #include <array>
 
 namespace quillmere {
@@ -32,7 +35,7 @@ const SettingDefinition &definitionOf(SettingKey key)
 }
 
 SettingsFile::SettingsFile(const QString &dataFolder)
-    : m_settings(std::make_unique<QSettings>(dataFolder + QStringLiteral("settings.ini"), QSettings::IniFormat))
+    : m_settings(std::make_unique<QSettings>(dataFolder + QLatin1String(SettingsFileName), QSettings::IniFormat))
 {
 }
 
@@ -113,6 +116,7 @@ bool SettingsFile::write(SettingKey key, const QString &value)
         m_settings->setValue(fullKey(key), previous);
     else
         m_settings->remove(fullKey(key));
+    qCDebug(lcCommon) << "settings not stored:" << path() << definitionOf(key).name;
     return false;
 }
 

@@ -47,13 +47,13 @@ std::optional<QString> findEntry(const QString &source, const QStringList &lines
 
 QString chooseAutomatically(const LanguageState &state, unsigned uiLanguageId)
 {
-    const QString csvPath = state.LanguageFolder + QStringLiteral("/LanguageCodes.csv");
+    const QString csvPath = state.languageFolder + QStringLiteral("/LanguageCodes.csv");
     if (!QFileInfo(csvPath).isFile())
         return QString();
     const QString wanted = asciiLower(languageFileForId(csvPath, uiLanguageId ? uiLanguageId : userDefaultUiLanguage()));
     if (wanted.isEmpty())
         return QString();
-    for (const QString &name : state.LanguageFileNames)
+    for (const QString &name : state.languageFileNames)
         if (asciiLower(name) == wanted)
             return name;
     return QString();
@@ -103,7 +103,7 @@ bool readLanguageFile(const QString &path, QStringList *lines)
     return true;
 }
 
-void ListLanguageFiles(const QString &folder, QStringList &names)
+void listLanguageFiles(const QString &folder, QStringList &names)
 {
     const QDir dir(folder);
     const QStringList found = dir.entryList({QStringLiteral("*lang.txt")},
@@ -111,53 +111,53 @@ void ListLanguageFiles(const QString &folder, QStringList &names)
     names.append(found);
 }
 
-void LoadLanguageFile(const QString &setting, const QString &executableFolder, unsigned uiLanguageId)
+void loadLanguageFile(const QString &setting, const QString &executableFolder, unsigned uiLanguageId)
 {
     LanguageState state;
     const QString folder = executableFolder.isEmpty() ? programFolder() : executableFolder;
-    state.LanguageFolder = withTrailingSlash(folder) + QStringLiteral("Languages");
-    if (!QFileInfo(state.LanguageFolder).isDir()) {
+    state.languageFolder = withTrailingSlash(folder) + QStringLiteral("Languages");
+    if (!QFileInfo(state.languageFolder).isDir()) {
         mutableState() = state;
         return;
     }
-    ListLanguageFiles(state.LanguageFolder, state.LanguageFileNames);
+    listLanguageFiles(state.languageFolder, state.languageFileNames);
 
     QString chosen = setting;
     if (trimBlanksAndControls(chosen).isEmpty())
         chosen = chooseAutomatically(state, uiLanguageId);
 
-    const QString path = state.LanguageFolder + QLatin1Char('/') + chosen;
+    const QString path = state.languageFolder + QLatin1Char('/') + chosen;
     if (chosen.isEmpty() || !QFileInfo(path).isFile()) {
         mutableState() = state;
         return;
     }
     const qsizetype suffix = chosen.indexOf(QStringLiteral(".lang.txt"));
-    state.LanguageName = suffix >= 0 ? chosen.left(suffix) : QString();
-    state.LanguageFilePath = path;
+    state.languageName = suffix >= 0 ? chosen.left(suffix) : QString();
+    state.languageFilePath = path;
 
     // A file that cannot be read stays without lines, so English shows.
-    if (readLanguageFile(path, &state.TranslationLines))
-        qCInfo(languageLog, "Language \"%s\" loaded from %s", qUtf8Printable(state.LanguageName), qUtf8Printable(path));
+    if (readLanguageFile(path, &state.translationLines))
+        qCInfo(languageLog, "Language \"%s\" loaded from %s", qUtf8Printable(state.languageName), qUtf8Printable(path));
     else
         qCWarning(languageLog, "Language file could not be read: %s", qUtf8Printable(path));
     mutableState() = state;
 }
 
-QString TranslateText(const QString &source)
+QString translateText(const QString &source)
 {
     const LanguageState &state = mutableState();
-    if (state.LanguageFilePath.isEmpty())
+    if (state.languageFilePath.isEmpty())
         return source;
-    const std::optional<QString> entry = findEntry(source, state.TranslationLines);
+    const std::optional<QString> entry = findEntry(source, state.translationLines);
     return entry && !entry->isEmpty() ? *entry : source;
 }
 
-QString LookupLanguageEntry(const QString &key, const QStringList &lines)
+QString lookupLanguageEntry(const QString &key, const QStringList &lines)
 {
     return findEntry(key, lines).value_or(key);
 }
 
-QString CurrentLocaleName()
+QString currentLocaleName()
 {
     const QLocale locale = QLocale::system();
     if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage

@@ -5,14 +5,14 @@
 
 namespace quillmere {
 
-// The loaded language of this process. Filled once by LoadLanguageFile, read-only afterwards,
+// The loaded language of this process. Filled once by loadLanguageFile, read-only afterwards,
 // so lookups from any thread need no lock.
 struct LanguageState {
-    QString LanguageFolder;        // <executable folder>/Languages, no trailing slash
-    QStringList LanguageFileNames; // every "*lang.txt" in that folder, sorted by name
-    QString LanguageName;          // the loaded file's name up to ".lang.txt"
-    QString LanguageFilePath;      // empty: no language loaded, lookups return their input
-    QStringList TranslationLines;
+    QString languageFolder;        // <executable folder>/Languages, no trailing slash
+    QStringList languageFileNames; // every "*lang.txt" in that folder, sorted by name
+    QString languageName;          // the loaded file's name up to ".lang.txt"
+    QString languageFilePath;      // empty: no language loaded, lookups return their input
+    QStringList translationLines;
 };
 
 const LanguageState &languageState();
@@ -20,11 +20,11 @@ const LanguageState &languageState();
 // Picks and loads the language file named by the setting, or, when the setting is blank,
 // the one LanguageCodes.csv maps the user's UI language to. executableFolder empty means
 // the running program's folder; uiLanguageId 0 means the user's own.
-void LoadLanguageFile(const QString &setting, const QString &executableFolder = QString(),
+void loadLanguageFile(const QString &setting, const QString &executableFolder = QString(),
                       unsigned uiLanguageId = 0);
 
 // Appends the names of the "*lang.txt" files (not folders) in the folder.
-void ListLanguageFiles(const QString &folder, QStringList &names);
+void listLanguageFiles(const QString &folder, QStringList &names);
 
 // Larger language files are refused as unreadable: a real one stays far below this.
 inline constexpr qint64 MaxLanguageFileBytes = qint64(1024) * 1024;
@@ -34,15 +34,15 @@ inline constexpr qint64 MaxLanguageFileBytes = qint64(1024) * 1024;
 bool readLanguageFile(const QString &path, QStringList *lines);
 
 // English source text in, translation out; the input itself without a language or an entry.
-QString TranslateText(const QString &source);
-inline QString TranslateText(const char *source) { return TranslateText(QString::fromUtf8(source)); }
+QString translateText(const QString &source);
+inline QString translateText(const char *source) { return translateText(QString::fromUtf8(source)); }
 
 // The value of "{key}" in lines read from some language file; an empty value is returned
 // as empty, and a missing entry returns the key itself.
-QString LookupLanguageEntry(const QString &key, const QStringList &lines);
+QString lookupLanguageEntry(const QString &key, const QStringList &lines);
 
 // The user's locale as language-REGION ("en-US"), or "xx" for the C locale or an unknown one.
-QString CurrentLocaleName();
+QString currentLocaleName();
 
 // Reads LanguageCodes.csv: the file name mapped to the language id, or empty.
 QString languageFileForId(const QString &csvPath, unsigned languageId);

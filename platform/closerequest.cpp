@@ -1,5 +1,8 @@
 #include "platform/closerequest.h"
 
+#include "common/handoff.h"
+#include "platform/logging.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDeadlineTimer>
@@ -69,10 +72,15 @@ bool processIsGone(qint64 pid)
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-// "TFormKORVA-1234" -> 1234; 0 for any other name.
+QString socketNamePrefix()
+{
+    return QLatin1String(CloseRequestSocketPrefix) + QLatin1Char('-');
+}
+
+// "<prefix>-1234" -> 1234; 0 for any other name.
 qint64 pidFromSocketName(const QString &name)
 {
-    const QString prefix = QStringLiteral("TFormKORVA-");
+    const QString prefix = socketNamePrefix();
     if (!name.startsWith(prefix))
         return 0;
     bool ok = false;
@@ -123,7 +131,7 @@ QString closeRequestSocketFolder()
 }
 
 CloseRequestListener::CloseRequestListener(QObject *parent)
-    : QObject(parent)
+    : CloseRequestSource(parent)
     , m_server(new QLocalServer(this))
 {
     connect(m_server, &QLocalServer::newConnection, this, &CloseRequestListener::handleConnection);
@@ -137,9 +145,12 @@ CloseRequestListener::~CloseRequestListener()
 bool CloseRequestListener::listen()
 {
     const QString folder = closeRequestSocketFolder();
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        qCDebug(lcPlatform) << "no private folder for the close-request socket";
         return false;
-    const QString path = folder + QStringLiteral("/TFormKORVA-") + QString::number(QCoreApplication::applicationPid());
+    }
+    const QString path =
+        folder + QLatin1Char('/') + socketNamePrefix() + QString::number(QCoreApplication::applicationPid());
     // A file under our own process id can only be left over from an earlier process.
     QLocalServer::removeServer(path);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -183,7 +194,7 @@ int sendCloseRequestToAllWorkers(quint32 message, quint32 wParam, quint32 lParam
         return 0;
     const QByteArray request = encodeRequest(message, wParam, lParam);
     const QStringList names =
-        QDir(folder).entryList({QStringLiteral("TFormKORVA-*")}, QDir::System | QDir::Files | QDir::Hidden);
+        QDir(folder).entryList({socketNamePrefix() + QLatin1Char('*')}, QDir::System | QDir::Files | QDir::Hidden);
     int acknowledged = 0;
     for (const QString &name : names) {
         const QString path = folder + QLatin1Char('/') + name;

@@ -15,10 +15,26 @@ inline constexpr quint32 WorkerCloseMarker = 0x4B525641;
 // The folder that holds the workers' sockets: $XDG_RUNTIME_DIR, or a 0700 folder of the user's.
 QString closeRequestSocketFolder();
 
-// Worker side: listens on a local socket named after "TFormKORVA" and the process id, in a
+// Worker side: where close requests come from, so the window can be driven without a socket.
+class CloseRequestSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    Q_DISABLE_COPY_MOVE(CloseRequestSource)
+
+    // False when requests cannot arrive (no private socket folder); the worker runs anyway.
+    virtual bool listen() = 0;
+
+Q_SIGNALS:
+    void closeRequested();
+};
+
+// Worker side: listens on a local socket named CloseRequestSocketPrefix + "-" + the process id, in a
 // folder only the user can open. Emits closeRequested() for a matching request, and
 // acknowledges every request once it was handled.
-class CloseRequestListener final : public QObject
+class CloseRequestListener final : public CloseRequestSource
 {
     Q_OBJECT
 
@@ -27,10 +43,7 @@ public:
     ~CloseRequestListener() override;
     Q_DISABLE_COPY_MOVE(CloseRequestListener)
 
-    bool listen();
-
-Q_SIGNALS:
-    void closeRequested();
+    bool listen() override;
 
 private:
     void handleConnection();

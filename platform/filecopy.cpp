@@ -53,7 +53,7 @@ bool writeAll(int fd, const char *data, ssize_t size)
 
 int copyByReadWrite(int in, int out)
 {
-    static constexpr ssize_t BufferSize = 256 * 1024;
+    static constexpr ssize_t BufferSize = ssize_t{256} * 1024;
     std::unique_ptr<char[]> buffer(new char[BufferSize]);
     for (;;) {
         const ssize_t got = ::read(in, buffer.get(), BufferSize);

@@ -1,5 +1,7 @@
 #include "platform/filesystem.h"
 
+#include "common/trailingslash.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -104,9 +106,7 @@ int createFolderPath(const QByteArray &path)
         return ENOENT;
     if (isFolder(path))
         return 0;
-    QByteArray trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith('/'))
-        trimmed.chop(1);
+    const QByteArray trimmed = withoutTrailingSlashes(path);
     const qsizetype slash = trimmed.lastIndexOf('/');
     if (slash > 0) {
         if (const int error = createFolderPath(trimmed.left(slash)))

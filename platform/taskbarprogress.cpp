@@ -8,19 +8,19 @@
 
 namespace quillmere::platform {
 
-TaskbarProgress::TaskbarProgress(const QString &desktopFileName)
+LauncherEntryProgress::LauncherEntryProgress(const QString &desktopFileName)
     : m_appUri(QStringLiteral("application://") + desktopFileName)
 {
 }
 
-void TaskbarProgress::setProgress(int value, State state)
+void LauncherEntryProgress::setProgress(int value, State state)
 {
     m_value = std::clamp(value, 0, 100);
     m_state = state;
     publish();
 }
 
-void TaskbarProgress::publish() const
+void LauncherEntryProgress::publish() const
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

@@ -6,22 +6,33 @@
 
 namespace quillmere::platform {
 
-// The progress shown on the program's taskbar button (or dock icon), sent as the
-// com.canonical.Unity.LauncherEntry D-Bus signal that KDE Plasma and the common docks show.
-// Without a session bus every call does nothing.
-class TaskbarProgress final
+// The progress shown on the program's taskbar button (or dock icon).
+class TaskbarProgress
 {
 public:
     enum class State { None, Normal };
 
-    explicit TaskbarProgress(const QString &desktopFileName = QStringLiteral(QUILLMERE_APP_ID ".desktop"));
+    TaskbarProgress() = default;
+    virtual ~TaskbarProgress() = default;
     Q_DISABLE_COPY_MOVE(TaskbarProgress)
 
-    int value() const { return m_value; }
-    State state() const { return m_state; }
-
+    virtual int value() const = 0;
+    virtual State state() const = 0;
     // value 0..100; shown as a share of the button while the state is Normal.
-    void setProgress(int value, State state);
+    virtual void setProgress(int value, State state) = 0;
+};
+
+// Sent as the com.canonical.Unity.LauncherEntry D-Bus signal that KDE Plasma and the common
+// docks show. Without a session bus every call does nothing.
+class LauncherEntryProgress final : public TaskbarProgress
+{
+public:
+    explicit LauncherEntryProgress(const QString &desktopFileName = QStringLiteral(QUILLMERE_APP_ID ".desktop"));
+    Q_DISABLE_COPY_MOVE(LauncherEntryProgress)
+
+    int value() const override { return m_value; }
+    State state() const override { return m_state; }
+    void setProgress(int value, State state) override;
 
 private:
     void publish() const;

@@ -1,6 +1,7 @@
 #include "platform/trash.h"
 
 #include "platform/filesystem.h"
+#include "platform/logging.h"
 
 #include <cerrno>
 
@@ -21,12 +22,25 @@ TrashResult moveToTrash(const QByteArray &path)
     // g_file_trash only ever renames into a trash folder; unlike some file managers it has no
     // "delete instead" fallback.
     result.ok = g_file_trash(file, nullptr, &error);
-    if (!result.ok)
+    if (!result.ok) {
         result.errorText = error ? QString::fromUtf8(error->message) : QString();
+        qCDebug(lcPlatform) << "trash refused" << path << result.errorText;
+    }
     if (error)
         g_error_free(error);
     g_object_unref(file);
     return result;
+}
+
+TrashResult SystemTrash::moveToTrash(const QByteArray &path)
+{
+    return platform::moveToTrash(path);
+}
+
+Trash &systemTrash()
+{
+    static SystemTrash trash;
+    return trash;
 }
 
 } // namespace quillmere::platform

@@ -15,4 +15,28 @@ struct TrashResult {
 // trash on that volume, no permission) the item stays where it is: this never deletes.
 TrashResult moveToTrash(const QByteArray &path);
 
+// The trash as the merge run sees it, so a run can be driven with a trash that refuses.
+// Called from the run's thread.
+class Trash
+{
+public:
+    Trash() = default;
+    virtual ~Trash() = default;
+    Q_DISABLE_COPY_MOVE(Trash)
+
+    virtual TrashResult moveToTrash(const QByteArray &path) = 0;
+};
+
+// The user's freedesktop trash (platform::moveToTrash).
+class SystemTrash final : public Trash
+{
+public:
+    SystemTrash() = default;
+    Q_DISABLE_COPY_MOVE(SystemTrash)
+
+    TrashResult moveToTrash(const QByteArray &path) override;
+};
+
+Trash &systemTrash();
+
 } // namespace quillmere::platform

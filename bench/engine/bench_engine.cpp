@@ -2,9 +2,9 @@
 //   bench_engine corpus small|big|numbered <folder>   builds a corpus
 //   bench_engine run <merge.txt> [option words...]      runs the job as the worker would
 // run prints the number of folders that did not end in a green line, and exits non-zero if any.
-#include "worker/engine/jobfile.h"
+#include "common/jobfile.h"
+#include "common/optionwords.h"
 #include "worker/engine/mergerun.h"
-#include "worker/engine/options.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+using namespace quillmere;
 using namespace quillmere::worker;
 
 namespace {

@@ -168,13 +168,13 @@ void AboutWindow::buildCatPanel()
 
 void AboutWindow::translateCaptions()
 {
-    setWindowTitle(TranslateText("About %s").replace(QStringLiteral("%s"), m_context.identity.ProductName));
-    m_widgets.product->setText(m_context.identity.ProductName + QLatin1Char(' ') + m_context.identity.AppVersion);
-    m_widgets.okButton->setText(TranslateText("OK"));
-    m_widgets.infoButton->setText(TranslateText("Info"));
-    m_widgets.acknowledgements->setText(TranslateText("Acknowledgements..."));
-    m_widgets.uninstall->setText(TranslateText("How to uninstall..."));
-    m_widgets.license->setText(TranslateText("License..."));
+    setWindowTitle(translateText("About %s").replace(QStringLiteral("%s"), m_context.identity.productName));
+    m_widgets.product->setText(m_context.identity.productName + QLatin1Char(' ') + m_context.identity.appVersion);
+    m_widgets.okButton->setText(translateText("OK"));
+    m_widgets.infoButton->setText(translateText("Info"));
+    m_widgets.acknowledgements->setText(translateText("Acknowledgements..."));
+    m_widgets.uninstall->setText(translateText("How to uninstall..."));
+    m_widgets.license->setText(translateText("License..."));
 }
 
 void AboutWindow::renderPictures()
@@ -237,11 +237,11 @@ void AboutWindow::openLicense()
         m_shell.openFileWithDefaultViewer(path);
         return;
     }
-    m_dialogs.showMessage(this, {TranslateText("File not found!"),
+    m_dialogs.showMessage(this, {translateText("File not found!"),
                                  MessageKind::Error,
                                  {DialogButton::OK},
-                                 TranslateText("License"),
-                                 {TranslateText("OK")}});
+                                 translateText("License"),
+                                 {translateText("OK")}});
 }
 
 void AboutWindow::uncoverCat()

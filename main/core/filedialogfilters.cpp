@@ -11,12 +11,12 @@ QString fileDialogFilter(const QString &typeWord, const QString &extension, cons
 
 QString listFileFilter()
 {
-    return fileDialogFilter(TranslateText("Text File"), QStringLiteral("txt"), TranslateText("Any File"));
+    return fileDialogFilter(translateText("Text File"), QStringLiteral("txt"), translateText("Any File"));
 }
 
 QString operationFileFilter()
 {
-    return fileDialogFilter(TranslateText("Operation File"), QStringLiteral("tjob"), TranslateText("Any File"));
+    return fileDialogFilter(translateText("Operation File"), QStringLiteral("tjob"), translateText("Any File"));
 }
 
 } // namespace quillmere

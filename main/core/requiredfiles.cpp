@@ -28,12 +28,12 @@ QString requiredFilesMessage(const QStringList &missing)
 {
     if (missing.isEmpty())
         return {};
-    QString message = missing.size() == 1 ? TranslateText("A required file is missing:")
-                                          : TranslateText("Required files are missing:");
+    QString message = missing.size() == 1 ? translateText("A required file is missing:")
+                                          : translateText("Required files are missing:");
     message += QStringLiteral("\n\n");
     for (const QString &name : missing)
         message += name + QLatin1Char('\n');
-    message += QLatin1Char('\n') + TranslateText("Please reinstall the software.");
+    message += QLatin1Char('\n') + translateText("Please reinstall the software.");
     return message;
 }
 

@@ -12,7 +12,7 @@ namespace {
 // "%s" is replaced after translation, so a translation may move it.
 QString withPath(const char *source, const QString &path, const QString &reason)
 {
-    QString message = TranslateText(source);
+    QString message = translateText(source);
     const qsizetype at = message.indexOf(QLatin1String("%s"));
     if (at >= 0)
         message.replace(at, 2, path);
@@ -31,15 +31,15 @@ LinesRead readLinesOrError(const QString &path)
     LinesRead result;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
-        result.errorText = cannotOpen(path, TranslateText("The file does not exist."));
+        result.errorText = cannotOpen(path, translateText("The file does not exist."));
         return result;
     }
     if (!info.isFile()) {
-        result.errorText = cannotOpen(path, TranslateText("It is not a file."));
+        result.errorText = cannotOpen(path, translateText("It is not a file."));
         return result;
     }
     if (info.size() > MaxTextFileBytes) {
-        result.errorText = cannotOpen(path, TranslateText("The file is too large."));
+        result.errorText = cannotOpen(path, translateText("The file is too large."));
         return result;
     }
     TextLines read = readTextLines(path);
@@ -49,7 +49,7 @@ LinesRead readLinesOrError(const QString &path)
         result.lines = std::move(read.lines);
         break;
     case ReadStatus::Missing:
-        result.errorText = cannotOpen(path, TranslateText("The file does not exist."));
+        result.errorText = cannotOpen(path, translateText("The file does not exist."));
         break;
     case ReadStatus::Unreadable:
         result.errorText = cannotOpen(path, read.errorText);

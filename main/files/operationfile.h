@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/core/launchoptions.h" // MergeMethod, MergeType, ExistingFiles: one set for the launch and the files
+#include "common/optionwords.h" // MergeMethod, MergeType, ExistingFiles: one set for the launch and the files
 #include "main/files/fileresult.h"
 
 #include <QString>

@@ -91,7 +91,7 @@ QString translatorsOf(const QString &entry, const QString &languageFolder)
     QStringList lines;
     if (!readLanguageFile(languageFolder + QLatin1Char('/') + languageFileSetting(entry), &lines))
         return QString();
-    return LookupLanguageEntry(QStringLiteral("INFO:Translated By"), lines);
+    return lookupLanguageEntry(QStringLiteral("INFO:Translated By"), lines);
 }
 
 QStringList translatorLines(const QString &translators)

@@ -46,14 +46,14 @@ Widget *withPointSize(Widget *widget, int points)
 
 QLabel *columnLabel(const char *caption, const char *objectName)
 {
-    auto *label = withPointSize(new QLabel(TranslateText(caption)), LabelPoints);
+    auto *label = withPointSize(new QLabel(translateText(caption)), LabelPoints);
     label->setObjectName(QLatin1String(objectName));
     return label;
 }
 
 QPushButton *bottomButton(const char *caption, const char *objectName)
 {
-    auto *button = new QPushButton(TranslateText(caption));
+    auto *button = new QPushButton(translateText(caption));
     button->setObjectName(QLatin1String(objectName));
     button->setFixedSize(ButtonWidth, ButtonHeight);
     return button;
@@ -64,7 +64,7 @@ QPushButton *bottomButton(const char *caption, const char *objectName)
 LanguageChooserContext runningLanguageContext(const QString &dataFolder, const QString &programFolder)
 {
     const LanguageState &state = languageState();
-    return {state.LanguageFolder, state.LanguageFileNames, state.LanguageName, withTrailingSlash(dataFolder),
+    return {state.languageFolder, state.languageFileNames, state.languageName, withTrailingSlash(dataFolder),
             withTrailingSlash(programFolder) + QStringLiteral("quillmere")};
 }
 
@@ -91,7 +91,7 @@ LanguageChooser::LanguageChooser(LanguageChooserContext context, SettingsFile &s
 
 void LanguageChooser::buildWindow()
 {
-    setWindowTitle(TranslateText("Language"));
+    setWindowTitle(translateText("Language"));
     // Only the close box: no help button, no resizing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
@@ -132,7 +132,7 @@ void LanguageChooser::buildWindow()
     m_contribute = withPointSize(new QLabel, LabelPoints);
     m_contribute->setObjectName(QStringLiteral("LinkContribute"));
     m_contribute->setTextFormat(Qt::RichText);
-    const QString caption = TranslateText("Contribute to Translation");
+    const QString caption = translateText("Contribute to Translation");
     m_contribute->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%2</a>")
                               .arg(address.toHtmlEscaped(), caption.toHtmlEscaped()));
     m_contribute->setOpenExternalLinks(false);
@@ -175,23 +175,23 @@ void LanguageChooser::okClicked()
 
 bool LanguageChooser::confirmRestart()
 {
-    return m_dialogs.showMessage(this, {TranslateText("Restart Application?"), MessageKind::Confirmation,
-                                        {DialogButton::Yes, DialogButton::No}, TranslateText("Confirmation"),
-                                        {TranslateText("Yes"), TranslateText("No")}}) == DialogButton::Yes;
+    return m_dialogs.showMessage(this, {translateText("Restart Application?"), MessageKind::Confirmation,
+                                        {DialogButton::Yes, DialogButton::No}, translateText("Confirmation"),
+                                        {translateText("Yes"), translateText("No")}}) == DialogButton::Yes;
 }
 
 void LanguageChooser::restartInChosenLanguage(const QString &entry)
 {
     if (!m_settings.write(SettingKey::LanguageFile, languageFileSetting(entry))) {
         // Restarting would only bring back the language the file still names.
-        showWarning(TranslateText("The settings file could not be written:") + QLatin1Char(' ') + m_settings.path());
+        showWarning(translateText("The settings file could not be written:") + QLatin1Char(' ') + m_settings.path());
         return;
     }
     QCoreApplication::processEvents();
     const WriteResult script = writeRestartScript(m_context.dataFolder, m_context.programPath);
     if (!script.ok) {
         // The choice is stored: it takes effect at the next start.
-        QString message = TranslateText("Cannot create file \"%s\".");
+        QString message = translateText("Cannot create file \"%s\".");
         message.replace(QLatin1String("%s"), restartScriptPath(m_context.dataFolder));
         showWarning(message + QLatin1Char('\n') + script.errorText);
         accept();
@@ -209,8 +209,8 @@ void LanguageChooser::restartInChosenLanguage(const QString &entry)
 
 void LanguageChooser::showWarning(const QString &message)
 {
-    m_dialogs.showMessage(this, {message, MessageKind::Warning, {DialogButton::OK}, TranslateText("Warning"),
-                                 {TranslateText("OK")}});
+    m_dialogs.showMessage(this, {message, MessageKind::Warning, {DialogButton::OK}, translateText("Warning"),
+                                 {translateText("OK")}});
 }
 
 void LanguageChooser::contributeClicked()

@@ -39,8 +39,8 @@ FormFields feedbackFields(const ProgramIdentity &identity, const QString &feedba
 {
     FormFields fields{
         {QStringLiteral("cmd"), QStringLiteral("feedback")},
-        {QStringLiteral("appname"), identity.AppTitle},
-        {QStringLiteral("version"), identity.AppVersion},
+        {QStringLiteral("appname"), identity.appTitle},
+        {QStringLiteral("version"), identity.appVersion},
         {QStringLiteral("feedback"), feedback},
     };
     if (!email.isEmpty())

@@ -30,7 +30,7 @@ QFont pixelFont(const QFont &base, int pixels, bool bold = false)
 
 QLabel *fullWidthLabel(const char *objectName, const char *text, const QFont &font, QWidget *parent)
 {
-    auto *label = new QLabel(TranslateText(text), parent);
+    auto *label = new QLabel(translateText(text), parent);
     label->setObjectName(QLatin1String(objectName));
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
@@ -93,7 +93,7 @@ FeedbackWindow::FeedbackWindow(const ProgramIdentity &identity, Dialogs &dialogs
     , m_timeoutMs(timeoutMs)
 {
     setObjectName(QStringLiteral("FeedbackForm"));
-    setWindowTitle(identity.ProductName + QLatin1Char(' ') + TranslateText("feedback"));
+    setWindowTitle(identity.productName + QLatin1Char(' ') + translateText("feedback"));
     setFont(pixelFont(font(), 11));
     buildControls();
     setFixedSize(525, 326);
@@ -110,9 +110,9 @@ void FeedbackWindow::buildControls()
     auto *moodRow = new QHBoxLayout(moods);
     moodRow->setContentsMargins(0, 0, 0, 0);
     moodRow->setSpacing(0);
-    m_like = new MoodPanel(faceIcon(true), TranslateText("I like it!"), moods);
+    m_like = new MoodPanel(faceIcon(true), translateText("I like it!"), moods);
     m_like->setObjectName(QStringLiteral("Panel4"));
-    m_dislike = new MoodPanel(faceIcon(false), TranslateText("I dislike it!"), moods);
+    m_dislike = new MoodPanel(faceIcon(false), translateText("I dislike it!"), moods);
     m_dislike->setObjectName(QStringLiteral("Panel5"));
     moodRow->addWidget(m_like);
     moodRow->addWidget(m_dislike);
@@ -159,7 +159,7 @@ void FeedbackWindow::buildControls()
     auto *sendLayout = new QHBoxLayout(sendRow);
     sendLayout->setContentsMargins(3, 3, 3, 3);
     sendLayout->addStretch(1);
-    m_send = new QPushButton(envelopeIcon(), TranslateText("Send"), sendRow);
+    m_send = new QPushButton(envelopeIcon(), translateText("Send"), sendRow);
     m_send->setObjectName(QStringLiteral("BitBtn1"));
     m_send->setFont(pixelFont(font(), 13, true));
     m_send->setFixedSize(180, 34);
@@ -211,8 +211,8 @@ void FeedbackWindow::send()
     const QString email = trimBlanksAndControls(m_email->text());
     if (!email.isEmpty() && !isAcceptedEmail(email)) {
         m_email->setFocus();
-        m_dialogs.showMessage(this, {TranslateText("Invalid e-mail address!"), MessageKind::Error,
-                                     {DialogButton::OK}, TranslateText("Failure"), {TranslateText("OK")}});
+        m_dialogs.showMessage(this, {translateText("Invalid e-mail address!"), MessageKind::Error,
+                                     {DialogButton::OK}, translateText("Failure"), {translateText("OK")}});
         return;
     }
     const FormFields fields =
@@ -230,17 +230,17 @@ void FeedbackWindow::send()
 void FeedbackWindow::showResult(bool delivered)
 {
     if (delivered) {
-        m_dialogs.showMessage(this, {TranslateText("Your feedback is received.") + QStringLiteral("\n\n") +
-                                         TranslateText("Thank you!"),
-                                     MessageKind::Information, {DialogButton::OK}, TranslateText("Success"),
-                                     {TranslateText("OK")}});
+        m_dialogs.showMessage(this, {translateText("Your feedback is received.") + QStringLiteral("\n\n") +
+                                         translateText("Thank you!"),
+                                     MessageKind::Information, {DialogButton::OK}, translateText("Success"),
+                                     {translateText("OK")}});
         accept();
         return;
     }
-    m_dialogs.showMessage(this, {TranslateText("Something went wrong. Your feedback could not be delivered.") +
-                                     QStringLiteral("\n\n") + TranslateText("Please try again later."),
-                                 MessageKind::Error, {DialogButton::OK}, TranslateText("Failure"),
-                                 {TranslateText("OK")}});
+    m_dialogs.showMessage(this, {translateText("Something went wrong. Your feedback could not be delivered.") +
+                                     QStringLiteral("\n\n") + translateText("Please try again later."),
+                                 MessageKind::Error, {DialogButton::OK}, translateText("Failure"),
+                                 {translateText("OK")}});
 }
 
 } // namespace quillmere

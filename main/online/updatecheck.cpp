@@ -13,10 +13,10 @@ FormFields updateCheckFields(const ProgramIdentity &identity)
 {
     return {
         {QStringLiteral("cmd"), QStringLiteral("check")},
-        {QStringLiteral("appname"), identity.AppTitle},
-        {QStringLiteral("version"), identity.AppVersion},
+        {QStringLiteral("appname"), identity.appTitle},
+        {QStringLiteral("version"), identity.appVersion},
         {QStringLiteral("os"), platform::operatingSystemDescription()},
-        {QStringLiteral("local"), CurrentLocaleName()},
+        {QStringLiteral("local"), currentLocaleName()},
     };
 }
 

@@ -56,7 +56,7 @@ void UpdateNotifier::tick()
 
 UpdateCheckRequest updateCheckRequest(const ProgramIdentity &identity)
 {
-    return {updateCheckFields(identity), identity.AppVersion, todayDateText(), UpdateCheckTimeoutMs};
+    return {updateCheckFields(identity), identity.appVersion, todayDateText(), UpdateCheckTimeoutMs};
 }
 
 void storeUpdateNotifications(bool on)

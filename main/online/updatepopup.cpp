@@ -99,12 +99,12 @@ void UpdatePopup::buildControls(const QString &productName, const QString &newVe
     auto *column = new QVBoxLayout(middle);
     column->setContentsMargins(2, 0, 2, 0);
     column->setSpacing(0);
-    auto *title = new QLabel(TranslateText("UPDATE AVAILABLE"), middle);
+    auto *title = new QLabel(translateText("UPDATE AVAILABLE"), middle);
     title->setObjectName(QStringLiteral("Label1"));
     title->setFont(pixelFont(font(), 13, true));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(title);
-    m_link = new QLabel(TranslateText("Click to download") + QLatin1Char(' ') + productName + QLatin1Char(' ') +
+    m_link = new QLabel(translateText("Click to download") + QLatin1Char(' ') + productName + QLatin1Char(' ') +
                             newVersion,
                         middle);
     m_link->setObjectName(QStringLiteral("Label2"));

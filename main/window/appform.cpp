@@ -40,7 +40,7 @@ TAppForm::TAppForm(AppFormContext context, Dialogs &dialogs, Shell &shell, QWidg
 {
     setObjectName(QStringLiteral("AppForm"));
     resolveIdentityAndSettings();
-    LoadLanguageFile(m_settings->readString(SettingKey::LanguageFile), m_context.programFolder);
+    loadLanguageFile(m_settings->readString(SettingKey::LanguageFile), m_context.programFolder);
     buildWindow();
     connectControls();
     LargeButtons();
@@ -72,13 +72,13 @@ TAppForm::~TAppForm()
 
 void TAppForm::resolveIdentityAndSettings()
 {
-    m_identity = identityOf(ReadVersionStrings(Program::Main));
-    setWindowTitle(m_identity.AppTitle);
+    m_identity = identityOf(readVersionStrings(Program::Main));
+    setWindowTitle(m_identity.appTitle);
     if (m_context.programFolder.isEmpty())
         m_context.programFolder = quillmere::programFolder();
     if (m_context.dataFolder.isEmpty())
-        m_context.dataFolder = mainDataFolder(m_context.programFolder, m_identity.CompanyName,
-                                              m_identity.ProductName, m_context.configBase);
+        m_context.dataFolder = mainDataFolder(m_context.programFolder, m_identity.companyName,
+                                              m_identity.productName, m_context.configBase);
     m_dataFolder = withTrailingSlash(m_context.dataFolder);
     m_settings = std::make_unique<SettingsFile>(m_dataFolder);
 }
@@ -89,14 +89,14 @@ void TAppForm::buildWindow()
     QFont windowFont = font();
     windowFont.setPointSize(8);
     setFont(windowFont);
-    m_folderList.setColumnCaption(TranslateText("Folders"));
+    m_folderList.setColumnCaption(translateText("Folders"));
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("Panel1"));
     setCentralWidget(central);
     m_widgets = buildAppFormWidgets(central, &m_folderList);
     m_menus = buildAppFormMenus(this);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->setAccessibleName(m_identity.AppTitle);
+    statusBar()->setAccessibleName(m_identity.appTitle);
 }
 
 void TAppForm::connectControls()
@@ -188,8 +188,8 @@ DialogButton TAppForm::MyMessageDialog(const QString &message, MessageKind kind,
 
 void TAppForm::showWarning(const QString &message)
 {
-    MyMessageDialog(message, MessageKind::Warning, {DialogButton::OK}, TranslateText("Warning"),
-                    {TranslateText("OK")});
+    MyMessageDialog(message, MessageKind::Warning, {DialogButton::OK}, translateText("Warning"),
+                    {translateText("OK")});
 }
 
 void TAppForm::showListContextMenu(const QPoint &position)

@@ -2,8 +2,8 @@
 
 #include "common/identity.h"
 #include "common/settingsfile.h"
-#include "main/core/jobfile.h"
-#include "main/core/launchoptions.h"
+#include "common/jobfile.h"
+#include "common/optionwords.h"
 #include "main/files/fileresult.h"
 #include "main/files/operationfile.h"
 #include "main/folderlist/folderlistmodel.h"

@@ -31,7 +31,7 @@ AppFormContext withUpdateCheck(AppFormContext context)
 {
     context.startupHooks.push_back([](TAppForm &form) {
         new UpdateNotifier(updateCheckRequest(form.identity()), form.menus().UpdateNotifications1,
-                           form.identity().ProductName, form.shell(), &form);
+                           form.identity().productName, form.shell(), &form);
     });
     return context;
 }

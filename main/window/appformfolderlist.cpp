@@ -80,7 +80,7 @@ QStringList TAppForm::pickFolders(const QString &title, const QString &acceptLab
 
 void TAppForm::AddFolders2Click()
 {
-    const QStringList chosen = pickFolders(TranslateText("Select folder:"), TranslateText("Select"), true);
+    const QStringList chosen = pickFolders(translateText("Select folder:"), translateText("Select"), true);
     m_folderList.ekleAll(chosen);
     MergeTxtKaydet();
 }

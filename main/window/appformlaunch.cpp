@@ -41,13 +41,13 @@ void TAppForm::ButtonMergeClick()
         edit->setText(target);
     if (target.isEmpty()) {
         if (!m_noWarning)
-            showWarning(TranslateText("Target folder is not defined!"));
+            showWarning(translateText("Target folder is not defined!"));
         m_widgets.Button3->setFocus();
         return;
     }
     if (m_folderList.count() == 0) {
         if (!m_noWarning)
-            showWarning(TranslateText("Please add folders!"));
+            showWarning(translateText("Please add folders!"));
         return;
     }
     if (!MergeTxtKaydet())
@@ -66,7 +66,7 @@ bool TAppForm::MergeTxtKaydet()
     const WriteResult result = writeJobFile(m_dataFolder, lines);
     if (!result.ok) {
         // The worker would run whatever job file is left over: never start it without this one.
-        showWarning(TranslateText("The job file could not be written:") + QStringLiteral("\n\n") +
+        showWarning(translateText("The job file could not be written:") + QStringLiteral("\n\n") +
                     jobFilePath(m_dataFolder) + QStringLiteral("\n\n") + result.errorText);
     }
     return result.ok;
@@ -77,7 +77,7 @@ bool TAppForm::writeActionPending()
     // A worker that finds no pending mark ends at once; starting it would look like a lost job.
     if (m_settings->write(SettingKey::Action, QStringLiteral("1")))
         return true;
-    showWarning(TranslateText("The settings file could not be written:") + QStringLiteral("\n\n") +
+    showWarning(translateText("The settings file could not be written:") + QStringLiteral("\n\n") +
                 m_settings->path());
     return false;
 }
@@ -90,7 +90,7 @@ void TAppForm::startWorker(const QStringList &words)
     const bool started = m_shell.startProgram(program, words, &errorText);
     QGuiApplication::restoreOverrideCursor();
     if (!started) {
-        showWarning(TranslateText("The program could not be started:") + QStringLiteral("\n\n") + program +
+        showWarning(translateText("The program could not be started:") + QStringLiteral("\n\n") + program +
                     QStringLiteral("\n\n") + errorText);
     }
 }

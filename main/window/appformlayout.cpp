@@ -38,7 +38,7 @@ Widget *named(Widget *widget, const char *objectName, const QString &accessibleN
 
 QTableView *buildListView(QAbstractItemModel *model)
 {
-    auto *view = named(new QTableView, "ListView1", TranslateText("Folders"));
+    auto *view = named(new QTableView, "ListView1", translateText("Folders"));
     view->setModel(model);
     view->setShowGrid(true);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -59,7 +59,7 @@ QTableView *buildListView(QAbstractItemModel *model)
 
 QPushButton *largeButton(const char *objectName, const char *caption)
 {
-    auto *button = named(new QPushButton(TranslateText(caption)), objectName, TranslateText(caption));
+    auto *button = named(new QPushButton(translateText(caption)), objectName, translateText(caption));
     button->setFixedWidth(LargeButtonWidth);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     return button;
@@ -67,9 +67,9 @@ QPushButton *largeButton(const char *objectName, const char *caption)
 
 QToolButton *smallButton(const char *objectName, const char *hint, const QIcon &icon)
 {
-    auto *button = named(new QToolButton, objectName, TranslateText(hint));
+    auto *button = named(new QToolButton, objectName, translateText(hint));
     button->setIcon(icon);
-    button->setToolTip(TranslateText(hint));
+    button->setToolTip(translateText(hint));
     button->setFixedSize(SmallButtonSize, SmallButtonSize);
     button->setAutoRaise(false);
     button->hide(); // large buttons are the initial layout
@@ -86,7 +86,7 @@ QFrame *separator()
 
 QLabel *rowLabel(const char *objectName, const char *caption)
 {
-    auto *label = named(new QLabel(TranslateText(caption)), objectName, TranslateText(caption));
+    auto *label = named(new QLabel(translateText(caption)), objectName, translateText(caption));
     label->setFixedWidth(LabelWidth);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -95,7 +95,7 @@ QLabel *rowLabel(const char *objectName, const char *caption)
 
 QRadioButton *radio(const char *objectName, const char *caption, QButtonGroup *group)
 {
-    auto *button = named(new QRadioButton(TranslateText(caption)), objectName, TranslateText(caption));
+    auto *button = named(new QRadioButton(translateText(caption)), objectName, translateText(caption));
     group->addButton(button);
     return button;
 }
@@ -181,16 +181,16 @@ QWidget *buildTargetRow(AppFormWidgets &w)
     layout->setContentsMargins(LabelLeftMargin, 4, 0, 6);
     layout->setSpacing(4);
     w.LabelTarget = rowLabel("LabelTarget", "Target Folder:");
-    w.Edit2 = named(new QLineEdit, "Edit2", TranslateText("Target Folder:"));
+    w.Edit2 = named(new QLineEdit, "Edit2", translateText("Target Folder:"));
     QFont font = w.Edit2->font();
     font.setPointSize(TargetFontPoints);
     w.Edit2->setFont(font);
     w.LabelTarget->setBuddy(w.Edit2);
-    const QString openHint = TranslateText("Open Folder Location...");
+    const QString openHint = translateText("Open Folder Location...");
     w.ButtonOpenTarget = named(new QToolButton, "ButtonOpenTarget", openHint);
     w.ButtonOpenTarget->setIcon(appIcon("folder-open", "load48"));
     w.ButtonOpenTarget->setToolTip(openHint);
-    w.Button3 = named(new QPushButton(TranslateText("Browse...")), "Button3", TranslateText("Browse..."));
+    w.Button3 = named(new QPushButton(translateText("Browse...")), "Button3", translateText("Browse..."));
     const int height = w.Edit2->sizeHint().height() + 2;
     w.Edit2->setFixedHeight(height);
     w.ButtonOpenTarget->setFixedSize(height, height);
@@ -204,7 +204,7 @@ QWidget *buildTargetRow(AppFormWidgets &w)
 
 QPushButton *buildMergeButton()
 {
-    const QString caption = TranslateText("QUILLMERE INTO ONE");
+    const QString caption = translateText("QUILLMERE INTO ONE");
     auto *button = named(new QPushButton(caption), "ButtonMerge", caption);
     QFont font = button->font();
     font.setBold(true);

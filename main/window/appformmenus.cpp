@@ -17,10 +17,10 @@ namespace {
 
 QAction *item(QMenu *menu, const char *objectName, const char *caption, const QIcon &icon = QIcon())
 {
-    QAction *action = menu->addAction(icon, TranslateText(caption));
+    QAction *action = menu->addAction(icon, translateText(caption));
     action->setObjectName(QLatin1String(objectName));
     // The plain translated caption, kept apart from the text that carries the accelerator.
-    action->setProperty("caption", TranslateText(caption));
+    action->setProperty("caption", translateText(caption));
     return action;
 }
 
@@ -34,9 +34,9 @@ QAction *checkItem(QMenu *menu, const char *objectName, const char *caption, boo
 
 QMenu *menu(QWidget *owner, const char *objectName, const char *caption)
 {
-    auto *result = new QMenu(TranslateText(caption), owner);
+    auto *result = new QMenu(translateText(caption), owner);
     result->setObjectName(QLatin1String(objectName));
-    result->menuAction()->setProperty("caption", TranslateText(caption));
+    result->menuAction()->setProperty("caption", translateText(caption));
     return result;
 }
 

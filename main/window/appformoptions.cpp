@@ -4,7 +4,7 @@
 
 #include "common/datafolder.h"
 #include "common/translation.h"
-#include "main/core/jobfile.h"
+#include "common/jobfile.h"
 #include "main/core/onlinehelp.h"
 #include "main/core/restartscript.h"
 #include "main/shell/desktopshell.h"
@@ -135,9 +135,9 @@ void TAppForm::ResetToDefaults1Click()
     if (wasOnTop)
         StayOnTopYapMa();
     const DialogButton answer =
-        MyMessageDialog(TranslateText("Restart Application?"), MessageKind::Confirmation,
-                        {DialogButton::Yes, DialogButton::No}, TranslateText("Confirmation"),
-                        {TranslateText("Yes"), TranslateText("No")});
+        MyMessageDialog(translateText("Restart Application?"), MessageKind::Confirmation,
+                        {DialogButton::Yes, DialogButton::No}, translateText("Confirmation"),
+                        {translateText("Yes"), translateText("No")});
     if (answer != DialogButton::Yes) {
         if (wasOnTop)
             StayOnTopYap();
@@ -148,7 +148,7 @@ void TAppForm::ResetToDefaults1Click()
         QFile file(path);
         if (file.exists() && !file.remove()) {
             // Restarting would bring back every setting as it was, as if the reset had worked.
-            showWarning(TranslateText("The file could not be deleted:") + QStringLiteral("\n\n") + path +
+            showWarning(translateText("The file could not be deleted:") + QStringLiteral("\n\n") + path +
                         QStringLiteral("\n\n") + file.errorString());
             m_placementTracking = true;
             if (wasOnTop)
@@ -180,7 +180,7 @@ void TAppForm::Exit1Click()
 
 void TAppForm::OnlineHelp1Click()
 {
-    m_shell.openWebPage(onlineHelpAddress(helpBaseAddress(), m_identity.ProductName));
+    m_shell.openWebPage(onlineHelpAddress(helpBaseAddress(), m_identity.productName));
 }
 
 void TAppForm::RadioButtonRootClick()
@@ -216,7 +216,7 @@ void TAppForm::Button3Click()
 {
     m_lastFolder = m_widgets.Edit2->text();
     const QStringList chosen = m_dialogs.pickFolders(
-        this, {TranslateText("Select folder:"), TranslateText("Select"), m_lastFolder, false});
+        this, {translateText("Select folder:"), translateText("Select"), m_lastFolder, false});
     if (chosen.isEmpty() || chosen.constFirst().isEmpty())
         return;
     m_lastFolder = chosen.constFirst();

@@ -5,11 +5,17 @@
 #include "common/settingsfile.h"
 #include "common/textfile.h"
 #include "common/translation.h"
+#include "support/files.h"
+#include "support/otheruser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace quillmere;
 
@@ -17,16 +23,13 @@ namespace {
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    QVERIFY(testsupport::writeFile(path, bytes));
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::readFile;
+
+// Run as another user by otherUserSeesFolderUnwritable(): prints whether the folder takes files.
+constexpr const char *ProbeWritableOption = "--probe-writable";
 
 } // namespace
 
@@ -37,10 +40,10 @@ class CommonTest : public QObject
 private Q_SLOTS:
     void identity_titleAndVersion()
     {
-        const ProgramIdentity identity = identityOf(ReadVersionStrings(Program::Main));
-        QCOMPARE(identity.AppTitle, QStringLiteral("KESTRIN - Quillmere"));
-        QCOMPARE(identity.AppVersion, QStringLiteral("2.2"));
-        QCOMPARE(ReadVersionStrings(Program::Worker).OriginalFileName, QStringLiteral("merge"));
+        const ProgramIdentity identity = identityOf(readVersionStrings(Program::Main));
+        QCOMPARE(identity.appTitle, QStringLiteral("KESTRIN - Quillmere"));
+        QCOMPARE(identity.appVersion, QStringLiteral("2.2"));
+        QCOMPARE(readVersionStrings(Program::Worker).originalFileName, QStringLiteral("merge"));
     }
 
     void dataFolder_rules()
@@ -97,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(settings.readString(SettingKey::Action), QStringLiteral("1"));
         QVERIFY(settings.write(SettingKey::Action, QStringLiteral("0")));
         QCOMPARE(settings.readString(SettingKey::Action), QStringLiteral("0"));
-        QVERIFY(readBytes(dir.filePath("settings.ini")).contains("Action=0"));
+        QVERIFY(readFile(dir.filePath("settings.ini")).contains("Action=0"));
         QVERIFY(settings.write(SettingKey::StayOnTop, 1));
         QCOMPARE(SettingsFile(dir.path() + "/").readString(SettingKey::Action), QStringLiteral("0"));
     }
@@ -108,7 +111,7 @@ private Q_SLOTS:
         SettingsFile first(dir.path() + "/");
         SettingsFile second(dir.path() + "/");
         QVERIFY(first.write(SettingKey::Action, QStringLiteral("1")));
-        QVERIFY(readBytes(dir.filePath("settings.ini")).contains("Action=1"));
+        QVERIFY(readFile(dir.filePath("settings.ini")).contains("Action=1"));
         QVERIFY(second.write(SettingKey::OutputFolder, QStringLiteral("/tmp/a, b")));
         QCOMPARE(first.readString(SettingKey::OutputFolder), QStringLiteral("/tmp/a, b"));
         QVERIFY(first.write(SettingKey::Action, QStringLiteral("0")));
@@ -123,6 +126,24 @@ private Q_SLOTS:
         SettingsFile settings(dir.path() + "/blocker/");
         QVERIFY(!settings.write(SettingKey::Action, QStringLiteral("1")));
         QCOMPARE(settings.readString(SettingKey::Action), QString());
+    }
+
+    // Root may write anywhere, so the probe's refusal is seen through another user.
+    void otherUserSeesFolderUnwritable()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                      | QFile::ExeOther));
+        if (::geteuid() != 0)
+            QSKIP("needs root to switch to another user");
+        const testsupport::OtherUserRun run = testsupport::runAsOtherUser(
+            QCoreApplication::applicationFilePath(), {QString::fromLatin1(ProbeWritableOption), dir.path()});
+        if (!run.started)
+            QSKIP(qPrintable(run.skipReason));
+        QCOMPARE(run.output.trimmed(), QStringLiteral("not writable"));
+        QVERIFY(isFolderWritable(dir.path())); // and for its owner it is
+        QVERIFY(!QFile::exists(dir.filePath("chk.tmp")));
     }
 
     void textFile_decoding_data()
@@ -153,7 +174,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("job.txt");
         QVERIFY(writeTextLines(path, {"OutputFolder:/t", "/ä"}).ok);
-        QCOMPARE(readBytes(path), QByteArray("\xef\xbb\xbfOutputFolder:/t\r\n/\xc3\xa4\r\n"));
+        QCOMPARE(readFile(path), QByteArray("\xef\xbb\xbfOutputFolder:/t\r\n/\xc3\xa4\r\n"));
         QCOMPARE(readTextLines(path).lines, QStringList({"OutputFolder:/t", "/ä"}));
         QVERIFY(!writeTextLines(dir.filePath("no/such/folder.txt"), {"x"}).ok);
         QCOMPARE(readTextLines(dir.filePath("absent")).status, ReadStatus::Missing);
@@ -182,36 +203,45 @@ private Q_SLOTS:
         writeBytes(languages + "LanguageCodes.csv", "1031 ; German.lang.txt\n 1031 , German.lang.txt \n1055,x,y.lang.txt\n");
 
         // Automatic choice: the table names German.lang.txt, the folder spells it german.lang.txt.
-        LoadLanguageFile(QString(), program.path(), 1031);
-        QCOMPARE(languageState().LanguageName, QStringLiteral("german"));
-        QCOMPARE(languageState().LanguageFileNames, QStringList({"Broken.lang.txt", "german.lang.txt", "odd_lang.txt"}));
-        QCOMPARE(TranslateText("OK"), QStringLiteral("OK"));         // empty translation
-        QCOMPARE(TranslateText("Cancel"), QStringLiteral("Cancel")); // leading blank: not an entry
-        QCOMPARE(TranslateText("Copy"), QStringLiteral(" Kopieren")); // first of two, blank kept
-        QCOMPARE(TranslateText("About %s").replace("%s", "Quillmere"), QStringLiteral("Über Quillmere"));
-        QCOMPARE(TranslateText("Missing"), QStringLiteral("Missing"));
-        QCOMPARE(LookupLanguageEntry("INFO:Translated By", languageState().TranslationLines), QStringLiteral("Anna, Ben"));
-        QCOMPARE(LookupLanguageEntry("INFO:Translated By", {}), QStringLiteral("INFO:Translated By"));
-        QCOMPARE(LookupLanguageEntry("OK", {"{OK}"}), QString());
+        loadLanguageFile(QString(), program.path(), 1031);
+        QCOMPARE(languageState().languageName, QStringLiteral("german"));
+        QCOMPARE(languageState().languageFileNames, QStringList({"Broken.lang.txt", "german.lang.txt", "odd_lang.txt"}));
+        QCOMPARE(translateText("OK"), QStringLiteral("OK"));         // empty translation
+        QCOMPARE(translateText("Cancel"), QStringLiteral("Cancel")); // leading blank: not an entry
+        QCOMPARE(translateText("Copy"), QStringLiteral(" Kopieren")); // first of two, blank kept
+        QCOMPARE(translateText("About %s").replace("%s", "Quillmere"), QStringLiteral("Über Quillmere"));
+        QCOMPARE(translateText("Missing"), QStringLiteral("Missing"));
+        QCOMPARE(lookupLanguageEntry("INFO:Translated By", languageState().translationLines), QStringLiteral("Anna, Ben"));
+        QCOMPARE(lookupLanguageEntry("INFO:Translated By", {}), QStringLiteral("INFO:Translated By"));
+        QCOMPARE(lookupLanguageEntry("OK", {"{OK}"}), QString());
 
         // Code not in the table, the pinned English setting, a non-UTF-8 file, a name without ".lang.txt".
-        LoadLanguageFile(QString(), program.path(), 1036);
-        QVERIFY(languageState().LanguageFilePath.isEmpty());
-        LoadLanguageFile("English.lang.txt", program.path(), 1031);
-        QCOMPARE(TranslateText("Copy"), QStringLiteral("Copy"));
-        LoadLanguageFile("Broken.lang.txt", program.path());
-        QCOMPARE(TranslateText("OK"), QStringLiteral("OK"));
-        LoadLanguageFile("odd_lang.txt", program.path());
-        QCOMPARE(languageState().LanguageName, QString());
-        QCOMPARE(TranslateText("OK"), QStringLiteral("Odd"));
+        loadLanguageFile(QString(), program.path(), 1036);
+        QVERIFY(languageState().languageFilePath.isEmpty());
+        loadLanguageFile("English.lang.txt", program.path(), 1031);
+        QCOMPARE(translateText("Copy"), QStringLiteral("Copy"));
+        loadLanguageFile("Broken.lang.txt", program.path());
+        QCOMPARE(translateText("OK"), QStringLiteral("OK"));
+        loadLanguageFile("odd_lang.txt", program.path());
+        QCOMPARE(languageState().languageName, QString());
+        QCOMPARE(translateText("OK"), QStringLiteral("Odd"));
         QCOMPARE(languageFileForId(languages + "LanguageCodes.csv", 1055), QStringLiteral("x,y.lang.txt"));
 
         QTemporaryDir noLanguages;
-        LoadLanguageFile("german.lang.txt", noLanguages.path());
-        QCOMPARE(TranslateText("Copy"), QStringLiteral("Copy"));
+        loadLanguageFile("german.lang.txt", noLanguages.path());
+        QCOMPARE(translateText("Copy"), QStringLiteral("Copy"));
         resetLanguageState();
     }
 };
 
-QTEST_GUILESS_MAIN(CommonTest)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], ProbeWritableOption) == 0) {
+        std::puts(isFolderWritable(QString::fromLocal8Bit(argv[2])) ? "writable" : "not writable");
+        return 0;
+    }
+    CommonTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_common.moc"

@@ -1,5 +1,6 @@
 #include "worker/engine/foldermerge.h"
 
+#include "common/trailingslash.h"
 #include "common/translation.h"
 #include "platform/filecopy.h"
 #include "worker/engine/sourcetree.h"
@@ -40,7 +41,7 @@ QString overlapError(const QByteArray &source, const MergeTarget &target)
         return {};
     if (found == chain.begin())
         return SameFolder;
-    return TranslateText("The target folder lies inside this folder");
+    return translateText("The target folder lies inside this folder");
 }
 
 QString refusal(const MergeOptions &options, const QByteArray &source, const MergeTarget &target)
@@ -49,7 +50,7 @@ QString refusal(const MergeOptions &options, const QByteArray &source, const Mer
         return error;
     if (!platform::isFolder(source))
         return PathNotFound;
-    if (options.OptPreserveStructure) {
+    if (options.preserveStructure) {
         if (QString error = pathCheckError(target.path); !error.isEmpty())
             return error;
     }
@@ -58,9 +59,7 @@ QString refusal(const MergeOptions &options, const QByteArray &source, const Mer
 
 QByteArray joined(const QByteArray &folder, const QByteArray &name)
 {
-    if (folder.endsWith('/'))
-        return folder + name;
-    return folder % '/' % name;
+    return withTrailingSlash(folder) + name;
 }
 
 // A name taken in the target gets " (2)", " (3)", ... Every candidate is claimed by linking the
@@ -84,16 +83,16 @@ int copyFlat(const MergeOptions &options, const QByteArray &sourcePath, const QB
              MergeTarget &target)
 {
     // The original is kept: no need to copy the data at all.
-    if (options.OptPreserveOriginal && platform::entryExists(targetPath))
+    if (options.preserveOriginal && platform::entryExists(targetPath))
         return 0;
     platform::StagedCopy copy;
     if (const int error = copy.stage(sourcePath, target.path))
         return error;
-    if (options.OptPreserveOriginal) {
+    if (options.preserveOriginal) {
         const int error = copy.publishNew(targetPath);
         return error == EEXIST ? 0 : error;
     }
-    if (options.OptNumberedCopy)
+    if (options.numberedCopy)
         return publishNumbered(copy, targetPath, target.numberedNames);
     return copy.publishReplacing(targetPath);
 }
@@ -148,7 +147,7 @@ FolderResult mergeSourceFolder(const MergeOptions &options, const QString &sourc
         return result;
     }
     result.failures = tree.failures;
-    if (options.OptPreserveStructure) {
+    if (options.preserveStructure) {
         platform::createFolderPath(target.path);
         copyTree(tree, target, result.failures);
     } else {

@@ -3,7 +3,7 @@
 #include "platform/filesystem.h"
 #include "worker/engine/logtext.h"
 #include "worker/engine/numberedcopy.h"
-#include "worker/engine/options.h"
+#include "common/optionwords.h"
 
 #include <QString>
 
@@ -28,7 +28,7 @@ struct FolderResult {
 };
 
 // Copies one source folder into the target: flat into its root with the existing-files policy,
-// or (OptPreserveStructure) as a tree laid over the target. A source that is the target or holds
+// or (preserveStructure) as a tree laid over the target. A source that is the target or holds
 // it is refused, so a move can never put the target itself into the trash.
 FolderResult mergeSourceFolder(const MergeOptions &options, const QString &sourceFolder, MergeTarget &target);
 

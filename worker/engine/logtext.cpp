@@ -13,7 +13,7 @@ QString errorNumberText(int code)
     QString systemText = platform::systemErrorText(code);
     systemText.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     systemText.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return TranslateText("Error No:") % QLatin1Char(' ') % QString::number(code) % QStringLiteral(". ")
+    return translateText("Error No:") % QLatin1Char(' ') % QString::number(code) % QStringLiteral(". ")
         % systemText;
 }
 
@@ -28,9 +28,9 @@ void FileFailures::add(int error, const QByteArray &path)
 QString fileFailureText(const FileFailures &failures)
 {
     const QString reason = failures.firstError == platform::NotARegularFile
-        ? TranslateText("Not a regular file")
+        ? translateText("Not a regular file")
         : errorNumberText(failures.firstError);
-    return TranslateText("%1 file(s) could not be copied: %2 (%3)")
+    return translateText("%1 file(s) could not be copied: %2 (%3)")
         .arg(QString::number(failures.count), reason, platform::displayPath(failures.firstPath));
 }
 

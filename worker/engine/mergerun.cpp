@@ -5,6 +5,7 @@
 #include "platform/filesystem.h"
 #include "platform/trash.h"
 #include "worker/engine/foldermerge.h"
+#include "worker/engine/logging.h"
 
 #include <QStringBuilder>
 
@@ -21,11 +22,11 @@ bool prepareTarget(const QString &targetFolder, MergeObserver &observer)
     if (!platform::isFolder(target))
         platform::createFolderPath(target); // failure shows in the next check
     if (!platform::isFolder(target)) {
-        observer.appendLogLine(TranslateText("Directory not found!") % Separator % targetFolder, LogColor::Red);
+        observer.appendLogLine(translateText("Directory not found!") % Separator % targetFolder, LogColor::Red);
         return false;
     }
-    if (!IsFolderWritable(targetFolder)) {
-        observer.appendLogLine(TranslateText("Directory is not writable!") % Separator % targetFolder,
+    if (!isFolderWritable(targetFolder)) {
+        observer.appendLogLine(translateText("Directory is not writable!") % Separator % targetFolder,
                                LogColor::Red);
         return false;
     }
@@ -39,59 +40,53 @@ struct LogLine {
 
 // A source folder is moved only when every file of it reached the target (files kept back by
 // "preserve original file" count as handled); the trash takes it, or it stays where it is.
-LogLine processSourceFolder(const MergeOptions &options, const QString &sourceFolder, MergeTarget &target)
+LogLine processSourceFolder(const MergeOptions &options, const QString &sourceFolder, MergeTarget &target,
+                            platform::Trash &trash)
 {
     if (!platform::isFolder(platform::nativePath(sourceFolder)))
-        return {TranslateText("Directory not found!") % Separator % sourceFolder, LogColor::Yellow};
+        return {translateText("Directory not found!") % Separator % sourceFolder, LogColor::Yellow};
     const FolderResult result = mergeSourceFolder(options, sourceFolder, target);
     if (!result.errorText.isEmpty())
         return {result.errorText % Separator % sourceFolder, LogColor::Yellow};
     if (result.failures.any())
         return {fileFailureText(result.failures) % Separator % sourceFolder, LogColor::Yellow};
-    if (!options.OptMove)
-        return {TranslateText("Copied") % Separator % sourceFolder, LogColor::Lime};
-    const platform::TrashResult trashed = platform::moveToTrash(platform::nativePath(sourceFolder));
+    if (!options.move)
+        return {translateText("Copied") % Separator % sourceFolder, LogColor::Lime};
+    const platform::TrashResult trashed = trash.moveToTrash(platform::nativePath(sourceFolder));
     if (!trashed.ok) {
-        const QString reason = trashed.errorText.isEmpty() ? TranslateText("Unknown error") : trashed.errorText;
-        return {TranslateText("Copied, but could not be moved to the trash: %1").arg(reason) % Separator
+        const QString reason = trashed.errorText.isEmpty() ? translateText("Unknown error") : trashed.errorText;
+        return {translateText("Copied, but could not be moved to the trash: %1").arg(reason) % Separator
                     % sourceFolder,
                 LogColor::Yellow};
     }
-    return {TranslateText("Moved") % Separator % sourceFolder, LogColor::Lime};
+    return {translateText("Moved") % Separator % sourceFolder, LogColor::Lime};
 }
 
 } // namespace
 
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
-                    const std::atomic<bool> &cancelRequested)
+                    const std::atomic<bool> &cancelRequested, platform::Trash &trash)
 {
-    observer.setCaption(TranslateText(options.OptMove ? "Moving..." : "Copying..."));
-    if (job.TargetFolder.isEmpty()) {
-        observer.appendLogLine(TranslateText("Target folder is not defined!"), LogColor::Red);
+    observer.setCaption(translateText(options.move ? "Moving..." : "Copying..."));
+    if (job.targetFolder.isEmpty()) {
+        observer.appendLogLine(translateText("Target folder is not defined!"), LogColor::Red);
         return RunOutcome::Finished;
     }
     observer.setProgressMaximum(int(job.lines.size()));
-    if (!prepareTarget(job.TargetFolder, observer))
+    if (!prepareTarget(job.targetFolder, observer))
         return RunOutcome::Finished;
     observer.progressStep();
 
-    MergeTarget target(job.TargetFolder);
+    MergeTarget target(job.targetFolder);
     for (const QString &sourceFolder : job.sourceFolders()) {
         if (cancelRequested.load())
             return RunOutcome::Cancelled;
-        const LogLine line = processSourceFolder(options, sourceFolder, target);
+        const LogLine line = processSourceFolder(options, sourceFolder, target, trash);
+        qCDebug(lcEngine) << "source folder done:" << line.text;
         observer.appendLogLine(line.text, line.color);
         observer.progressStep();
     }
     return RunOutcome::Finished;
-}
-
-bool RecycleFolder(const QString &folder)
-{
-    const QByteArray path = platform::nativePath(folder);
-    if (!platform::entryExists(path))
-        return false;
-    return platform::moveToTrash(path).ok;
 }
 
 } // namespace quillmere::worker

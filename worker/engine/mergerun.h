@@ -1,7 +1,8 @@
 #pragma once
 
-#include "worker/engine/jobfile.h"
-#include "worker/engine/options.h"
+#include "common/jobfile.h"
+#include "common/optionwords.h"
+#include "platform/trash.h"
 
 #include <QString>
 
@@ -20,7 +21,7 @@ public:
     virtual void setCaption(const QString &caption) = 0;
     virtual void appendLogLine(const QString &text, LogColor color) = 0;
     virtual void setProgressMaximum(int maximum) = 0; // the step is always 1
-    virtual void progressStep() = 0;                  // ProgressArtir
+    virtual void progressStep() = 0;
 };
 
 enum class RunOutcome { Finished, Cancelled };
@@ -30,16 +31,9 @@ enum class RunOutcome { Finished, Cancelled };
 // number of job lines), one progress step, then every source folder with its log line and its
 // progress step. cancelRequested is read before each folder; a set flag returns Cancelled
 // without touching that folder. The end ("Completed!", Action = 0, beep) and the cancel path
-// belong to the caller. Blocks for the whole copy: call it off the UI thread.
+// belong to the caller. A moved folder goes to `trash`. Blocks for the whole copy: call it off
+// the UI thread.
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
-                    const std::atomic<bool> &cancelRequested);
-
-// The first free numbered name for a path that is taken: "report.txt" gives "report (2).txt",
-// then "report (3).txt", ...; any existing entry (file, folder or link) makes a name taken.
-QString MakeNumberedCopyName(const QString &existingPath);
-
-// Moves a folder to the trash; false when it does not exist or no trash could take it. Never
-// deletes outright.
-bool RecycleFolder(const QString &folder);
+                    const std::atomic<bool> &cancelRequested, platform::Trash &trash = platform::systemTrash());
 
 } // namespace quillmere::worker

@@ -1,5 +1,6 @@
 #include "worker/engine/sourcetree.h"
 
+#include "common/trailingslash.h"
 #include "platform/directorylisting.h"
 #include "platform/filecopy.h"
 
@@ -10,13 +11,6 @@
 namespace quillmere::worker {
 
 namespace {
-
-QByteArray withoutTrailingSlashes(QByteArray path)
-{
-    while (path.endsWith('/'))
-        path.chop(1);
-    return path;
-}
 
 class TreeWalk final
 {

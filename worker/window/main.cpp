@@ -1,6 +1,6 @@
 #include "common/datafolder.h"
 #include "common/identity.h"
-#include "worker/window/formkorva.h"
+#include "worker/window/workerwindow.h"
 
 #include "versioninfo.h"
 
@@ -15,8 +15,8 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral(QUILLMERE_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/" QUILLMERE_APP_ID ".svg")));
 
-    quillmere::worker::TFormKORVA form(quillmere::programFolder(), QApplication::arguments().mid(1));
-    if (!form.FormCreate())
+    quillmere::worker::WorkerWindow form(quillmere::programFolder(), QApplication::arguments().mid(1));
+    if (!form.prepare())
         return 0;
     form.show();
     return QApplication::exec();

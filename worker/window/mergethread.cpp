@@ -25,8 +25,9 @@ private:
 
 } // namespace
 
-MergeThread::MergeThread(QObject *parent)
+MergeThread::MergeThread(platform::Trash &trash, QObject *parent)
     : QObject(parent)
+    , m_trash(trash)
 {
 }
 
@@ -36,7 +37,7 @@ MergeThread::~MergeThread()
         return;
     // The window may go away mid-run (tests, session end): stop at the next folder and wait,
     // so the run never reports to a destroyed object.
-    CancelRequested = true;
+    m_cancelRequested = true;
     m_thread->wait();
 }
 
@@ -45,7 +46,7 @@ void MergeThread::start(const MergeOptions &options, const MergeJob &job)
     Q_ASSERT(!m_thread);
     m_thread.reset(QThread::create([this, options, job] {
         SignallingObserver observer(*this);
-        const RunOutcome outcome = runMerge(options, job, observer, CancelRequested);
+        const RunOutcome outcome = runMerge(options, job, observer, m_cancelRequested, m_trash);
         Q_EMIT finished(outcome);
     }));
     m_thread->start();
@@ -53,7 +54,7 @@ void MergeThread::start(const MergeOptions &options, const MergeJob &job)
 
 void MergeThread::requestCancel()
 {
-    CancelRequested = true;
+    m_cancelRequested = true;
 }
 
 } // namespace quillmere::worker

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "worker/engine/jobfile.h"
+#include "common/jobfile.h"
+#include "common/optionwords.h"
 #include "worker/engine/mergerun.h"
-#include "worker/engine/options.h"
 
 #include <QObject>
 #include <QThread>
@@ -20,7 +20,8 @@ class MergeThread final : public QObject
     Q_OBJECT
 
 public:
-    explicit MergeThread(QObject *parent = nullptr);
+    // trash takes the moved folders; it must outlive this object.
+    explicit MergeThread(platform::Trash &trash, QObject *parent = nullptr);
     ~MergeThread() override;
     Q_DISABLE_COPY_MOVE(MergeThread)
 
@@ -36,7 +37,8 @@ Q_SIGNALS:
     void finished(quillmere::worker::RunOutcome outcome);
 
 private:
-    std::atomic<bool> CancelRequested{false};
+    platform::Trash &m_trash;
+    std::atomic<bool> m_cancelRequested{false};
     std::unique_ptr<QThread> m_thread;
 };
 

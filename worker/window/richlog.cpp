@@ -32,13 +32,13 @@ RichLog::RichLog(QWidget *parent)
     fixed.setPixelSize(15);
     setFont(fixed);
 
-    m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popupMenu->setObjectName(QStringLiteral("logMenu"));
     m_copyAction = m_popupMenu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), QStringLiteral("Copy"));
-    m_copyAction->setObjectName(QStringLiteral("Copy1"));
+    m_copyAction->setObjectName(QStringLiteral("copyAction"));
     m_selectAllAction = m_popupMenu->addAction(QStringLiteral("Select All"));
-    m_selectAllAction->setObjectName(QStringLiteral("SelectAll1"));
-    connect(m_copyAction, &QAction::triggered, this, &RichLog::Copy1Click);
-    connect(m_selectAllAction, &QAction::triggered, this, &RichLog::SelectAll1Click);
+    m_selectAllAction->setObjectName(QStringLiteral("selectAllAction"));
+    connect(m_copyAction, &QAction::triggered, this, &QPlainTextEdit::copy);
+    connect(m_selectAllAction, &QAction::triggered, this, &QPlainTextEdit::selectAll);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -62,16 +62,6 @@ void RichLog::setMenuCaptions(const QString &copyCaption, const QString &selectA
 {
     m_copyAction->setText(copyCaption);
     m_selectAllAction->setText(selectAllCaption);
-}
-
-void RichLog::Copy1Click()
-{
-    copy();
-}
-
-void RichLog::SelectAll1Click()
-{
-    selectAll();
 }
 
 } // namespace quillmere::worker

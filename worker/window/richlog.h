@@ -21,10 +21,6 @@ public:
     void appendColoredLine(const QString &text, const QColor &color);
     void setMenuCaptions(const QString &copyCaption, const QString &selectAllCaption);
 
-    // The handlers of the context menu's items.
-    void Copy1Click();
-    void SelectAll1Click();
-
 private:
     QMenu *m_popupMenu = nullptr;
     QAction *m_copyAction = nullptr;

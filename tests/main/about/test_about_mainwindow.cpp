@@ -59,8 +59,8 @@ private Q_SLOTS:
 
         QVERIFY(seen);
         QVERIFY(!topmostWhileOpen);
-        QCOMPARE(title, "About " + form.identity().ProductName);
-        QCOMPARE(product, form.identity().ProductName + " " + form.identity().AppVersion);
+        QCOMPARE(title, "About " + form.identity().productName);
+        QCOMPARE(product, form.identity().productName + " " + form.identity().appVersion);
         QCOMPARE(fx.shell.viewedFiles, QStringList(fx.path("license.txt")));
         QCOMPARE(fx.dialogs.messages.size(), 0);
         QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);

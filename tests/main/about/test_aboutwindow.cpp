@@ -138,7 +138,7 @@ private Q_SLOTS:
                    "{Acknowledgements...}Danksagungen...\r\n{How to uninstall...}Deinstallation...\r\n"
                    "{License...}Lizenz...\r\n{License}Lizenz\r\n{File not found!}Datei nicht gefunden!\r\n");
         file.close();
-        LoadLanguageFile(QStringLiteral("German.lang.txt"), program.path());
+        loadLanguageFile(QStringLiteral("German.lang.txt"), program.path());
 
         AboutFixture fx;
         AboutWindow &window = fx.create();

@@ -40,7 +40,7 @@ int chooseAndRestart(int argc, char *argv[])
     const QString language = QString::fromLocal8Bit(argv[3]);
     const QString dataFolder = programFolder + QLatin1Char('/');
     SettingsFile settings(dataFolder);
-    LoadLanguageFile(settings.readString(SettingKey::LanguageFile), programFolder);
+    loadLanguageFile(settings.readString(SettingKey::LanguageFile), programFolder);
     FakeDialogs person;
     DesktopShell shell;
     LanguageChooser chooser(runningLanguageContext(dataFolder, programFolder), settings, person, shell);

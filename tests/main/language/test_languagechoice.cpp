@@ -176,9 +176,9 @@ void TestLanguageChoice::loadLanguageFile_badFilesGiveEnglish()
         QVERIFY(QDir().mkpath(path));
     else
         writeBytes(path, bytes);
-    LoadLanguageFile(setting, program.path(), 1031);
-    QCOMPARE(TranslateText("OK"), ok);
-    QCOMPARE(TranslateText("Cancel"), QString("Cancel"));
+    loadLanguageFile(setting, program.path(), 1031);
+    QCOMPARE(translateText("OK"), ok);
+    QCOMPARE(translateText("Cancel"), QString("Cancel"));
 }
 
 void TestLanguageChoice::okAction_onlyAChangeAsksToRestart()
@@ -225,12 +225,12 @@ void TestLanguageChoice::languageCodes_automaticChoiceLoadsTheShippedFile()
     QVERIFY(QDir().mkpath(program.path() + "/Languages"));
     for (const QString &name : QDir(ShippedLanguages).entryList(QDir::Files))
         QVERIFY(QFile::copy(ShippedLanguages + "/" + name, program.path() + "/Languages/" + name));
-    LoadLanguageFile(QString(), program.path(), languageIdForTag("es-PE"));
-    QCOMPARE(languageState().LanguageName, QString("Spanish"));
-    QCOMPARE(TranslateText("Restart Application?"), QString("¿Reiniciar la aplicación?"));
-    LoadLanguageFile(QString(), program.path(), languageIdForTag("ja-JP"));
-    QCOMPARE(languageState().LanguageName, QString("Japanese"));
-    QCOMPARE(TranslateText("Yes"), QString("はい"));
+    loadLanguageFile(QString(), program.path(), languageIdForTag("es-PE"));
+    QCOMPARE(languageState().languageName, QString("Spanish"));
+    QCOMPARE(translateText("Restart Application?"), QString("¿Reiniciar la aplicación?"));
+    loadLanguageFile(QString(), program.path(), languageIdForTag("ja-JP"));
+    QCOMPARE(languageState().languageName, QString("Japanese"));
+    QCOMPARE(translateText("Yes"), QString("はい"));
 }
 
 void TestLanguageChoice::restartScript_startsExactlyThatProgram_data()

@@ -53,7 +53,7 @@ struct ChooserFixture {
     LanguageChooser &open(const QString &languageName = QString())
     {
         QStringList names;
-        ListLanguageFiles(languages, names);
+        listLanguageFiles(languages, names);
         chooser = std::make_unique<LanguageChooser>(
             LanguageChooserContext{languages, names, languageName, data, root.path() + "/quillmere"}, *settings,
             dialogs, shell);
@@ -362,8 +362,8 @@ void TestLanguageChooser::captions_translatedInTheLoadedLanguage()
 {
     ChooserFixture fx;
     QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/French.lang.txt", fx.languages + "/French.lang.txt"));
-    LoadLanguageFile("French.lang.txt", fx.root.path());
-    LanguageChooser &chooser = fx.open(languageState().LanguageName);
+    loadLanguageFile("French.lang.txt", fx.root.path());
+    LanguageChooser &chooser = fx.open(languageState().languageName);
     QCOMPARE(chooser.windowTitle(), QString("Langue"));
     QCOMPARE(chooser.cancelButton()->text(), QString("Annuler"));
     QVERIFY(chooser.contributeLink()->text().contains("Contribuer à la traduction"));

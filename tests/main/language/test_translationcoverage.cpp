@@ -13,7 +13,7 @@
 namespace {
 
 // The lookup function whose literal arguments are the source texts.
-const QString TranslateFunction = QStringLiteral("TranslateText");
+const QString TranslateFunction = QStringLiteral("translateText");
 
 // Folders whose sources are scanned, below the source tree.
 const QStringList ScannedFolders = {QStringLiteral("main"), QStringLiteral("worker")};
@@ -288,10 +288,10 @@ private Q_SLOTS:
 void TestTranslationCoverage::scan_findsTextsOfCallsAndOfCaptionTables()
 {
     const QString source = withoutComments(QStringLiteral(R"(
-QString a() { return TranslateText("Direct"); } // TranslateText("In a comment")
+QString a() { return translateText("Direct"); } // translateText("In a comment")
 QLabel *label(const char *objectName, const char *caption, int size = 3)
 {
-    return new QLabel(TranslateText(caption));
+    return new QLabel(translateText(caption));
 }
 QLabel *boldLabel(const char *caption)
 {
@@ -301,11 +301,11 @@ void b(bool on)
 {
     label("NotTranslated", "Caption");
     boldLabel("Bold");
-    setText(TranslateText(on ? "Hide" : "Show"));
-    setText(TranslateText("Joined "
+    setText(translateText(on ? "Hide" : "Show"));
+    setText(translateText("Joined "
                           "text \"quoted\""));
 }
-)").replace(QLatin1String("TranslateText"), TranslateFunction));
+)").replace(QLatin1String("translateText"), TranslateFunction));
     const TranslatingArguments translating = translatingFunctions(definitionsIn(source));
     QCOMPARE(translating.value(QStringLiteral("label")), QSet<int>{1});
     QCOMPARE(translating.value(QStringLiteral("boldLabel")), QSet<int>{0});
@@ -336,7 +336,7 @@ void TestTranslationCoverage::shippedFile_translatesEveryText()
     QFETCH(QString, language);
     QStringList lines;
     QVERIFY2(quillmere::readLanguageFile(languagePath(language), &lines), "not readable as UTF-8");
-    QCOMPARE(quillmere::LookupLanguageEntry(QStringLiteral("INFO:Translated By"), lines),
+    QCOMPARE(quillmere::lookupLanguageEntry(QStringLiteral("INFO:Translated By"), lines),
              QStringLiteral("The Quillmere team"));
 
     // Every key once: a repeated key would silently hide its second translation.
@@ -356,7 +356,7 @@ void TestTranslationCoverage::shippedFile_translatesEveryText()
     const QHash<QString, QString> texts = translatedTexts();
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
         const QString &source = it.key();
-        const QString translation = quillmere::LookupLanguageEntry(source, lines);
+        const QString translation = quillmere::lookupLanguageEntry(source, lines);
         if (translation == source && !keys.contains(source))
             problems << QStringLiteral("missing {%1} (%2)").arg(source, it.value());
         else if (translation.trimmed().isEmpty())

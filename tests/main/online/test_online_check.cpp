@@ -47,8 +47,8 @@ void storeValues(const QVariant &showUpdate, const QVariant &lastCheck, const QV
 
 UpdateCheckRequest checkRequest(int timeoutMs = 2000)
 {
-    const ProgramIdentity identity = identityOf(ReadVersionStrings(Program::Main));
-    return {updateCheckFields(identity), identity.AppVersion, todayDateText(), timeoutMs};
+    const ProgramIdentity identity = identityOf(readVersionStrings(Program::Main));
+    return {updateCheckFields(identity), identity.appVersion, todayDateText(), timeoutMs};
 }
 
 } // namespace

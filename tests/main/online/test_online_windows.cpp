@@ -34,7 +34,7 @@ const UpdatePopupTimings ManualCountdown{3600 * 1000, 11, 10};
 
 ProgramIdentity identity()
 {
-    return identityOf(ReadVersionStrings(Program::Main));
+    return identityOf(readVersionStrings(Program::Main));
 }
 
 void storeShowUpdate(const QVariant &value)
@@ -54,8 +54,8 @@ void loadTranslation(const QTemporaryDir &folder)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("Quillmere - Test\r\n\r\n{I like it!}Gefällt mir!\r\n{I dislike it!}Gefällt mir nicht!\r\n");
     file.close();
-    LoadLanguageFile("Test.lang.txt", folder.path());
-    QCOMPARE(TranslateText("I like it!"), QString("Gefällt mir!"));
+    loadLanguageFile("Test.lang.txt", folder.path());
+    QCOMPARE(translateText("I like it!"), QString("Gefällt mir!"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "main/core/accelerators.h"
-#include "main/core/jobfile.h"
-#include "main/core/launchoptions.h"
+#include "common/jobfile.h"
+#include "common/optionwords.h"
 #include "main/core/onlinehelp.h"
 #include "main/core/placement.h"
 #include "main/core/requiredfiles.h"

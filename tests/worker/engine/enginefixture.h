@@ -1,51 +1,20 @@
 #pragma once
 
-// Small helpers shared by the engine tests: files in temporary folders, a recording observer and
-// mounts that are undone at the end of the test.
+// Helpers of the engine tests: a recording observer and a job as the main program writes it;
+// files and mounts come from tests/support.
+#include "support/files.h"
+#include "support/mounts.h"
 #include "worker/engine/mergerun.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QList>
-#include <QMap>
 #include <QStringList>
 
 #include <functional>
 
 namespace enginetest {
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Every entry below a folder, hidden ones included: "name" -> contents, "folder/" -> "".
-// A leftover temporary file of a copy would show up here.
-inline QMap<QString, QByteArray> snapshot(const QString &root, const QString &prefix = QString())
-{
-    QMap<QString, QByteArray> entries;
-    const QDir dir(root);
-    const auto infos = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &info : infos) {
-        const QString name = prefix + info.fileName();
-        if (info.isDir() && !info.isSymLink()) {
-            entries.insert(name + QLatin1Char('/'), QByteArray());
-            entries.insert(snapshot(info.filePath(), name + QLatin1Char('/')));
-        } else {
-            entries.insert(name, readFile(info.filePath()));
-        }
-    }
-    return entries;
-}
+using testsupport::readFile;
+using testsupport::snapshot;
+using testsupport::writeFile;
 
 inline QString colorName(quillmere::worker::LogColor color)
 {
@@ -84,29 +53,14 @@ public:
 };
 
 // A job as the main program would write it.
-inline quillmere::worker::MergeJob makeJob(const QString &target, const QStringList &sources)
+inline quillmere::MergeJob makeJob(const QString &target, const QStringList &sources)
 {
-    quillmere::worker::MergeJob job;
+    quillmere::MergeJob job;
     job.lines = QStringList{QStringLiteral("OutputFolder:") + target} + sources;
-    job.TargetFolder = target;
+    job.targetFolder = target;
     return job;
 }
 
-// Mounts that tests need (a tiny tmpfs, a read-only bind); unmounted when the guard goes.
-class MountGuard final
-{
-public:
-    MountGuard() = default;
-    ~MountGuard();
-    MountGuard(const MountGuard &) = delete;
-    MountGuard &operator=(const MountGuard &) = delete;
-
-    bool mountTmpfs(const QString &folder, const char *options);
-    bool bindReadOnly(const QString &source, const QString &folder);
-    QString error;
-
-private:
-    QStringList m_mounted;
-};
+using testsupport::MountGuard;
 
 } // namespace enginetest

@@ -1,12 +1,13 @@
 // The worker's inputs: option words from the command line and the job file merge.txt.
 #include "enginefixture.h"
 
-#include "worker/engine/jobfile.h"
-#include "worker/engine/options.h"
+#include "common/jobfile.h"
+#include "common/optionwords.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace quillmere;
 using namespace quillmere::worker;
 
 class EngineInputsTest : public QObject
@@ -38,11 +39,11 @@ private Q_SLOTS:
         QFETCH(QString, flags);
         const MergeOptions options = readOptionWords(words);
         QString actual;
-        actual += options.OptAutoClose ? "a" : "";
-        actual += options.OptMove ? "m" : "";
-        actual += options.OptPreserveStructure ? "s" : "";
-        actual += options.OptPreserveOriginal ? "o" : "";
-        actual += options.OptNumberedCopy ? "n" : "";
+        actual += options.autoClose ? "a" : "";
+        actual += options.move ? "m" : "";
+        actual += options.preserveStructure ? "s" : "";
+        actual += options.preserveOriginal ? "o" : "";
+        actual += options.numberedCopy ? "n" : "";
         QCOMPARE(actual, flags);
     }
 
@@ -88,10 +89,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("merge.txt");
         if (present)
-            QVERIFY(enginetest::writeFile(path, bytes));
+            QVERIFY(testsupport::writeFile(path, bytes));
         const MergeJob job = readJobFile(path);
         QCOMPARE(job.lines.size(), lineCount);
-        QCOMPARE(job.TargetFolder, target);
+        QCOMPARE(job.targetFolder, target);
         QCOMPARE(job.sourceFolders(), sources);
     }
 };

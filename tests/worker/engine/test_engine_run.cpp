@@ -2,18 +2,21 @@
 // files, the trash, and folders that must not be touched.
 #include "enginefixture.h"
 
+#include "common/optionwords.h"
 #include "platform/filesystem.h"
 #include "worker/engine/foldermerge.h"
+#include "worker/engine/logtext.h"
 #include "worker/engine/mergerun.h"
-#include "worker/engine/options.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 #include <sys/stat.h>
 
+using namespace quillmere;
 using namespace quillmere::worker;
 using enginetest::makeJob;
 using enginetest::readFile;
@@ -214,9 +217,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
 
         QTest::newRow("fifo") << "fifo" << "Not a regular file";
-        QTest::newRow("dangling link") << "dangling" << "Error No: 2. No such file or directory";
-        QTest::newRow("read-only target file") << "readonly" << "Error No: 13. Permission denied";
-        QTest::newRow("folder in the target") << "folder" << "Error No: 21. Is a directory";
+        // The system's words come from the same function the log uses: they follow the locale.
+        QTest::newRow("dangling link") << "dangling" << errorNumberText(ENOENT);
+        QTest::newRow("read-only target file") << "readonly" << errorNumberText(EACCES);
+        QTest::newRow("folder in the target") << "folder" << errorNumberText(EISDIR);
+    }
+
+    void errorNumberTextShowsTheNumber()
+    {
+        for (const int code : {ENOENT, EACCES, EISDIR, ENAMETOOLONG, ENOSPC}) {
+            const QString text = errorNumberText(code);
+            QVERIFY2(text.startsWith("Error No: " + QString::number(code) + ". "), qPrintable(text));
+            QVERIFY(text.size() > QString("Error No: %1. ").arg(code).size());
+            QVERIFY(!text.contains('\n'));
+        }
     }
 
     void failedFiles()
@@ -250,6 +264,55 @@ private Q_SLOTS:
             QCOMPARE(readFile(target + "/x"), QByteArray("old"));
     }
 
+    // The numbered name a clashing file gets in a flat merge: any entry (file or folder) takes a
+    // name, gaps are used, the extension starts at the last dot of the file name.
+    void numberedCopyNames_data()
+    {
+        QTest::addColumn<QStringList>("existing"); // names in the target; "x/" is a folder
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("free name stays") << QStringList{} << "report.txt" << "report.txt";
+        QTest::newRow("extension") << QStringList{"report.txt"} << "report.txt" << "report (2).txt";
+        QTest::newRow("counts on") << QStringList{"report.txt", "report (2).txt", "report (3).txt"} << "report.txt"
+                                   << "report (4).txt";
+        QTest::newRow("gap is used") << QStringList{"report.txt", "report (3).txt"} << "report.txt"
+                                     << "report (2).txt";
+        QTest::newRow("last dot only") << QStringList{"archive.tar.gz"} << "archive.tar.gz" << "archive.tar (2).gz";
+        // The target folder's own name has a dot: it is no extension of a name without one.
+        QTest::newRow("no extension") << QStringList{"README"} << "README" << "README (2)";
+        QTest::newRow("only an extension") << QStringList{".profile"} << ".profile" << " (2).profile";
+        QTest::newRow("already numbered") << QStringList{"photo (2).jpg"} << "photo (2).jpg" << "photo (2) (2).jpg";
+        QTest::newRow("a folder takes the name too") << QStringList{"a.txt", "a (2).txt/"} << "a.txt" << "a (3).txt";
+    }
+
+    void numberedCopyNames()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target.d");
+        QVERIFY(QDir().mkpath(target));
+        Tree before;
+        for (const QString &entry : existing) {
+            if (entry.endsWith('/')) {
+                QVERIFY(QDir().mkpath(target + "/" + entry));
+                before.insert(entry, QByteArray());
+            } else {
+                QVERIFY(writeFile(target + "/" + entry, "old"));
+                before.insert(entry, "old");
+            }
+        }
+        QVERIFY(writeFile(source + "/" + name, "new"));
+        RecordingObserver observer;
+        run({"createnumberedcopy"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{copied(source)});
+        Tree after = before;
+        after.insert(expected, "new");
+        QCOMPARE(snapshot(target), after);
+    }
+
     void nameTooLongForNumber()
     {
         QTemporaryDir dir;
@@ -260,7 +323,7 @@ private Q_SLOTS:
         RecordingObserver observer;
         run({"createnumberedcopy", "move"}, dir.filePath("target"), {one, two}, observer);
         QCOMPARE(observer.lines,
-                 (QStringList{moved(one), "yellow|1 file(s) could not be copied: Error No: 36. File name too long ("
+                 (QStringList{moved(one), "yellow|1 file(s) could not be copied: " + errorNumberText(ENAMETOOLONG) + " ("
                                               + two + "/" + name + ") - " + two}));
         QVERIFY(QFileInfo::exists(two + "/" + name));
     }
@@ -337,8 +400,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(source + "/c.bin", QByteArray(200 * 1024, 'c')));
         RecordingObserver observer;
         run({"move"}, target, {source}, observer);
-        QCOMPARE(observer.lines, QStringList{"yellow|1 file(s) could not be copied: Error No: 28. No space left on "
-                                             "device (" + source + "/big.bin) - " + source});
+        QCOMPARE(observer.lines, QStringList{"yellow|1 file(s) could not be copied: " + errorNumberText(ENOSPC) + " ("
+                                             + source + "/big.bin) - " + source});
         QCOMPARE(snapshot(target), (Tree{{"a.bin", QByteArray(300 * 1024, 'a')},
                                          {"big.bin", QByteArray(100 * 1024, 'o')},
                                          {"c.bin", QByteArray(200 * 1024, 'c')}}));
@@ -362,15 +425,6 @@ private Q_SLOTS:
         QVERIFY(observer.lines[0].endsWith(" - " + source));
         QCOMPARE(readFile(source + "/f.txt"), QByteArray("f"));
         QCOMPARE(readFile(dir.filePath("target/f.txt")), QByteArray("f"));
-    }
-
-    void recycleFolder()
-    {
-        QTemporaryDir dir;
-        QVERIFY(!RecycleFolder(dir.filePath("missing")));
-        QVERIFY(QDir().mkpath(dir.filePath("quillmere-recycled")));
-        QVERIFY(RecycleFolder(dir.filePath("quillmere-recycled")));
-        QVERIFY(!QFileInfo::exists(dir.filePath("quillmere-recycled")));
     }
 };
 

@@ -130,8 +130,8 @@ private Q_SLOTS:
                                  RunTimeoutMs);
 
         QCOMPARE(sendCloseRequestToAllWorkers(), 1);
-        if (m_fixture->actionLine() != "Action=1")
-            qWarning("The run ended before the close request arrived; only the idle path was exercised");
+        QVERIFY2(m_fixture->actionLine() == "Action=1",
+                 "the run ended before the close request arrived: the request during a run was not tested");
         QVERIFY(worker.endsByItself());
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
         QVERIFY(QFile::exists(m_fixture->targetFolder() + QStringLiteral("/file%1.txt").arg(sourceCount - 1)));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/files.h"
+#include "support/jobbytes.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -43,10 +46,7 @@ public:
 
     void writeJob(const QStringList &sources) const
     {
-        QByteArray bytes = "\xEF\xBB\xBFOutputFolder:" + targetFolder().toUtf8() + "\r\n";
-        for (const QString &source : sources)
-            bytes += source.toUtf8() + "\r\n";
-        writeFile(jobPath(), bytes);
+        testsupport::writeFile(jobPath(), testsupport::jobBytes(targetFolder(), sources));
     }
 
     void installLanguage(const QString &fileName) const
@@ -57,18 +57,8 @@ public:
                     languages + QLatin1Char('/') + fileName);
     }
 
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(bytes);
-    }
+    static QByteArray readFile(const QString &path) { return testsupport::readFile(path); }
+    static void writeFile(const QString &path, const QByteArray &bytes) { testsupport::writeFile(path, bytes); }
 
     QByteArray actionLine() const
     {

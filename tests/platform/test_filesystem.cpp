@@ -1,11 +1,10 @@
-// File-level pieces of the engine: numbered names, the sorted listing, the staged copy and the
+// The file services the merge engine stands on: the sorted listing, the staged copy and the
 // path checks.
-#include "enginefixture.h"
+#include "support/files.h"
 
 #include "platform/directorylisting.h"
 #include "platform/filecopy.h"
 #include "platform/filesystem.h"
-#include "worker/engine/mergerun.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,9 +15,9 @@
 #include <unistd.h>
 
 using namespace quillmere;
-using enginetest::readFile;
-using enginetest::snapshot;
-using enginetest::writeFile;
+using testsupport::readFile;
+using testsupport::snapshot;
+using testsupport::writeFile;
 
 namespace {
 
@@ -29,56 +28,11 @@ QByteArray native(const QString &path)
 
 } // namespace
 
-class EngineFilesTest : public QObject
+class FileSystemTest : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void numberedName_data()
-    {
-        QTest::addColumn<QStringList>("existing"); // names present in the folder; "x/" is a folder
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("expected");
-
-        QTest::newRow("free name stays") << QStringList{} << "report.txt" << "report.txt";
-        QTest::newRow("extension") << QStringList{"report.txt"} << "report.txt" << "report (2).txt";
-        QTest::newRow("counts on") << QStringList{"report.txt", "report (2).txt", "report (3).txt"} << "report.txt"
-                                   << "report (4).txt";
-        QTest::newRow("gap is used") << QStringList{"report.txt", "report (3).txt"} << "report.txt"
-                                     << "report (2).txt";
-        QTest::newRow("last dot only") << QStringList{"archive.tar.gz"} << "archive.tar.gz" << "archive.tar (2).gz";
-        QTest::newRow("no extension") << QStringList{"README"} << "README" << "README (2)";
-        QTest::newRow("only an extension") << QStringList{".profile"} << ".profile" << " (2).profile";
-        QTest::newRow("already numbered") << QStringList{"photo (2).jpg"} << "photo (2).jpg" << "photo (2) (2).jpg";
-        QTest::newRow("a folder takes the name too") << QStringList{"a.txt", "a (2).txt/"} << "a.txt" << "a (3).txt";
-        QTest::newRow("dot in the folder part is no extension") << QStringList{"d.d/README"} << "d.d/README"
-                                                                << "d.d/README (2)";
-    }
-
-    void numberedName()
-    {
-        QFETCH(QStringList, existing);
-        QFETCH(QString, name);
-        QFETCH(QString, expected);
-        QTemporaryDir dir;
-        for (const QString &entry : existing) {
-            if (entry.endsWith('/'))
-                QVERIFY(QDir().mkpath(dir.filePath(entry)));
-            else
-                QVERIFY(writeFile(dir.filePath(entry), "x"));
-        }
-        QCOMPARE(worker::MakeNumberedCopyName(dir.filePath(name)), dir.filePath(expected));
-    }
-
-    // A name so long that " (2)" no longer fits cannot be taken, so the search ends there.
-    void numberedName_tooLongEnds()
-    {
-        QTemporaryDir dir;
-        const QString name = QString(250, 'x') + ".txt";
-        QVERIFY(writeFile(dir.filePath(name), "x"));
-        QCOMPARE(worker::MakeNumberedCopyName(dir.filePath(name)), dir.filePath(QString(250, 'x') + " (2).txt"));
-    }
-
     void listing_sortedByNameThenExactly()
     {
         QTemporaryDir dir;
@@ -181,5 +135,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(EngineFilesTest)
-#include "test_engine_files.moc"
+QTEST_GUILESS_MAIN(FileSystemTest)
+#include "test_filesystem.moc"

@@ -1,7 +1,8 @@
 #include "workerfixture.h"
 
 #include "common/translation.h"
-#include "worker/window/formkorva.h"
+#include "support/workerfakes.h"
+#include "worker/window/workerwindow.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -15,7 +16,11 @@
 
 #include <memory>
 
-using quillmere::worker::TFormKORVA;
+using quillmere::worker::WorkerSeams;
+using quillmere::worker::WorkerWindow;
+using testsupport::FakeCloseRequests;
+using testsupport::FakeTaskbar;
+using testsupport::FakeTrash;
 
 namespace {
 
@@ -48,15 +53,15 @@ struct LogLine {
     QColor color;
 };
 
-LogLine lastLogLine(const TFormKORVA &form)
+LogLine lastLogLine(const WorkerWindow &form)
 {
-    const QTextBlock block = form.findChild<QPlainTextEdit *>(QStringLiteral("RichEdit1"))->document()->lastBlock();
+    const QTextBlock block = form.findChild<QPlainTextEdit *>(QStringLiteral("log"))->document()->lastBlock();
     return {block.text(), block.begin().fragment().charFormat().foreground().color()};
 }
 
 } // namespace
 
-class TestFormKORVA final : public QObject
+class TestWorkerWindow final : public QObject
 {
     Q_OBJECT
 
@@ -94,8 +99,8 @@ private Q_SLOTS:
         const QByteArray jobBefore = WorkerFixture::readFile(m_fixture->jobPath());
 
         createForm({});
-        QVERIFY(!m_form->FormCreate());
-        QVERIFY(quillmere::languageState().LanguageFilePath.isEmpty());
+        QVERIFY(!m_form->prepare());
+        QVERIFY(quillmere::languageState().languageFilePath.isEmpty());
         QVERIFY(QDir(m_fixture->runtimeFolder()).isEmpty(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot));
         QCOMPARE(WorkerFixture::readFile(m_fixture->settingsPath()), settingsBefore);
         QCOMPARE(WorkerFixture::readFile(m_fixture->jobPath()), jobBefore);
@@ -103,23 +108,23 @@ private Q_SLOTS:
 
     void finishedRunEndsAndDetailsToggle()
     {
-        startRun({}, 2);
+        startRun({}, 2, {}, withFakeTaskbar());
         QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
-        QVERIFY(m_form->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->isHidden());
+        QVERIFY(m_form->findChild<QPushButton *>(QStringLiteral("cancelButton"))->isHidden());
         QCOMPARE(lastLogLine(*m_form).text, QStringLiteral("Completed!"));
         QCOMPARE(lastLogLine(*m_form).color, QColor(0, 255, 0));
-        QCOMPARE(m_form->taskbar().value(), 100);
-        const auto *progress = m_form->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+        QCOMPARE(m_taskbar->value(), 100);
+        const auto *progress = m_form->findChild<QProgressBar *>(QStringLiteral("progressBar"));
         QCOMPARE(progress->value(), progress->maximum());
-        QVERIFY(!m_form->findChild<QTimer *>(QStringLiteral("TimerAutoClose"))->isActive());
+        QVERIFY(!m_form->findChild<QTimer *>(QStringLiteral("autoCloseTimer"))->isActive());
 
-        m_form->findChild<QAction *>(QStringLiteral("SelectAll1"))->trigger();
-        m_form->findChild<QAction *>(QStringLiteral("Copy1"))->trigger();
+        m_form->findChild<QAction *>(QStringLiteral("selectAllAction"))->trigger();
+        m_form->findChild<QAction *>(QStringLiteral("copyAction"))->trigger();
         QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("Completed!")));
 
-        auto *details = m_form->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
-        auto *log = m_form->findChild<QWidget *>(QStringLiteral("RichEdit1"));
+        auto *details = m_form->findChild<QPushButton *>(QStringLiteral("detailsButton"));
+        auto *log = m_form->findChild<QWidget *>(QStringLiteral("log"));
         QCOMPARE(m_form->size(), QSize(536, 260));
         details->click();
         QCOMPARE(details->text(), QStringLiteral("Show Details"));
@@ -137,13 +142,13 @@ private Q_SLOTS:
         m_fixture->writeSettings("Action=1\r\n");
         m_fixture->writeJob(m_fixture->makeSources(1));
         createForm({});
-        QVERIFY(m_form->FormCreate());
+        QVERIFY(m_form->prepare());
         // A folder where settings.ini was: the end of the run cannot store Action=0.
         QVERIFY(QFile::remove(m_fixture->settingsPath()));
         QVERIFY(QDir().mkdir(m_fixture->settingsPath()));
         m_form->show();
         QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
-        const QStringList lines = m_form->findChild<QPlainTextEdit *>(QStringLiteral("RichEdit1"))
+        const QStringList lines = m_form->findChild<QPlainTextEdit *>(QStringLiteral("log"))
                                       ->toPlainText()
                                       .split(QLatin1Char('\n'));
         QVERIFY(lines.size() >= 2);
@@ -168,23 +173,23 @@ private Q_SLOTS:
         // The worker reads the key whatever "Remember" says.
         m_fixture->writeSettings("Action=1\r\nRemember=0\r\nStayOnTop=" + value + "\r\n");
         createForm({});
-        QVERIFY(m_form->FormCreate());
+        QVERIFY(m_form->prepare());
         QCOMPARE(m_form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
     }
 
     void progressStepsStopAtTheirCeilings()
     {
         m_fixture->writeSettings("Action=1\r\n");
-        createForm({});
-        QVERIFY(m_form->FormCreate());
-        auto *progress = m_form->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+        createForm({}, withFakeTaskbar());
+        QVERIFY(m_form->prepare());
+        auto *progress = m_form->findChild<QProgressBar *>(QStringLiteral("progressBar"));
         progress->setMaximum(200);
         for (int step = 0; step < 150; ++step)
-            m_form->ProgressArtir();
-        QCOMPARE(m_form->taskbar().value(), 95);
+            m_form->stepProgress();
+        QCOMPARE(m_taskbar->value(), 95);
         QCOMPARE(progress->value(), 150);
         for (int step = 0; step < 60; ++step)
-            m_form->ProgressArtir();
+            m_form->stepProgress();
         QCOMPARE(progress->value(), 200);
     }
 
@@ -198,22 +203,32 @@ private Q_SLOTS:
     void cancelStopsBeforeTheNextFolderWithoutCountdown()
     {
         QFETCH(bool, byEscape);
-        startRun({QStringLiteral("autoclose")}, 3);
-        // Asked before the start timer fires, so the run stops before its first folder.
+        m_fixture->writeSettings("Action=1\r\n");
+        m_fixture->writeJob(m_fixture->makeSources(3));
+        createForm({QStringLiteral("autoclose")});
+        QVERIFY(m_form->prepare());
+        // The start timer is held back until the cancel was asked, so the run stops before its
+        // first folder however long the window takes to become active.
+        auto *startTimer = m_form->findChild<QTimer *>(QStringLiteral("startTimer"));
+        startTimer->setInterval(std::chrono::hours(1));
+        m_form->show();
         if (byEscape) {
             QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
             QTest::keyClick(m_form.get(), Qt::Key_Escape);
         } else {
-            m_form->BitBtn2Click();
+            m_form->onCancelClicked();
         }
+        QVERIFY(startTimer->isActive());
+        startTimer->setInterval(0);
+        startTimer->start();
         QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Canceled!"));
         QCOMPARE(lastLogLine(*m_form).text, QStringLiteral("CANCELED upon User Request"));
         QCOMPARE(lastLogLine(*m_form).color, QColor(255, 0, 0));
-        QCOMPARE(m_form->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 0);
-        QVERIFY(m_form->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->isHidden());
+        QCOMPARE(m_form->findChild<QProgressBar *>(QStringLiteral("progressBar"))->value(), 0);
+        QVERIFY(m_form->findChild<QPushButton *>(QStringLiteral("cancelButton"))->isHidden());
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=1"));
         QVERIFY(!QFile::exists(m_fixture->targetFolder() + QStringLiteral("/file0.txt")));
-        QVERIFY(!m_form->findChild<QTimer *>(QStringLiteral("TimerAutoClose"))->isActive());
+        QVERIFY(!m_form->findChild<QTimer *>(QStringLiteral("autoCloseTimer"))->isActive());
         QVERIFY(m_form->isVisible());
     }
 
@@ -243,10 +258,10 @@ private Q_SLOTS:
         if (!languageFile.isEmpty())
             m_fixture->installLanguage(languageFile);
         startRun({QStringLiteral("autoclose")}, 1, "LanguageFile=" + languageFile.toUtf8() + "\r\n");
-        QCOMPARE(m_form->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->text(), buttons.at(0));
-        QCOMPARE(m_form->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->text(), buttons.at(1));
+        QCOMPARE(m_form->findChild<QPushButton *>(QStringLiteral("detailsButton"))->text(), buttons.at(0));
+        QCOMPARE(m_form->findChild<QPushButton *>(QStringLiteral("cancelButton"))->text(), buttons.at(1));
         CaptionRecorder recorder(m_form.get());
-        m_form->findChild<QTimer *>(QStringLiteral("TimerAutoClose"))->setInterval(10);
+        m_form->findChild<QTimer *>(QStringLiteral("autoCloseTimer"))->setInterval(10);
 
         QTRY_VERIFY(!m_form->isVisible());
         QCOMPARE(recorder.captions.mid(recorder.captions.indexOf(captions.at(0))), captions);
@@ -267,24 +282,88 @@ private Q_SLOTS:
         QVERIFY(!recorder.captions.join(QLatin1Char('|')).contains(QStringLiteral("Auto-Closing")));
     }
 
-private:
-    void createForm(const QStringList &arguments)
+    void refusedTrashKeepsTheSourceAndSaysWhy_data()
     {
-        m_form = std::make_unique<TFormKORVA>(m_fixture->programFolder(), arguments);
+        QTest::addColumn<QString>("errorText");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("with the system's words") << "no trash on this volume" << "no trash on this volume";
+        QTest::newRow("without words") << "" << "Unknown error";
     }
 
-    void startRun(const QStringList &arguments, int sourceCount, const QByteArray &moreSettings = {})
+    void refusedTrashKeepsTheSourceAndSaysWhy()
+    {
+        QFETCH(QString, errorText);
+        QFETCH(QString, reason);
+        FakeTrash trash;
+        trash.errorText = errorText;
+        WorkerSeams seams;
+        seams.trash = &trash;
+        const QStringList sources = m_fixture->makeSources(1);
+        m_fixture->writeSettings("Action=1\r\n");
+        m_fixture->writeJob(sources);
+        createForm({QStringLiteral("move")}, std::move(seams));
+        QVERIFY(m_form->prepare());
+        m_form->show();
+        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+
+        const QStringList lines = m_form->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText().split('\n');
+        QVERIFY(lines.size() >= 2);
+        QCOMPARE(lines.at(lines.size() - 2),
+                 "Copied, but could not be moved to the trash: " + reason + " - " + sources.at(0));
+        QCOMPARE(trash.asked(), QByteArrayList{QFile::encodeName(sources.at(0))});
+        QVERIFY(QFile::exists(sources.at(0) + QStringLiteral("/file0.txt")));
+        QVERIFY(QFile::exists(m_fixture->targetFolder() + QStringLiteral("/file0.txt")));
+        QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
+    }
+
+    void closeRequestsArriveThroughTheListener()
+    {
+        auto requests = std::make_unique<FakeCloseRequests>();
+        requests->listening = false; // no private socket folder: the worker runs all the same
+        FakeCloseRequests *listener = requests.get();
+        WorkerSeams seams;
+        seams.closeRequests = std::move(requests);
+        m_fixture->writeSettings("Action=1\r\n");
+        m_fixture->writeJob(m_fixture->makeSources(1));
+        createForm({}, std::move(seams));
+        QVERIFY(m_form->prepare());
+        QCOMPARE(listener->listenCalls, 1);
+        m_form->show();
+        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QVERIFY(m_form->isVisible());
+        listener->requestClose();
+        QVERIFY(!m_form->isVisible());
+    }
+
+private:
+    WorkerSeams withFakeTaskbar()
+    {
+        auto taskbar = std::make_unique<FakeTaskbar>();
+        m_taskbar = taskbar.get();
+        WorkerSeams seams;
+        seams.taskbar = std::move(taskbar);
+        return seams;
+    }
+
+    void createForm(const QStringList &arguments, WorkerSeams seams = {})
+    {
+        m_form = std::make_unique<WorkerWindow>(m_fixture->programFolder(), arguments, std::move(seams));
+    }
+
+    void startRun(const QStringList &arguments, int sourceCount, const QByteArray &moreSettings = {},
+                  WorkerSeams seams = {})
     {
         m_fixture->writeSettings("Action=1\r\n" + moreSettings);
         m_fixture->writeJob(m_fixture->makeSources(sourceCount));
-        createForm(arguments);
-        QVERIFY(m_form->FormCreate());
+        createForm(arguments, std::move(seams));
+        QVERIFY(m_form->prepare());
         m_form->show();
     }
 
     std::unique_ptr<WorkerFixture> m_fixture;
-    std::unique_ptr<TFormKORVA> m_form;
+    std::unique_ptr<WorkerWindow> m_form;
+    FakeTaskbar *m_taskbar = nullptr; // owned by m_form
 };
 
-QTEST_MAIN(TestFormKORVA)
-#include "test_formkorva.moc"
+QTEST_MAIN(TestWorkerWindow)
+#include "test_workerwindow.moc"

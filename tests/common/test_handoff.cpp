@@ -1,0 +1,111 @@
+// The hand-off between the programs: what the main program writes (job file, option words, the
+// Action mark) is what the worker reads.
+#include "common/handoff.h"
+#include "common/jobfile.h"
+#include "common/optionwords.h"
+#include "common/settingsfile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillmere;
+
+class HandoffTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void jobFileRoundTrip_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("entries");
+
+        QTest::newRow("usual job") << "/t" << QStringList{"/a", "/b c"};
+        QTest::newRow("no sources") << "/t" << QStringList{};
+        QTest::newRow("non-ASCII and blanks kept in sources")
+            << QString::fromUtf8("/zi\u00ebl/\u76ee\u6a19") << QStringList{" /a ", QString::fromUtf8("/\u00fc b"), ""};
+        QTest::newRow("source looking like a target line") << "/t" << QStringList{"outputfolder:/x", "/OutputFolder"};
+    }
+
+    void jobFileRoundTrip()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, entries);
+        QTemporaryDir dataFolder;
+        const QString folder = dataFolder.path() + QLatin1Char('/');
+
+        // The main program's path: its lines, written as merge.txt in the data folder.
+        const QStringList lines = jobFileLines(target, entries, {}, {});
+        QVERIFY(writeJobFile(folder, lines).ok);
+        QCOMPARE(jobFilePath(folder), folder + QLatin1String(JobFileName));
+
+        // The worker's path.
+        const MergeJob job = readJobFile(jobFilePath(folder));
+        QCOMPARE(job.targetFolder, target);
+        QCOMPARE(job.sourceFolders(), entries);
+        QCOMPARE(job.lines.size(), entries.size() + 1);
+        // And the main program reads its list back the same way.
+        QCOMPARE(restoredEntries(folder), entries);
+    }
+
+    void optionWordsRoundTrip_data()
+    {
+        QTest::addColumn<bool>("autoClose");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("mergeType");
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<QString>("flags"); // a=autoclose m=move s=structure o=original n=numbered
+
+        const int copy = int(MergeMethod::Copy), move = int(MergeMethod::Move);
+        const int root = int(MergeType::IntoRoot), tree = int(MergeType::PreserveFolderStructure);
+        const int numbered = int(ExistingFiles::CreateNumberedCopy), keep = int(ExistingFiles::PreserveOriginalFile),
+                  overwrite = int(ExistingFiles::Overwrite);
+        QTest::newRow("initial choices") << false << copy << root << numbered << "n";
+        QTest::newRow("overwrite: no word, no flag") << false << copy << root << overwrite << "";
+        QTest::newRow("everything on") << true << move << tree << keep << "amso";
+        QTest::newRow("numbered with structure") << false << move << tree << numbered << "msn";
+    }
+
+    void optionWordsRoundTrip()
+    {
+        QFETCH(bool, autoClose);
+        QFETCH(int, method);
+        QFETCH(int, mergeType);
+        QFETCH(int, existing);
+        QFETCH(QString, flags);
+        const LaunchOptions launch{autoClose, MergeMethod(method), MergeType(mergeType), ExistingFiles(existing)};
+        const MergeOptions options = readOptionWords(buildOptionWords(launch));
+        QString actual;
+        actual += options.autoClose ? "a" : "";
+        actual += options.move ? "m" : "";
+        actual += options.preserveStructure ? "s" : "";
+        actual += options.preserveOriginal ? "o" : "";
+        actual += options.numberedCopy ? "n" : "";
+        QCOMPARE(actual, flags);
+    }
+
+    void everyWordIsReadBackAsItself()
+    {
+        for (const OptionWord word : {OptionWord::AutoClose, OptionWord::Move, OptionWord::PreserveFolderStructure,
+                                      OptionWord::PreserveOriginalFile, OptionWord::CreateNumberedCopy}) {
+            QVERIFY(!optionWordText(word).isEmpty());
+            QCOMPARE(parseOptionWord(optionWordText(word)), std::optional<OptionWord>(word));
+        }
+    }
+
+    void jobMarkRoundTrip()
+    {
+        QTemporaryDir dataFolder;
+        SettingsFile settings(dataFolder.path() + QLatin1Char('/'));
+        QVERIFY(!isJobPending(settings));
+        QVERIFY(setJobMark(settings, JobMark::Pending));
+        QCOMPARE(settings.readString(SettingKey::Action), QStringLiteral("1"));
+        QVERIFY(isJobPending(SettingsFile(dataFolder.path() + QLatin1Char('/'))));
+        QVERIFY(setJobMark(settings, JobMark::Done));
+        QCOMPARE(settings.readString(SettingKey::Action), QStringLiteral("0"));
+        QVERIFY(!isJobPending(settings));
+    }
+};
+
+QTEST_GUILESS_MAIN(HandoffTest)
+#include "test_handoff.moc"

@@ -1,0 +1,3 @@
+#include "worker/engine/logging.h"
+
+Q_LOGGING_CATEGORY(lcEngine, "quillmere.engine", QtWarningMsg)

@@ -50,8 +50,8 @@ void TestFolderListModel::ekle()
     QFETCH(QStringList, expected);
 
     FolderListModel model;
-    model.ekleAll(present);
-    const bool wasAdded = model.Ekle(added);
+    model.addEntries(present);
+    const bool wasAdded = model.addEntry(added);
     QCOMPARE(model.entries(), expected);
     QCOMPARE(wasAdded, expected.size() > present.size());
     QCOMPARE(model.rowCount(), int(expected.size()));
@@ -61,8 +61,8 @@ void TestFolderListModel::ekle()
 void TestFolderListModel::ekleAll_skipsDuplicatesInsideTheBatch()
 {
     FolderListModel model;
-    model.Ekle(QStringLiteral("/b"));
-    QCOMPARE(model.ekleAll({"/a", "/a/", "/b", "/c", "/A"}), 3);
+    model.addEntry(QStringLiteral("/b"));
+    QCOMPARE(model.addEntries({"/a", "/a/", "/b", "/c", "/A"}), 3);
     QCOMPARE(model.entries(), (QStringList{"/b", "/a", "/c", "/A"}));
 }
 
@@ -87,20 +87,20 @@ void TestFolderListModel::restoredDuplicates_keepTheCheckRightAfterRemoval()
     FolderListModel model;
     model.appendUnchecked({"/a", "/b", "/a"});
     model.removeRowsAt(removed);
-    QCOMPARE(model.Ekle(QStringLiteral("/a")), ekleAccepted);
+    QCOMPARE(model.addEntry(QStringLiteral("/a")), ekleAccepted);
     QCOMPARE(model.containsEntry(QStringLiteral("/a")), true);
-    QVERIFY(!model.Ekle(QStringLiteral("/b")));
+    QVERIFY(!model.addEntry(QStringLiteral("/b")));
 }
 
 void TestFolderListModel::removal_thenReAdd_appendsAtTheEnd()
 {
     FolderListModel model;
-    model.ekleAll({"/a", "/b", "/c"});
+    model.addEntries({"/a", "/b", "/c"});
     model.removeRowsAt({1});
-    QVERIFY(model.Ekle(QStringLiteral("/b")));
+    QVERIFY(model.addEntry(QStringLiteral("/b")));
     QCOMPARE(model.entries(), (QStringList{"/a", "/c", "/b"}));
     model.clear();
-    QVERIFY(model.Ekle(QStringLiteral("/a")));
+    QVERIFY(model.addEntry(QStringLiteral("/a")));
     QCOMPARE(model.count(), 1);
 }
 

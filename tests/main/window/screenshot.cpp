@@ -2,7 +2,7 @@
 // real X server (xvfb-run) so fonts and style are the desktop's:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/tests/quillmere_screenshot docs/screenshot-main.png
 #include "fakes.h"
-#include "main/window/appform.h"
+#include "main/window/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,16 +31,16 @@ int main(int argc, char *argv[])
 
     FakeDialogs dialogs;
     FakeShell shell;
-    AppFormContext context;
+    MainWindowContext context;
     context.programFolder = folder.path();
-    TAppForm form(context, dialogs, shell);
-    form.widgets().Edit2->setText(QStringLiteral("/home/anna/Pictures/All photos"));
-    form.folderList().ekleAll({QStringLiteral("/home/anna/Pictures/2023 Holiday"),
+    MainWindow form(context, dialogs, shell);
+    form.widgets().targetFolderEdit->setText(QStringLiteral("/home/anna/Pictures/All photos"));
+    form.folderList().addEntries({QStringLiteral("/home/anna/Pictures/2023 Holiday"),
                                QStringLiteral("/home/anna/Pictures/2024 Garden"),
                                QStringLiteral("/media/anna/CAMERA/DCIM/100CANON"),
                                QStringLiteral("/media/anna/PHONE/DCIM/Camera")});
     if (small)
-        form.SmallButtons();
+        form.setListButtonsSmall(true);
     form.move(0, 0);
     form.show();
     QTimer::singleShot(800, &application, [&] {

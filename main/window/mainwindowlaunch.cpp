@@ -1,6 +1,6 @@
 // The merge launch: check the job, write merge.txt, mark it pending, start the worker. Also
 // the check for the worker beside the program and the close request to open workers.
-#include "main/window/appform.h"
+#include "main/window/mainwindow.h"
 
 #include "common/datafolder.h"
 #include "common/translation.h"
@@ -16,33 +16,33 @@
 
 namespace quillmere {
 
-LaunchOptions TAppForm::launchOptions() const
+LaunchOptions MainWindow::launchOptions() const
 {
-    const AppFormWidgets &w = m_widgets;
+    const MainWindowWidgets &w = m_widgets;
     LaunchOptions options;
-    options.autoClose = m_menus.AutoClosePopupAfterFinishing1->isChecked();
-    options.method = w.RadioButtonMove->isChecked() ? MergeMethod::Move : MergeMethod::Copy;
+    options.autoClose = m_menus.autoCloseAction->isChecked();
+    options.method = w.moveRadio->isChecked() ? MergeMethod::Move : MergeMethod::Copy;
     options.mergeType =
-        w.RadioButtonPreserve->isChecked() ? MergeType::PreserveFolderStructure : MergeType::IntoRoot;
-    if (w.RadioButton1->isChecked())
+        w.preserveStructureRadio->isChecked() ? MergeType::PreserveFolderStructure : MergeType::IntoRoot;
+    if (w.preserveOriginalRadio->isChecked())
         options.existingFiles = ExistingFiles::PreserveOriginalFile;
-    else if (w.RadioButton2->isChecked())
+    else if (w.numberedCopyRadio->isChecked())
         options.existingFiles = ExistingFiles::CreateNumberedCopy;
     else
         options.existingFiles = ExistingFiles::Overwrite;
     return options;
 }
 
-void TAppForm::ButtonMergeClick()
+void MainWindow::onMergeClicked()
 {
-    QLineEdit *edit = m_widgets.Edit2;
+    QLineEdit *edit = m_widgets.targetFolderEdit;
     const QString target = trimBlanksAndControls(edit->text());
     if (target != edit->text())
         edit->setText(target);
     if (target.isEmpty()) {
         if (!m_noWarning)
             showWarning(TranslateText("Target folder is not defined!"));
-        m_widgets.Button3->setFocus();
+        m_widgets.browseButton->setFocus();
         return;
     }
     if (m_folderList.count() == 0) {
@@ -50,7 +50,7 @@ void TAppForm::ButtonMergeClick()
             showWarning(TranslateText("Please add folders!"));
         return;
     }
-    if (!MergeTxtKaydet())
+    if (!writeJobFile())
         return;
     const QStringList words = buildOptionWords(launchOptions());
     if (!writeActionPending())
@@ -58,12 +58,12 @@ void TAppForm::ButtonMergeClick()
     startWorker(words);
 }
 
-bool TAppForm::MergeTxtKaydet()
+bool MainWindow::writeJobFile()
 {
-    const JobFileChoices choices{m_menus.RE1->isChecked(), m_menus.RN1->isChecked()};
+    const JobFileChoices choices{m_menus.recognizeEnvironmentVariablesAction->isChecked(), m_menus.recognizeNetworkDrivesAction->isChecked()};
     const QStringList lines =
-        jobFileLines(m_widgets.Edit2->text(), m_folderList.entries(), choices, m_context.recognitions);
-    const WriteResult result = writeJobFile(m_dataFolder, lines);
+        jobFileLines(m_widgets.targetFolderEdit->text(), m_folderList.entries(), choices, m_context.recognitions);
+    const WriteResult result = quillmere::writeJobFile(m_dataFolder, lines);
     if (!result.ok) {
         // The worker would run whatever job file is left over: never start it without this one.
         showWarning(TranslateText("The job file could not be written:") + QStringLiteral("\n\n") +
@@ -72,7 +72,7 @@ bool TAppForm::MergeTxtKaydet()
     return result.ok;
 }
 
-bool TAppForm::writeActionPending()
+bool MainWindow::writeActionPending()
 {
     // A worker that finds no pending mark ends at once; starting it would look like a lost job.
     if (m_settings->write(SettingKey::Action, QStringLiteral("1")))
@@ -82,7 +82,7 @@ bool TAppForm::writeActionPending()
     return false;
 }
 
-void TAppForm::startWorker(const QStringList &words)
+void MainWindow::startWorker(const QStringList &words)
 {
     const QString program = withTrailingSlash(m_context.programFolder) + QStringLiteral("merge");
     QString errorText;
@@ -95,14 +95,14 @@ void TAppForm::startWorker(const QStringList &words)
     }
 }
 
-void TAppForm::AcikKalanCopyExeleriKapat()
+void MainWindow::closeOpenWorkers()
 {
     m_shell.closeOpenWorkers();
 }
 
-void TAppForm::TimerRequiredFilesTimer()
+void MainWindow::checkRequiredFiles()
 {
-    TimerRequiredFiles.stop();
+    m_requiredFilesTimer.stop();
     const QStringList missing = missingRequiredFiles(m_context.programFolder);
     if (!missing.isEmpty())
         showWarning(requiredFilesMessage(missing));

@@ -4,8 +4,8 @@
 // settings.ini and merge.txt a test asks for, and the main window created over it.
 
 #include "fakes.h"
-#include "main/window/appform.h"
-#include "main/window/appformfeatures.h"
+#include "main/window/mainwindow.h"
+#include "main/window/mainwindowfeatures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,22 +21,22 @@ inline constexpr const char *FakeDesktop = "/home/someone/Desktop";
 
 // The window as the program builds it (recognitions, environment submenu), except that the
 // command line is left alone: this test's own arguments are no job.
-inline AppFormContext featureContext(PopupReclickGuard::TickSource popupTicks = {})
+inline MainWindowContext featureContext(PopupReclickGuard::TickSource popupTicks = {})
 {
-    AppFormContext context = withFolderListFeatures({});
+    MainWindowContext context = withFolderListFeatures({});
     context.commandLineHandler = nullptr;
     context.popupTicks = std::move(popupTicks);
     return context;
 }
 
-struct AppFormFixture {
+struct MainWindowFixture {
     QTemporaryDir root;
     QString folder = root.path() + QStringLiteral("/prog/");
     FakeDialogs dialogs;
     FakeShell shell;
-    std::unique_ptr<TAppForm> form;
+    std::unique_ptr<MainWindow> form;
 
-    AppFormFixture() { QDir().mkpath(folder); }
+    MainWindowFixture() { QDir().mkpath(folder); }
 
     QString path(const char *name) const { return folder + QLatin1String(name); }
 
@@ -96,11 +96,11 @@ struct AppFormFixture {
         return present;
     }
 
-    TAppForm &create(AppFormContext context = {})
+    MainWindow &create(MainWindowContext context = {})
     {
         context.programFolder = root.path() + QStringLiteral("/prog");
         context.desktopFolder = QString::fromLatin1(FakeDesktop);
-        form = std::make_unique<TAppForm>(std::move(context), dialogs, shell);
+        form = std::make_unique<MainWindow>(std::move(context), dialogs, shell);
         return *form;
     }
 

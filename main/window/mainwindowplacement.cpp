@@ -1,6 +1,6 @@
 // Window placement: restored at creation (always, whatever Remember Settings says) and
 // written whenever the window's size changes. A move alone writes nothing.
-#include "main/window/appform.h"
+#include "main/window/mainwindow.h"
 
 #include "main/core/placement.h"
 
@@ -57,7 +57,7 @@ WindowMode modeOf(Qt::WindowStates states)
 
 } // namespace
 
-void TAppForm::restorePlacement()
+void MainWindow::restorePlacement()
 {
     const QSize initial(InitialClientSize.width(), InitialClientSize.height() + menuBar()->sizeHint().height());
     const PlacementPlan plan = planPlacement(readStoredPlacement(*m_settings), initial, currentScreens());
@@ -67,7 +67,7 @@ void TAppForm::restorePlacement()
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void TAppForm::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     // Written once the size change has settled, so that a maximise, which the window system
@@ -76,7 +76,7 @@ void TAppForm::resizeEvent(QResizeEvent *event)
         m_placementWrite.start();
 }
 
-void TAppForm::writePlacement()
+void MainWindow::writePlacement()
 {
     if (!m_placementTracking)
         return;

@@ -1,6 +1,6 @@
 // The Settings menu, Exit, Online Help and the option controls on the window. Every option is
 // written to settings.ini the moment it changes.
-#include "main/window/appform.h"
+#include "main/window/mainwindow.h"
 
 #include "common/datafolder.h"
 #include "common/translation.h"
@@ -30,90 +30,69 @@ constexpr int RadioIndicatorAllowance = 30;
 
 } // namespace
 
-void TAppForm::writeFlag(SettingKey key, bool on)
+void MainWindow::writeFlag(SettingKey key, bool on)
 {
     // An unwritable settings file only costs the remembered value; the option works meanwhile.
     m_settings->writeFlag(key, on);
 }
 
-void TAppForm::AutoClosePopupAfterFinishing1Click()
+void MainWindow::onAutoCloseTriggered()
 {
-    writeFlag(SettingKey::AutoClosePopup, m_menus.AutoClosePopupAfterFinishing1->isChecked());
+    writeFlag(SettingKey::AutoClosePopup, m_menus.autoCloseAction->isChecked());
 }
 
-void TAppForm::RE1Click()
+void MainWindow::onRecognizeEnvironmentVariablesTriggered()
 {
-    writeFlag(SettingKey::EnvironmentVariables, m_menus.RE1->isChecked());
+    writeFlag(SettingKey::EnvironmentVariables, m_menus.recognizeEnvironmentVariablesAction->isChecked());
 }
 
-void TAppForm::RN1Click()
+void MainWindow::onRecognizeNetworkDrivesTriggered()
 {
-    writeFlag(SettingKey::NetworkDrives, m_menus.RN1->isChecked());
+    writeFlag(SettingKey::NetworkDrives, m_menus.recognizeNetworkDrivesAction->isChecked());
 }
 
-void TAppForm::SmallButtons1Click()
+void MainWindow::onSmallButtonsTriggered()
 {
-    const bool small = m_menus.SmallButtons1->isChecked();
+    const bool small = m_menus.smallButtonsAction->isChecked();
     writeFlag(SettingKey::SmallButtons, small);
     setListButtonsSmall(small);
 }
 
-void TAppForm::SmallButtons()
+void MainWindow::setListButtonsSmall(bool small)
 {
-    setListButtonsSmall(true);
-}
-
-void TAppForm::LargeButtons()
-{
-    setListButtonsSmall(false);
-}
-
-void TAppForm::setListButtonsSmall(bool small)
-{
-    const AppFormWidgets &w = m_widgets;
-    for (QWidget *large : {static_cast<QWidget *>(w.Button21), static_cast<QWidget *>(w.Button22),
-                           static_cast<QWidget *>(w.Button23), static_cast<QWidget *>(w.Button24)})
+    const MainWindowWidgets &w = m_widgets;
+    for (QWidget *large : {static_cast<QWidget *>(w.addButton), static_cast<QWidget *>(w.removeButton),
+                           static_cast<QWidget *>(w.loadButton), static_cast<QWidget *>(w.saveButton)})
         large->setVisible(!small);
-    for (QWidget *icon : {static_cast<QWidget *>(w.Button25), static_cast<QWidget *>(w.Button26),
-                          static_cast<QWidget *>(w.ButtonRemoveAll2), static_cast<QWidget *>(w.Button27),
-                          static_cast<QWidget *>(w.Button28)})
+    for (QWidget *icon : {static_cast<QWidget *>(w.smallAddButton), static_cast<QWidget *>(w.smallRemoveSelectedButton),
+                          static_cast<QWidget *>(w.smallRemoveAllButton), static_cast<QWidget *>(w.smallLoadButton),
+                          static_cast<QWidget *>(w.smallSaveAsButton)})
         icon->setVisible(small);
-    w.Panel4->setFixedHeight(ScaleDimension(small ? SmallButtonRowHeight : LargeButtonRowHeight) +
+    w.listButtonRow->setFixedHeight(scaled(small ? SmallButtonRowHeight : LargeButtonRowHeight) +
                              ButtonRowMargins);
 }
 
-void TAppForm::ResizeMyRadioButton(QRadioButton *button)
+void MainWindow::fitRadioButtonToText(QRadioButton *button)
 {
     const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
-    button->setFixedWidth(textWidth + ScaleDimension(RadioIndicatorAllowance));
+    button->setFixedWidth(textWidth + scaled(RadioIndicatorAllowance));
 }
 
-void TAppForm::StayonTop1Click()
+void MainWindow::onStayOnTopTriggered()
 {
     // The item has already flipped its check mark: it shows the state asked for.
-    if (m_menus.StayonTop1->isChecked())
-        StayOnTopYap();
-    else
-        StayOnTopYapMa();
+    setStayOnTop(m_menus.stayOnTopAction->isChecked());
 }
 
-void TAppForm::StayOnTopYap()
+void MainWindow::setStayOnTop(bool on)
 {
-    writeFlag(SettingKey::StayOnTop, true);
-    m_menus.StayonTop1->setChecked(true);
-    applyTopmost(true);
+    writeFlag(SettingKey::StayOnTop, on);
+    m_menus.stayOnTopAction->setChecked(on);
+    applyTopmost(on);
     QCoreApplication::processEvents();
 }
 
-void TAppForm::StayOnTopYapMa()
-{
-    writeFlag(SettingKey::StayOnTop, false);
-    m_menus.StayonTop1->setChecked(false);
-    applyTopmost(false);
-    QCoreApplication::processEvents();
-}
-
-void TAppForm::applyTopmost(bool on)
+void MainWindow::applyTopmost(bool on)
 {
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
         return;
@@ -124,23 +103,23 @@ void TAppForm::applyTopmost(bool on)
         show();
 }
 
-void TAppForm::RememberSettings1Click()
+void MainWindow::onRememberSettingsTriggered()
 {
-    writeFlag(SettingKey::Remember, m_menus.RememberSettings1->isChecked());
+    writeFlag(SettingKey::Remember, m_menus.rememberSettingsAction->isChecked());
 }
 
-void TAppForm::ResetToDefaults1Click()
+void MainWindow::onResetToDefaultsTriggered()
 {
-    const bool wasOnTop = m_menus.StayonTop1->isChecked();
+    const bool wasOnTop = m_menus.stayOnTopAction->isChecked();
     if (wasOnTop)
-        StayOnTopYapMa();
+        setStayOnTop(false);
     const DialogButton answer =
-        MyMessageDialog(TranslateText("Restart Application?"), MessageKind::Confirmation,
+        showMessage(TranslateText("Restart Application?"), MessageKind::Confirmation,
                         {DialogButton::Yes, DialogButton::No}, TranslateText("Confirmation"),
                         {TranslateText("Yes"), TranslateText("No")});
     if (answer != DialogButton::Yes) {
         if (wasOnTop)
-            StayOnTopYap();
+            setStayOnTop(true);
         return;
     }
     m_placementTracking = false;
@@ -152,7 +131,7 @@ void TAppForm::ResetToDefaults1Click()
                         QStringLiteral("\n\n") + file.errorString());
             m_placementTracking = true;
             if (wasOnTop)
-                StayOnTopYap();
+                setStayOnTop(true);
             return;
         }
     }
@@ -160,7 +139,7 @@ void TAppForm::ResetToDefaults1Click()
     restartAfterReset();
 }
 
-void TAppForm::restartAfterReset()
+void MainWindow::restartAfterReset()
 {
     const QString programPath = withTrailingSlash(m_context.programFolder) + QStringLiteral("quillmere");
     // Without a script (unwritable data folder) start the program directly: the new instance
@@ -172,60 +151,60 @@ void TAppForm::restartAfterReset()
     m_shell.endApplication();
 }
 
-void TAppForm::Exit1Click()
+void MainWindow::onExitTriggered()
 {
     m_ending = true;
     m_shell.endApplication();
 }
 
-void TAppForm::OnlineHelp1Click()
+void MainWindow::onOnlineHelpTriggered()
 {
     m_shell.openWebPage(onlineHelpAddress(helpBaseAddress(), m_identity.ProductName));
 }
 
-void TAppForm::RadioButtonRootClick()
+void MainWindow::onIntoRootChosen()
 {
     setExistingFilesEnabled(true);
 }
 
-void TAppForm::RadioButtonPreserveClick()
+void MainWindow::onPreserveStructureChosen()
 {
     setExistingFilesEnabled(false);
 }
 
-void TAppForm::setExistingFilesEnabled(bool enabled)
+void MainWindow::setExistingFilesEnabled(bool enabled)
 {
     // Disabled buttons keep their check: the launch still passes the existing-files word.
-    const AppFormWidgets &w = m_widgets;
-    w.LabelExistingFiles->setEnabled(enabled);
-    for (QRadioButton *choice : {w.RadioButton1, w.RadioButton2, w.RadioButton3})
+    const MainWindowWidgets &w = m_widgets;
+    w.existingFilesLabel->setEnabled(enabled);
+    for (QRadioButton *choice : {w.preserveOriginalRadio, w.numberedCopyRadio, w.overwriteRadio})
         choice->setEnabled(enabled);
 }
 
-void TAppForm::Edit2Change()
+void MainWindow::onTargetFolderEdited()
 {
-    m_settings->write(SettingKey::OutputFolder, m_widgets.Edit2->text());
+    m_settings->write(SettingKey::OutputFolder, m_widgets.targetFolderEdit->text());
 }
 
-void TAppForm::AddMyFolder(const QString &foldername)
+void MainWindow::setTargetFolder(const QString &folder)
 {
-    m_widgets.Edit2->setText(foldername);
+    m_widgets.targetFolderEdit->setText(folder);
 }
 
-void TAppForm::Button3Click()
+void MainWindow::onBrowseClicked()
 {
-    m_lastFolder = m_widgets.Edit2->text();
+    m_lastFolder = m_widgets.targetFolderEdit->text();
     const QStringList chosen = m_dialogs.pickFolders(
         this, {TranslateText("Select folder:"), TranslateText("Select"), m_lastFolder, false});
     if (chosen.isEmpty() || chosen.constFirst().isEmpty())
         return;
     m_lastFolder = chosen.constFirst();
-    AddMyFolder(m_lastFolder);
+    setTargetFolder(m_lastFolder);
 }
 
-void TAppForm::ButtonOpenTargetClick()
+void MainWindow::onOpenTargetClicked()
 {
-    const QString target = m_widgets.Edit2->text();
+    const QString target = m_widgets.targetFolderEdit->text();
     // The file manager opens the target's parent with the target selected, so the user sees
     // where the merged folder lies as well as what it holds one click away.
     if (!target.isEmpty() && QFileInfo(target).isDir())
@@ -234,18 +213,18 @@ void TAppForm::ButtonOpenTargetClick()
         m_shell.beep();
 }
 
-StayOnTopSuspension::StayOnTopSuspension(TAppForm &form)
+StayOnTopSuspension::StayOnTopSuspension(MainWindow &form)
     : m_form(form)
-    , m_wasOn(form.menus().StayonTop1->isChecked())
+    , m_wasOn(form.menus().stayOnTopAction->isChecked())
 {
     if (m_wasOn)
-        m_form.StayOnTopYapMa();
+        m_form.setStayOnTop(false);
 }
 
 StayOnTopSuspension::~StayOnTopSuspension()
 {
     if (m_wasOn)
-        m_form.StayOnTopYap();
+        m_form.setStayOnTop(true);
 }
 
 } // namespace quillmere

@@ -1,7 +1,7 @@
 // The folder list's commands on the real main window: which of them rewrite merge.txt, the
 // Delete key, the pickers and subfolder adds, the environment-variable submenu, the drop-down
 // guard.
-#include "appformfixture.h"
+#include "mainwindowfixture.h"
 
 #include "common/translation.h"
 
@@ -26,16 +26,16 @@ namespace {
 // Not the programs' own format (no BOM): any rewrite of the job file changes these bytes.
 const QByteArray StartJob = "OutputFolder:/t\r\n/a\r\n/b\r\n/c\r\n";
 
-void prepareList(AppFormFixture &fx)
+void prepareList(MainWindowFixture &fx)
 {
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/t\n");
     fx.writeFile("merge.txt", StartJob);
 }
 
-void selectRows(TAppForm &form, const QList<int> &rows)
+void selectRows(MainWindow &form, const QList<int> &rows)
 {
-    QTableView *view = form.widgets().ListView1;
+    QTableView *view = form.widgets().folderListView;
     view->clearSelection();
     for (int row : rows)
         view->selectionModel()->select(view->model()->index(row, 0),
@@ -48,38 +48,38 @@ void makeFolders(const QString &root, const QStringList &relative)
         QVERIFY(QDir().mkpath(root + "/" + folder));
 }
 
-using Operation = std::function<void(AppFormFixture &, TAppForm &)>;
+using Operation = std::function<void(MainWindowFixture &, MainWindow &)>;
 
 const std::map<QString, Operation> &operations()
 {
     static const std::map<QString, Operation> table{
-        {"Remove Selected (Remove menu)", [](AppFormFixture &, TAppForm &f) { f.menus().RemoveS2->trigger(); }},
+        {"Remove Selected (Remove menu)", [](MainWindowFixture &, MainWindow &f) { f.menus().removeSelectedAction->trigger(); }},
         {"Remove Selected (context menu)",
-         [](AppFormFixture &, TAppForm &f) { f.menus().DeleteSelected2->trigger(); }},
-        {"small Remove button", [](AppFormFixture &, TAppForm &f) { f.widgets().Button26->click(); }},
-        {"Remove All (Remove menu)", [](AppFormFixture &, TAppForm &f) { f.menus().RemoveA2->trigger(); }},
-        {"Remove All (context menu)", [](AppFormFixture &, TAppForm &f) { f.menus().RemoveAll2->trigger(); }},
-        {"small Remove All button", [](AppFormFixture &, TAppForm &f) { f.widgets().ButtonRemoveAll2->click(); }},
-        {"Clear", [](AppFormFixture &, TAppForm &f) { f.menus().Clear1->trigger(); }},
-        {"Delete key", [](AppFormFixture &, TAppForm &f) { QTest::keyClick(f.widgets().ListView1, Qt::Key_Delete); }},
+         [](MainWindowFixture &, MainWindow &f) { f.menus().contextRemoveSelectedAction->trigger(); }},
+        {"small Remove button", [](MainWindowFixture &, MainWindow &f) { f.widgets().smallRemoveSelectedButton->click(); }},
+        {"Remove All (Remove menu)", [](MainWindowFixture &, MainWindow &f) { f.menus().removeAllAction->trigger(); }},
+        {"Remove All (context menu)", [](MainWindowFixture &, MainWindow &f) { f.menus().contextRemoveAllAction->trigger(); }},
+        {"small Remove All button", [](MainWindowFixture &, MainWindow &f) { f.widgets().smallRemoveAllButton->click(); }},
+        {"Clear", [](MainWindowFixture &, MainWindow &f) { f.menus().clearAction->trigger(); }},
+        {"Delete key", [](MainWindowFixture &, MainWindow &f) { QTest::keyClick(f.widgets().folderListView, Qt::Key_Delete); }},
         {"Delete key with modifiers",
-         [](AppFormFixture &, TAppForm &f) {
-             QTest::keyClick(f.widgets().ListView1, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+         [](MainWindowFixture &, MainWindow &f) {
+             QTest::keyClick(f.widgets().folderListView, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
          }},
-        {"other key", [](AppFormFixture &, TAppForm &f) { QTest::keyClick(f.widgets().ListView1, Qt::Key_Backspace); }},
-        {"Add Folders, cancelled", [](AppFormFixture &, TAppForm &f) { f.menus().AddFolders2->trigger(); }},
+        {"other key", [](MainWindowFixture &, MainWindow &f) { QTest::keyClick(f.widgets().folderListView, Qt::Key_Backspace); }},
+        {"Add Folders, cancelled", [](MainWindowFixture &, MainWindow &f) { f.menus().addFoldersAction->trigger(); }},
         {"Add Folders, two chosen",
-         [](AppFormFixture &fx, TAppForm &f) {
+         [](MainWindowFixture &fx, MainWindow &f) {
              fx.dialogs.folderAnswers << QStringList{"/x/", "/a"};
-             f.menus().AddFolders2->trigger();
+             f.menus().addFoldersAction->trigger();
          }},
-        {"Add Subfolders, cancelled", [](AppFormFixture &, TAppForm &f) { f.menus().AddSubfolders2->trigger(); }},
+        {"Add Subfolders, cancelled", [](MainWindowFixture &, MainWindow &f) { f.menus().addSubfoldersAction->trigger(); }},
         {"Add Recursive Subfolders, cancelled",
-         [](AppFormFixture &, TAppForm &f) { f.menus().AddRecursiveSubfolders2->trigger(); }},
+         [](MainWindowFixture &, MainWindow &f) { f.menus().addRecursiveSubfoldersAction->trigger(); }},
         {"Add Subfolders of a blank name",
-         [](AppFormFixture &fx, TAppForm &f) {
+         [](MainWindowFixture &fx, MainWindow &f) {
              fx.dialogs.folderAnswers << QStringList{" "};
-             f.menus().AddSubfolders2->trigger();
+             f.menus().addSubfoldersAction->trigger();
          }},
     };
     return table;
@@ -87,7 +87,7 @@ const std::map<QString, Operation> &operations()
 
 } // namespace
 
-class TestAppFormFolderList final : public QObject
+class TestMainWindowFolderList final : public QObject
 {
     Q_OBJECT
 
@@ -104,7 +104,7 @@ private Q_SLOTS:
     void dropDownGuard_reclickRightAfterClosingDoesNotReopen();
 };
 
-void TestAppFormFolderList::listOperations_rowsAndJobFile_data()
+void TestMainWindowFolderList::listOperations_rowsAndJobFile_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QList<int>>("selected");
@@ -132,43 +132,43 @@ void TestAppFormFolderList::listOperations_rowsAndJobFile_data()
     row("Add Subfolders of a blank name") << second << all << true;
 }
 
-void TestAppFormFolderList::listOperations_rowsAndJobFile()
+void TestMainWindowFolderList::listOperations_rowsAndJobFile()
 {
     QFETCH(QString, operation);
     QFETCH(QList<int>, selected);
     QFETCH(QStringList, rows);
     QFETCH(bool, rewrites);
 
-    AppFormFixture fx;
+    MainWindowFixture fx;
     prepareList(fx);
-    TAppForm &form = fx.create(featureContext());
+    MainWindow &form = fx.create(featureContext());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b", "/c"}));
     selectRows(form, selected);
-    form.widgets().ListView1->setFocus();
+    form.widgets().folderListView->setFocus();
 
     operations().at(operation)(fx, form);
     QTRY_VERIFY(!form.subfolderAdder().isBusy());
 
     QCOMPARE(form.folderList().entries(), rows);
     QCOMPARE(fx.readFile("merge.txt"),
-             rewrites ? AppFormFixture::jobBytes(QStringList{"OutputFolder:/t"} + rows) : StartJob);
+             rewrites ? MainWindowFixture::jobBytes(QStringList{"OutputFolder:/t"} + rows) : StartJob);
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
 
 // Shift and Ctrl leave the selection as ranges that overlap and are split again; the rows
 // removed are the ones the list shows selected, whatever the ranges look like.
-void TestAppFormFolderList::removeSelected_rowsPickedWithShiftAndCtrl()
+void TestMainWindowFolderList::removeSelected_rowsPickedWithShiftAndCtrl()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/t\n");
     fx.writeFile("merge.txt", "OutputFolder:/t\r\n/0\r\n/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n");
-    TAppForm &form = fx.create(featureContext());
+    MainWindow &form = fx.create(featureContext());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTableView *view = form.widgets().ListView1;
+    QTableView *view = form.widgets().folderListView;
     auto click = [view](int row, Qt::KeyboardModifiers modifiers) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
                           view->visualRect(view->model()->index(row, 0)).center());
@@ -180,28 +180,28 @@ void TestAppFormFolderList::removeSelected_rowsPickedWithShiftAndCtrl()
     click(2, Qt::ControlModifier | Qt::ShiftModifier); // 2 to 5 added; 2 and 3 once more
     click(4, Qt::ControlModifier); // 4 off again
 
-    form.menus().RemoveS2->trigger();
+    form.menus().removeSelectedAction->trigger();
     QCOMPARE(form.folderList().entries(), (QStringList{"/1", "/4"}));
-    QCOMPARE(fx.readFile("merge.txt"), AppFormFixture::jobBytes({"OutputFolder:/t", "/1", "/4"}));
+    QCOMPARE(fx.readFile("merge.txt"), MainWindowFixture::jobBytes({"OutputFolder:/t", "/1", "/4"}));
 }
 
-void TestAppFormFolderList::pickers_titlesTranslatedOnlyForAddFolders()
+void TestMainWindowFolderList::pickers_titlesTranslatedOnlyForAddFolders()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     QVERIFY(QDir().mkpath(fx.path("Languages")));
     QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt",
                         fx.path("Languages/German.lang.txt")));
     fx.writeFile("settings.ini", "[Settings]\nLanguageFile=German.lang.txt\nOutputFolder=/start\nStayOnTop=1\n");
-    TAppForm &form = fx.create(featureContext());
-    QCOMPARE(form.LastFolder(), QString("/start"));
+    MainWindow &form = fx.create(featureContext());
+    QCOMPARE(form.lastFolder(), QString("/start"));
     QStringList stayOnTopWhilePicking;
     fx.dialogs.onFolderPick = [&](const FolderPickRequest &) { stayOnTopWhilePicking << fx.setting("StayOnTop"); };
 
     fx.dialogs.folderAnswers << QStringList{"/picked", "/second"};
-    form.menus().AddFolders2->trigger();
-    form.menus().AddSubfolders2->trigger();
-    form.menus().AddRecursiveSubfolders2->trigger();
+    form.menus().addFoldersAction->trigger();
+    form.menus().addSubfoldersAction->trigger();
+    form.menus().addRecursiveSubfoldersAction->trigger();
     QCOMPARE(fx.dialogs.folderRequests.size(), 3);
     const FolderPickRequest &folders = fx.dialogs.folderRequests[0];
     QCOMPARE(folders.title, QString::fromUtf8("Ordner auswählen:"));
@@ -215,14 +215,14 @@ void TestAppFormFolderList::pickers_titlesTranslatedOnlyForAddFolders()
         QVERIFY(!sub.multiple);
         QCOMPARE(sub.startFolder, QString("/picked")); // the first of the folders chosen before
     }
-    QCOMPARE(form.LastFolder(), QString("/picked"));
+    QCOMPARE(form.lastFolder(), QString("/picked"));
     // Stay on Top is off while each picker is open and on again afterwards.
     QCOMPARE(stayOnTopWhilePicking, (QStringList{"0", "0", "0"}));
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-void TestAppFormFolderList::subfolders_addedThroughTheWindow_data()
+void TestMainWindowFolderList::subfolders_addedThroughTheWindow_data()
 {
     QTest::addColumn<bool>("recursive");
     QTest::addColumn<QStringList>("added");
@@ -232,12 +232,12 @@ void TestAppFormFolderList::subfolders_addedThroughTheWindow_data()
         << true << QStringList{"A", "A/a1", "A/a1/deep", "A/Z2", "B/.hidden", "B/b1"};
 }
 
-void TestAppFormFolderList::subfolders_addedThroughTheWindow()
+void TestMainWindowFolderList::subfolders_addedThroughTheWindow()
 {
     QFETCH(bool, recursive);
     QFETCH(QStringList, added);
 
-    AppFormFixture fx;
+    MainWindowFixture fx;
     const QString root = fx.root.path() + "/tree";
     makeFolders(root, {"A/a1/deep", "A/Z2", "B/.hidden", "B/b1"});
     QFile file(root + "/A/not-a-folder.txt");
@@ -246,25 +246,25 @@ void TestAppFormFolderList::subfolders_addedThroughTheWindow()
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/t\n");
     fx.writeFile("merge.txt", "OutputFolder:/t\r\n" + root.toUtf8() + "/B\r\n");
-    TAppForm &form = fx.create(featureContext());
+    MainWindow &form = fx.create(featureContext());
     QSignalSpy finished(&form.subfolderAdder(), &SubfolderAdder::finished);
 
     fx.dialogs.folderAnswers << QStringList{root + "/"};
-    (recursive ? form.menus().AddRecursiveSubfolders2 : form.menus().AddSubfolders2)->trigger();
+    (recursive ? form.menus().addRecursiveSubfoldersAction : form.menus().addSubfoldersAction)->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
 
     QStringList expected{root + "/B"};
     for (const QString &folder : added)
         expected << root + "/" + folder;
     QCOMPARE(form.folderList().entries(), expected);
-    QCOMPARE(fx.readFile("merge.txt"), AppFormFixture::jobBytes(QStringList{"OutputFolder:/t"} + expected));
-    QCOMPARE(form.LastFolder(), root + "/");
+    QCOMPARE(fx.readFile("merge.txt"), MainWindowFixture::jobBytes(QStringList{"OutputFolder:/t"} + expected));
+    QCOMPARE(form.lastFolder(), root + "/");
     QVERIFY(!QGuiApplication::overrideCursor()); // the busy cursor of the recursive add is gone
 }
 
-void TestAppFormFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpandsReferences()
+void TestMainWindowFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpandsReferences()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     const QString folder = fx.root.path() + "/env & folder";
     QVERIFY(QDir().mkpath(folder));
     qputenv("QUILLMERE_TEST_FOLDER", (folder + "/").toUtf8());
@@ -274,11 +274,11 @@ void TestAppFormFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpands
         qunsetenv("QUILLMERE_TEST_NOFOLDER");
     });
     prepareList(fx);
-    TAppForm &form = fx.create(featureContext());
+    MainWindow &form = fx.create(featureContext());
 
     QAction *item = nullptr;
     QStringList captions;
-    for (QAction *action : form.menus().AddusingEnvironmentVariables1->actions()) {
+    for (QAction *action : form.menus().environmentVariablesMenu->actions()) {
         captions << action->text();
         if (action->text().startsWith("QUILLMERE_TEST_FOLDER="))
             item = action;
@@ -292,35 +292,35 @@ void TestAppFormFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpands
     QCOMPARE(fx.readFile("merge.txt"), StartJob); // not rewritten
 
     // The job file expands references to the same variables when the option is on.
-    form.Ekle("%quillmere_test_folder%/sub");
-    form.menus().RE1->trigger();
-    QVERIFY(form.MergeTxtKaydet());
+    form.addEntry("%quillmere_test_folder%/sub");
+    form.menus().recognizeEnvironmentVariablesAction->trigger();
+    QVERIFY(form.writeJobFile());
     QVERIFY(fx.readFile("merge.txt").endsWith(QByteArray(folder.toUtf8() + "\r\n" + folder.toUtf8() + "/sub\r\n")));
     QCOMPARE(form.folderList().entries().last(), QString("%quillmere_test_folder%/sub")); // the list keeps it
 }
 
-void TestAppFormFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReopen()
+void TestMainWindowFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReopen()
 {
     quint32 now = 5000;
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    TAppForm &form = fx.create(featureContext([&now] { return now; }));
+    MainWindow &form = fx.create(featureContext([&now] { return now; }));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     // Each menu that opens is closed again at once, as a click outside it would.
     QStringList shown;
-    for (QMenu *menu : {form.menus().PopupMenu6, form.menus().PopupMenu5}) {
+    for (QMenu *menu : {form.menus().addMenu, form.menus().removeMenu}) {
         connect(menu, &QMenu::aboutToShow, menu, [menu, &shown] {
             shown << menu->objectName();
             QTimer::singleShot(0, menu, &QMenu::close);
         });
     }
-    QPushButton *add = form.widgets().Button21;
-    QPushButton *remove = form.widgets().Button22;
+    QPushButton *add = form.widgets().addButton;
+    QPushButton *remove = form.widgets().removeButton;
 
     add->click();
-    QCOMPARE(shown, QStringList{"PopupMenu6"});
+    QCOMPARE(shown, QStringList{"addMenu"});
     now += 99; // the click that closed the menu, landing on its button
     add->click();
     QCOMPARE(shown.size(), 1);
@@ -331,15 +331,15 @@ void TestAppFormFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReopen(
     QCOMPARE(shown.size(), 3);
     now += 100;
     remove->click();
-    QCOMPARE(shown, (QStringList{"PopupMenu6", "PopupMenu6", "PopupMenu5", "PopupMenu5"}));
+    QCOMPARE(shown, (QStringList{"addMenu", "addMenu", "removeMenu", "removeMenu"}));
 
     // The small Add button drops the same menu down under itself.
-    form.menus().SmallButtons1->trigger();
+    form.menus().smallButtonsAction->trigger();
     now += 5;
-    form.widgets().Button25->click();
-    QCOMPARE(shown.last(), QString("PopupMenu6"));
+    form.widgets().smallAddButton->click();
+    QCOMPARE(shown.last(), QString("addMenu"));
     QCOMPARE(shown.size(), 5);
 }
 
-QTEST_MAIN(TestAppFormFolderList)
-#include "test_appform_folderlist.moc"
+QTEST_MAIN(TestMainWindowFolderList)
+#include "test_mainwindow_folderlist.moc"

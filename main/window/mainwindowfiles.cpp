@@ -1,7 +1,7 @@
 // List files, operation files, the clipboard, drops on the list, "Open Folder Location..." and
 // the command line. Reading, writing and parsing are the files library's; this asks the person
 // (through the Dialogs seam), shows what went wrong and keeps merge.txt in step.
-#include "main/window/appform.h"
+#include "main/window/mainwindow.h"
 
 #include "common/translation.h"
 #include "main/core/filedialogfilters.h"
@@ -38,25 +38,25 @@ FileDialogRequest operationFileDialog()
 
 } // namespace
 
-FileResult TAppForm::DosyaYukle(const QString &dosyaadi)
+FileResult MainWindow::loadListFile(const QString &path)
 {
-    return quillmere::DosyaYukle(m_folderList, dosyaadi);
+    return quillmere::loadListFile(m_folderList, path);
 }
 
-void TAppForm::Load1Click()
+void MainWindow::onLoadListTriggered()
 {
     const QString file = m_dialogs.openFileName(this, listFileDialog());
     if (file.isEmpty())
         return;
-    const FileResult loaded = DosyaYukle(file);
+    const FileResult loaded = loadListFile(file);
     if (!loaded.ok) {
         showWarning(loaded.errorText);
         return;
     }
-    MergeTxtKaydet();
+    writeJobFile();
 }
 
-void TAppForm::SaveAs1Click()
+void MainWindow::onSaveListAsTriggered()
 {
     const QString file = m_dialogs.saveFileName(this, listFileDialog());
     if (file.isEmpty())
@@ -66,35 +66,35 @@ void TAppForm::SaveAs1Click()
         showWarning(saved.errorText);
 }
 
-void TAppForm::CopyAll1Click()
+void MainWindow::onCopyAllTriggered()
 {
     QGuiApplication::clipboard()->setMimeData(copyAllMimeData(m_folderList.entries()).release());
 }
 
-void TAppForm::Paste2Click()
+void MainWindow::onPasteTriggered()
 {
     if (const QMimeData *mime = QGuiApplication::clipboard()->mimeData())
-        Paste(m_folderList, *mime);
-    MergeTxtKaydet();
+        pasteEntries(m_folderList, *mime);
+    writeJobFile();
 }
 
-void TAppForm::Explore1Click()
+void MainWindow::onOpenFolderLocationTriggered()
 {
     openFolderLocations(
         selectedCaptions(), [this](const QString &path) { m_shell.showInFileManager(path); },
         [this] { m_shell.beep(); });
 }
 
-void TAppForm::setUpFileDrop()
+void MainWindow::setUpFileDrop()
 {
-    QWidget *viewport = m_widgets.ListView1->viewport();
+    QWidget *viewport = m_widgets.folderListView->viewport();
     viewport->setAcceptDrops(true);
     viewport->installEventFilter(this);
 }
 
 // The list takes a copy (or a link) of what is dragged, never a move: a file manager deletes
 // the originals of a move once the drop has been accepted.
-bool TAppForm::listDragOver(QDropEvent *event)
+bool MainWindow::listDragOver(QDropEvent *event)
 {
     const Qt::DropActions possible = event->possibleActions();
     if (!event->mimeData() || !acceptsDrop(*event->mimeData()) ||
@@ -107,7 +107,7 @@ bool TAppForm::listDragOver(QDropEvent *event)
     return true;
 }
 
-bool TAppForm::listDrop(QDropEvent *event)
+bool MainWindow::listDrop(QDropEvent *event)
 {
     listDragOver(event);
     if (!event->isAccepted())
@@ -117,12 +117,12 @@ bool TAppForm::listDrop(QDropEvent *event)
     bool jobFileFailed = false;
     handleDrop(m_folderList, *event->mimeData(), [this, &jobFileFailed] {
         if (!jobFileFailed)
-            jobFileFailed = !MergeTxtKaydet();
+            jobFileFailed = !writeJobFile();
     });
     return true;
 }
 
-OperationJob TAppForm::currentJob() const
+OperationJob MainWindow::currentJob() const
 {
     const LaunchOptions options = launchOptions();
     OperationJob job;
@@ -131,59 +131,59 @@ OperationJob TAppForm::currentJob() const
     job.mergeType = options.mergeType;
     job.existingFiles = options.existingFiles;
     job.sources = m_folderList.entries();
-    job.target = m_widgets.Edit2->text();
+    job.target = m_widgets.targetFolderEdit->text();
     return job;
 }
 
-void TAppForm::applyOperationJob(const OperationJob &job)
+void MainWindow::applyOperationJob(const OperationJob &job)
 {
-    const AppFormWidgets &w = m_widgets;
+    const MainWindowWidgets &w = m_widgets;
     // Checking a button runs its handler as a click would: the merge type greys or enables
     // the existing-files group.
-    (job.method == MergeMethod::Move ? w.RadioButtonMove : w.RadioButtonCopy)->setChecked(true);
-    (job.mergeType == MergeType::PreserveFolderStructure ? w.RadioButtonPreserve : w.RadioButtonRoot)
+    (job.method == MergeMethod::Move ? w.moveRadio : w.copyRadio)->setChecked(true);
+    (job.mergeType == MergeType::PreserveFolderStructure ? w.preserveStructureRadio : w.intoRootRadio)
         ->setChecked(true);
     switch (job.existingFiles) {
     case ExistingFiles::PreserveOriginalFile:
-        w.RadioButton1->setChecked(true);
+        w.preserveOriginalRadio->setChecked(true);
         break;
     case ExistingFiles::CreateNumberedCopy:
-        w.RadioButton2->setChecked(true);
+        w.numberedCopyRadio->setChecked(true);
         break;
     case ExistingFiles::Overwrite:
-        w.RadioButton3->setChecked(true);
+        w.overwriteRadio->setChecked(true);
         break;
     }
-    if (w.Edit2->text() != job.target)
-        w.Edit2->setText(job.target);
+    if (w.targetFolderEdit->text() != job.target)
+        w.targetFolderEdit->setText(job.target);
     // Once an operation file asked for silence, the window stays silent.
     m_noWarning = m_noWarning || job.noWarning;
 }
 
-FileResult TAppForm::IslemDosyasiYukle(const QString &dosyaadi)
+FileResult MainWindow::loadOperationFile(const QString &path)
 {
-    const OperationFileRead read = quillmere::IslemDosyasiYukle(m_folderList, dosyaadi, currentJob());
+    const OperationFileRead read = quillmere::loadOperationFile(m_folderList, path, currentJob());
     if (read.ok) {
         applyOperationJob(read.job);
-        m_operationFileName = dosyaadi;
+        m_operationFileName = path;
     }
     return {read.ok, read.errorText};
 }
 
-void TAppForm::LoadOperationFile1Click()
+void MainWindow::onLoadOperationFileTriggered()
 {
     const QString file = m_dialogs.openFileName(this, operationFileDialog());
     if (file.isEmpty())
         return;
-    const FileResult loaded = IslemDosyasiYukle(file);
+    const FileResult loaded = loadOperationFile(file);
     if (!loaded.ok)
         showWarning(loaded.errorText);
 }
 
-void TAppForm::SaveOperationFile1Click()
+void MainWindow::onSaveOperationFileTriggered()
 {
     if (m_operationFileName.isEmpty()) {
-        SaveOperationFileAs1Click();
+        onSaveOperationFileAsTriggered();
         return;
     }
     const FileResult saved = saveOperationFile(m_operationFileName, currentJob());
@@ -191,7 +191,7 @@ void TAppForm::SaveOperationFile1Click()
         showWarning(saved.errorText);
 }
 
-void TAppForm::SaveOperationFileAs1Click()
+void MainWindow::onSaveOperationFileAsTriggered()
 {
     const QString file = m_dialogs.saveFileName(this, operationFileDialog());
     if (file.isEmpty())
@@ -204,7 +204,7 @@ void TAppForm::SaveOperationFileAs1Click()
     m_operationFileName = file;
 }
 
-void TAppForm::runCommandLine(const QStringList &arguments)
+void MainWindow::runCommandLine(const QStringList &arguments)
 {
     const CommandLineLoad load = loadCommandLine(arguments, m_folderList, currentJob());
     if (load.request.kind == CommandLinePath::Kind::None)
@@ -217,7 +217,7 @@ void TAppForm::runCommandLine(const QStringList &arguments)
         applyOperationJob(load.job);
         m_operationFileName = load.request.path;
     }
-    m_widgets.ButtonMerge->click();
+    m_widgets.mergeButton->click();
 }
 
 } // namespace quillmere

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/window/appform.h"
+#include "main/window/mainwindow.h"
 
 namespace quillmere {
 
@@ -8,6 +8,6 @@ namespace quillmere {
 // libraries: the two path recognitions of the job file, the environment-variable submenu
 // (built once at start; the recognition uses the same variables) and the command line, read
 // from the running program's arguments.
-AppFormContext withFolderListFeatures(AppFormContext context);
+MainWindowContext withFolderListFeatures(MainWindowContext context);
 
 } // namespace quillmere

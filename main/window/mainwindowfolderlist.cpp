@@ -1,7 +1,7 @@
 // The folder list's own commands: the Add and Remove drop-downs, the folder pickers and the
 // subfolder adds, the environment-variable submenu, removal and the Delete key. The rows, the
 // scans and the re-click guard are the folder-list library's; this only wires them to controls.
-#include "main/window/appform.h"
+#include "main/window/mainwindow.h"
 
 #include "common/translation.h"
 #include "main/recognition/environmentfolders.h"
@@ -19,16 +19,16 @@
 
 namespace quillmere {
 
-void TAppForm::setUpFolderList()
+void MainWindow::setUpFolderList()
 {
     // Whatever a subfolder add came to, also when it was stopped part-way, the job file
     // follows the list.
-    connect(&m_subfolderAdder, &SubfolderAdder::finished, this, [this] { MergeTxtKaydet(); });
-    connect(&m_subfolderAdder, &SubfolderAdder::busyChanged, this, &TAppForm::setBusyCursor);
-    m_widgets.ListView1->installEventFilter(this);
+    connect(&m_subfolderAdder, &SubfolderAdder::finished, this, [this] { writeJobFile(); });
+    connect(&m_subfolderAdder, &SubfolderAdder::busyChanged, this, &MainWindow::setBusyCursor);
+    m_widgets.folderListView->installEventFilter(this);
 }
 
-void TAppForm::setBusyCursor(bool busy)
+void MainWindow::setBusyCursor(bool busy)
 {
     if (busy == m_busyCursor)
         return;
@@ -39,7 +39,7 @@ void TAppForm::setBusyCursor(bool busy)
         QGuiApplication::restoreOverrideCursor();
 }
 
-void TAppForm::ShowButtonMenu(QWidget *button, QMenu *menu)
+void MainWindow::showButtonMenu(QWidget *button, QMenu *menu)
 {
     if (!m_popupGuard.shouldShow(button, menu))
         return;
@@ -53,22 +53,22 @@ void TAppForm::ShowButtonMenu(QWidget *button, QMenu *menu)
     disconnect(hidden);
 }
 
-void TAppForm::Button21Click()
+void MainWindow::onAddClicked()
 {
-    ShowButtonMenu(m_widgets.Button21, m_menus.PopupMenu6);
+    showButtonMenu(m_widgets.addButton, m_menus.addMenu);
 }
 
-void TAppForm::Button25Click()
+void MainWindow::onSmallAddClicked()
 {
-    ShowButtonMenu(m_widgets.Button25, m_menus.PopupMenu6);
+    showButtonMenu(m_widgets.smallAddButton, m_menus.addMenu);
 }
 
-void TAppForm::Button22Click()
+void MainWindow::onRemoveClicked()
 {
-    ShowButtonMenu(m_widgets.Button22, m_menus.PopupMenu5);
+    showButtonMenu(m_widgets.removeButton, m_menus.removeMenu);
 }
 
-QStringList TAppForm::pickFolders(const QString &title, const QString &acceptLabel, bool multiple)
+QStringList MainWindow::pickFolders(const QString &title, const QString &acceptLabel, bool multiple)
 {
     StayOnTopSuspension suspended(*this);
     QStringList chosen = m_dialogs.pickFolders(this, {title, acceptLabel, m_lastFolder, multiple});
@@ -78,65 +78,55 @@ QStringList TAppForm::pickFolders(const QString &title, const QString &acceptLab
     return chosen;
 }
 
-void TAppForm::AddFolders2Click()
+void MainWindow::onAddFoldersTriggered()
 {
     const QStringList chosen = pickFolders(TranslateText("Select folder:"), TranslateText("Select"), true);
-    m_folderList.ekleAll(chosen);
-    MergeTxtKaydet();
+    m_folderList.addEntries(chosen);
+    writeJobFile();
 }
 
 // The subfolder pickers keep their English title in every language.
-void TAppForm::AddSubfolders2Click()
+void MainWindow::onAddSubfoldersTriggered()
 {
     const QStringList chosen = pickFolders(QStringLiteral("Select folder:"), QStringLiteral("Select"), false);
     // A started add rewrites the job file when it has finished.
-    if (chosen.isEmpty() || !AltKlasorlerEkle2(chosen.constFirst()))
-        MergeTxtKaydet();
+    if (chosen.isEmpty() || !addSubfolders(chosen.constFirst(), SubfolderAdder::Depth::OneLevel))
+        writeJobFile();
 }
 
-void TAppForm::AddRecursiveSubfolders2Click()
+void MainWindow::onAddRecursiveSubfoldersTriggered()
 {
     const QStringList chosen = pickFolders(QStringLiteral("Select folder:"), QStringLiteral("Select"), false);
-    if (chosen.isEmpty() || !IciceAltKlasorlerEkle2(chosen.constFirst()))
-        MergeTxtKaydet();
+    if (chosen.isEmpty() || !addSubfolders(chosen.constFirst(), SubfolderAdder::Depth::AllLevels))
+        writeJobFile();
 }
 
-bool TAppForm::AltKlasorlerEkle2(const QString &klasor)
+bool MainWindow::addSubfolders(const QString &folder, SubfolderAdder::Depth depth)
 {
-    return addSubfolders(klasor, SubfolderAdder::Depth::Immediate);
-}
-
-bool TAppForm::IciceAltKlasorlerEkle2(const QString &klasor)
-{
-    return addSubfolders(klasor, SubfolderAdder::Depth::Recursive);
-}
-
-bool TAppForm::addSubfolders(const QString &klasor, SubfolderAdder::Depth depth)
-{
-    if (!m_subfolderAdder.add(klasor, depth))
+    if (!m_subfolderAdder.add(folder, depth))
         return false;
-    m_lastFolder = klasor;
+    m_lastFolder = folder;
     return true;
 }
 
-void TAppForm::AddEnvironmentVariables(const EnvironmentFolders &variables)
+void MainWindow::addEnvironmentFolderItems(const EnvironmentFolders &variables)
 {
-    QMenu *submenu = m_menus.AddusingEnvironmentVariables1;
+    QMenu *submenu = m_menus.environmentVariablesMenu;
     for (qsizetype k = 0; k < variables.count(); ++k) {
         QAction *action = submenu->addAction(variables.actionText(k));
         // Adding a variable's folder is not written to the job file (the next change or the
         // merge button writes it).
-        connect(action, &QAction::triggered, this, [this, folder = variables.folderToAdd(k)] { Ekle(folder); });
+        connect(action, &QAction::triggered, this, [this, folder = variables.folderToAdd(k)] { addEntry(folder); });
     }
 }
 
-QList<int> TAppForm::selectedRows() const
+QList<int> MainWindow::selectedRows() const
 {
     // Read from the selection's ranges: QItemSelectionModel::selectedRows() checks every row
     // against every range, which takes minutes for thousands of scattered rows. The list has
     // one column and selects whole rows, so every row a range covers is selected.
     QList<int> rows;
-    for (const QItemSelectionRange &range : m_widgets.ListView1->selectionModel()->selection()) {
+    for (const QItemSelectionRange &range : m_widgets.folderListView->selectionModel()->selection()) {
         for (int row = range.top(); row <= range.bottom(); ++row)
             rows << row;
     }
@@ -145,7 +135,7 @@ QList<int> TAppForm::selectedRows() const
     return rows;
 }
 
-QStringList TAppForm::selectedCaptions() const
+QStringList MainWindow::selectedCaptions() const
 {
     QStringList captions;
     for (int row : selectedRows())
@@ -153,50 +143,50 @@ QStringList TAppForm::selectedCaptions() const
     return captions;
 }
 
-void TAppForm::removeSelectedRows()
+void MainWindow::removeSelectedRows()
 {
     m_folderList.removeRowsAt(selectedRows());
 }
 
-void TAppForm::Button26Click()
+void MainWindow::onSmallRemoveSelectedClicked()
 {
-    RemoveS2Click();
+    onRemoveSelectedTriggered();
 }
 
-void TAppForm::RemoveS2Click()
+void MainWindow::onRemoveSelectedTriggered()
 {
     removeSelectedRows();
-    MergeTxtKaydet();
+    writeJobFile();
 }
 
-void TAppForm::DeleteSelected2Click()
+void MainWindow::onContextRemoveSelectedTriggered()
 {
-    RemoveS2Click();
+    onRemoveSelectedTriggered();
 }
 
-void TAppForm::ButtonRemoveAll2Click()
+void MainWindow::onSmallRemoveAllClicked()
 {
-    RemoveA2Click();
+    onRemoveAllTriggered();
 }
 
-void TAppForm::RemoveA2Click()
+void MainWindow::onRemoveAllTriggered()
 {
     m_folderList.clear();
-    MergeTxtKaydet();
+    writeJobFile();
 }
 
-void TAppForm::RemoveAll2Click()
+void MainWindow::onContextRemoveAllTriggered()
 {
-    RemoveA2Click();
+    onRemoveAllTriggered();
 }
 
 // Clear and the Delete key leave the job file as it is: the merge button writes it anyway.
-void TAppForm::Clear1Click()
+void MainWindow::onClearTriggered()
 {
     m_folderList.clear();
 }
 
-bool TAppForm::ListView1KeyDown(QKeyEvent *event)
+bool MainWindow::handleFolderListKey(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Delete)
         return false;

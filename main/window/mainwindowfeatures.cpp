@@ -1,0 +1,29 @@
+#include "main/window/mainwindowfeatures.h"
+
+#include "main/recognition/environmentfolders.h"
+#include "main/recognition/pathrecognition.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace quillmere {
+
+MainWindowContext withFolderListFeatures(MainWindowContext context)
+{
+    // Filled once by the start-up hook; the job file's recognition expands the same variables
+    // that the submenu offers, and changes to the environment afterwards are not seen.
+    auto variables = std::make_shared<EnvironmentFolders>();
+    context.recognitions.environmentVariables = [variables](const QStringList &lines) {
+        return expandEnvironmentVariables(lines, *variables);
+    };
+    context.recognitions.networkDrives = [](const QStringList &lines) { return resolveNetworkDrives(lines); };
+    context.startupHooks.push_back([variables](MainWindow &form) {
+        *variables = findEnvironmentFolders();
+        form.addEnvironmentFolderItems(*variables);
+    });
+    context.commandLineHandler = [](MainWindow &form) { form.runCommandLine(QCoreApplication::arguments().mid(1)); };
+    return context;
+}
+
+} // namespace quillmere

@@ -1,25 +1,24 @@
-// The main window's creation: identity, data folder and settings, language, the controls,
-// the restored placement, options and list, then the start-up hooks and the two timers.
+// The main window's creation: identity, data folder and settings, language, the controls and
+// the command classes, the restored placement, options and list, then the start-up hooks and
+// the two timers.
 #include "main/window/mainwindow.h"
 
 #include "common/datafolder.h"
+#include "common/settingsfile.h"
 #include "common/translation.h"
-#include "main/core/scaling.h"
-#include "main/window/appicons.h"
 #include "main/shell/desktopshell.h"
+#include "main/shell/dialogs.h"
+#include "main/window/appicons.h"
+#include "main/window/filecommands.h"
+#include "main/window/folderlistcommands.h"
+#include "main/window/mergelauncher.h"
+#include "main/window/optioncommands.h"
+#include "main/window/stayontop.h"
+#include "main/window/windowplacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QMenu>
-#include <QMenuBar>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStandardPaths>
 #include <QStatusBar>
-#include <QTableView>
-#include <QToolButton>
 
 namespace quillmere {
 
@@ -33,44 +32,27 @@ constexpr int CommandLineDelayMs = 500;
 MainWindow::MainWindow(MainWindowContext context, Dialogs &dialogs, Shell &shell, QWidget *parent)
     : QMainWindow(parent)
     , m_context(std::move(context))
-    , m_dialogs(dialogs)
+    , m_plainDialogs(dialogs)
     , m_shell(shell)
-    , m_popupGuard(m_context.popupTicks ? m_context.popupTicks : PopupReclickGuard::TickSource(systemTickCount))
-    , m_subfolderAdder(m_folderList, this)
 {
     setObjectName(QStringLiteral("MainWindow"));
-    resolveIdentityAndSettings();
+    resolveFoldersAndSettings();
     LoadLanguageFile(m_settings->readString(SettingKey::LanguageFile), m_context.programFolder);
     buildWindow();
-    connectControls();
-    setListButtonsSmall(false);
-    restorePlacement();
-    m_placementTracking = true;
-    if (m_settings->readInt(SettingKey::Remember, 1) == 0)
-        m_menus.rememberSettingsAction->setChecked(false);
-    if (m_menus.rememberSettingsAction->isChecked())
-        restoreRememberedOptions();
-    fitMethodButtons();
+    createCommands();
+    m_options->applyInitialLayout();
+    m_placement->restore();
+    m_state.placementTracking = true;
+    m_options->restoreRememberedOptions(m_context.desktopFolder);
+    m_options->fitMethodButtons();
     for (const auto &hook : m_context.startupHooks)
-        hook(*this);
-
-    m_requiredFilesTimer.setSingleShot(true);
-    m_requiredFilesTimer.setInterval(RequiredFilesDelayMs);
-    connect(&m_requiredFilesTimer, &QTimer::timeout, this, &MainWindow::checkRequiredFiles);
-    m_requiredFilesTimer.start();
-    m_commandLineTimer.setSingleShot(true);
-    m_commandLineTimer.setInterval(CommandLineDelayMs);
-    connect(&m_commandLineTimer, &QTimer::timeout, this, &MainWindow::handleCommandLine);
-    m_commandLineTimer.start();
+        hook(*this, *m_services);
+    startTimers();
 }
 
-MainWindow::~MainWindow()
-{
-    // A recursive add still running ends with the window, without telling it so.
-    setBusyCursor(false);
-}
+MainWindow::~MainWindow() = default;
 
-void MainWindow::resolveIdentityAndSettings()
+void MainWindow::resolveFoldersAndSettings()
 {
     m_identity = identityOf(ReadVersionStrings(Program::Main));
     setWindowTitle(m_identity.AppTitle);
@@ -100,116 +82,67 @@ void MainWindow::buildWindow()
     statusBar()->setAccessibleName(m_identity.AppTitle);
 }
 
-void MainWindow::connectControls()
+void MainWindow::createCommands()
 {
-    const MainWindowWidgets &w = m_widgets;
-    const MainWindowMenus &m = m_menus;
-    connect(w.mergeButton, &QPushButton::clicked, this, &MainWindow::onMergeClicked);
-    connect(w.targetFolderEdit, &QLineEdit::textChanged, this, &MainWindow::onTargetFolderEdited);
-    connect(w.browseButton, &QPushButton::clicked, this, &MainWindow::onBrowseClicked);
-    connect(w.openTargetButton, &QToolButton::clicked, this, &MainWindow::onOpenTargetClicked);
-    connect(w.intoRootRadio, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            onIntoRootChosen();
+    m_stayOnTop = std::make_unique<StayOnTop>(*this, *m_menus.stayOnTopAction, *m_settings);
+    m_dialogs = std::make_unique<StayOnTopDialogs>(m_plainDialogs, *m_stayOnTop);
+    m_services = std::make_unique<WindowServices>(WindowServices{*this, m_identity, m_context.programFolder,
+                                                                 m_dataFolder, *m_settings, *m_dialogs,
+                                                                 m_plainDialogs, m_shell});
+    const MainWindowParts parts{*m_services, m_widgets, m_menus, m_folderList, m_state};
+    m_jobFile = std::make_unique<JobFileWriter>(parts, m_context.recognitions);
+    m_placement = new WindowPlacement(*this, *m_settings, m_state);
+    m_options = new OptionCommands(parts, *m_stayOnTop, this);
+    m_folderListCommands = new FolderListCommands(parts, *m_jobFile, m_context.popupTicks, this);
+    m_files = new FileCommands(parts, *m_jobFile, *m_folderListCommands, this);
+    m_launcher = new MergeLauncher(parts, *m_jobFile, this);
+    connectHelpMenu();
+}
+
+void MainWindow::startTimers()
+{
+    m_requiredFilesTimer.setSingleShot(true);
+    m_requiredFilesTimer.setInterval(RequiredFilesDelayMs);
+    connect(&m_requiredFilesTimer, &QTimer::timeout, m_launcher, &MergeLauncher::checkRequiredFiles);
+    m_requiredFilesTimer.start();
+    m_commandLineTimer.setSingleShot(true);
+    m_commandLineTimer.setInterval(CommandLineDelayMs);
+    connect(&m_commandLineTimer, &QTimer::timeout, this, [this] {
+        if (m_context.commandLineHandler)
+            m_context.commandLineHandler(*this);
     });
-    connect(w.preserveStructureRadio, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            onPreserveStructureChosen();
-    });
-    connect(m.autoCloseAction, &QAction::triggered, this, &MainWindow::onAutoCloseTriggered);
-    connect(m.recognizeEnvironmentVariablesAction, &QAction::triggered, this, &MainWindow::onRecognizeEnvironmentVariablesTriggered);
-    connect(m.recognizeNetworkDrivesAction, &QAction::triggered, this, &MainWindow::onRecognizeNetworkDrivesTriggered);
-    connect(m.smallButtonsAction, &QAction::triggered, this, &MainWindow::onSmallButtonsTriggered);
-    connect(m.stayOnTopAction, &QAction::triggered, this, &MainWindow::onStayOnTopTriggered);
-    connect(m.rememberSettingsAction, &QAction::triggered, this, &MainWindow::onRememberSettingsTriggered);
-    connect(m.resetToDefaultsAction, &QAction::triggered, this, &MainWindow::onResetToDefaultsTriggered);
-    connect(m.exitAction, &QAction::triggered, this, &MainWindow::onExitTriggered);
-    connect(m.onlineHelpAction, &QAction::triggered, this, &MainWindow::onOnlineHelpTriggered);
-    connect(w.folderListView, &QTableView::customContextMenuRequested, this, &MainWindow::showListContextMenu);
-    connect(&m_placementWrite, &QTimer::timeout, this, &MainWindow::writePlacement);
-    m_placementWrite.setSingleShot(true);
-    m_placementWrite.setInterval(0);
-    connectListSlots();
+    m_commandLineTimer.start();
 }
 
-void MainWindow::restoreRememberedOptions()
+void MainWindow::addEnvironmentFolderItems(const EnvironmentFolders &variables)
 {
-    const MainWindowMenus &m = m_menus;
-    if (m_settings->readFlag(SettingKey::StayOnTop)) {
-        m.stayOnTopAction->setChecked(true);
-        applyTopmost(true);
-    }
-    if (m_settings->readFlag(SettingKey::SmallButtons)) {
-        m.smallButtonsAction->setChecked(true);
-        setListButtonsSmall(true);
-    }
-    m.autoCloseAction->setChecked(m_settings->readFlag(SettingKey::AutoClosePopup));
-    m.recognizeEnvironmentVariablesAction->setChecked(m_settings->readFlag(SettingKey::EnvironmentVariables));
-    m.recognizeNetworkDrivesAction->setChecked(m_settings->readFlag(SettingKey::NetworkDrives));
-    restoreTargetFolder();
-    m_lastFolder = m_widgets.targetFolderEdit->text();
-    m_folderList.appendUnchecked(restoredEntries(m_dataFolder));
+    m_folderListCommands->addEnvironmentFolderItems(variables);
 }
 
-void MainWindow::restoreTargetFolder()
+void MainWindow::runCommandLine(const QStringList &arguments)
 {
-    // The Desktop applies only when the key is absent: a stored empty text stays empty.
-    QString target;
-    if (m_settings->contains(SettingKey::OutputFolder))
-        target = m_settings->readString(SettingKey::OutputFolder);
-    else
-        target = m_context.desktopFolder.isEmpty()
-                     ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
-                     : m_context.desktopFolder;
-    setTargetFolder(target);
-}
-
-void MainWindow::fitMethodButtons()
-{
-    fitRadioButtonToText(m_widgets.copyRadio);
-    fitRadioButtonToText(m_widgets.moveRadio);
-}
-
-bool MainWindow::addEntry(const QString &entry)
-{
-    return m_folderList.addEntry(entry);
-}
-
-int MainWindow::scaled(int length) const
-{
-    // Qt already scales logical pixels to the screen; this covers a logical DPI other than 96.
-    return mulDiv(length, logicalDpiY(), LayoutDpi);
-}
-
-DialogButton MainWindow::showMessage(const QString &message, MessageKind kind, const QList<DialogButton> &buttons,
-                                       const QString &title, const QStringList &captions)
-{
-    return m_dialogs.showMessage(this, {message, kind, buttons, title, captions});
-}
-
-void MainWindow::showWarning(const QString &message)
-{
-    showMessage(message, MessageKind::Warning, {DialogButton::OK}, TranslateText("Warning"),
-                    {TranslateText("OK")});
-}
-
-void MainWindow::showListContextMenu(const QPoint &position)
-{
-    m_menus.listContextMenu->popup(m_widgets.folderListView->viewport()->mapToGlobal(position));
-}
-
-void MainWindow::handleCommandLine()
-{
-    m_commandLineTimer.stop();
-    if (m_context.commandLineHandler)
-        m_context.commandLineHandler(*this);
+    m_files->runCommandLine(arguments);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_ending)
-        closeOpenWorkers();
+    if (!m_state.ending)
+        m_launcher->closeOpenWorkers();
     event->accept();
 }
+
+void MainWindow::connectHelpMenu()
+{
+    connect(m_menus.languageAction, &QAction::triggered, this, &MainWindow::openLanguageChooser);
+    connect(m_menus.sendFeedbackAction, &QAction::triggered, this, &MainWindow::openFeedbackSender);
+    connect(m_menus.aboutAction, &QAction::triggered, this, &MainWindow::openAboutWindow);
+    connect(m_menus.updateNotificationsAction, &QAction::triggered, this, &MainWindow::switchUpdateNotifications);
+}
+
+// The Help menu's windows are features of their own; each fills its handler when it is added.
+void MainWindow::openLanguageChooser() {}
+void MainWindow::openFeedbackSender() {}
+void MainWindow::openAboutWindow() {}
+void MainWindow::switchUpdateNotifications(bool) {}
 
 } // namespace quillmere

@@ -18,11 +18,13 @@ MainWindowContext withFolderListFeatures(MainWindowContext context)
         return expandEnvironmentVariables(lines, *variables);
     };
     context.recognitions.networkDrives = [](const QStringList &lines) { return resolveNetworkDrives(lines); };
-    context.startupHooks.push_back([variables](MainWindow &form) {
+    context.startupHooks.push_back([variables](MainWindow &window, const WindowServices &) {
         *variables = findEnvironmentFolders();
-        form.addEnvironmentFolderItems(*variables);
+        window.addEnvironmentFolderItems(*variables);
     });
-    context.commandLineHandler = [](MainWindow &form) { form.runCommandLine(QCoreApplication::arguments().mid(1)); };
+    context.commandLineHandler = [](MainWindow &window) {
+        window.runCommandLine(QCoreApplication::arguments().mid(1));
+    };
     return context;
 }
 

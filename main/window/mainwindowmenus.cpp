@@ -90,8 +90,8 @@ void buildPopupMenus(MainWindowMenus &m, QMainWindow *window)
     m.listContextMenu->addSeparator();
     m.copyAllAction = item(m.listContextMenu, "copyAllAction", "Copy All");
     m.pasteAction = item(m.listContextMenu, "pasteAction", "Paste");
-    m.contextRemoveSelectedAction = item(m.listContextMenu, "contextRemoveSelectedAction", "Remove Selected");
-    m.contextRemoveAllAction = item(m.listContextMenu, "contextRemoveAllAction", "Remove All");
+    m.removeSelectedAction = item(m.listContextMenu, "removeSelectedAction", "Remove Selected");
+    m.removeAllAction = item(m.listContextMenu, "removeAllAction", "Remove All");
 
     m.addMenu = menu(window, "addMenu", "Add");
     m.addFoldersAction = item(m.addMenu, "addFoldersAction", "Add Folders...");
@@ -102,8 +102,8 @@ void buildPopupMenus(MainWindowMenus &m, QMainWindow *window)
     m.addMenu->addMenu(m.environmentVariablesMenu);
 
     m.removeMenu = menu(window, "removeMenu", "Remove");
-    m.removeSelectedAction = item(m.removeMenu, "removeSelectedAction", "Remove Selected");
-    m.removeAllAction = item(m.removeMenu, "removeAllAction", "Remove All");
+    m.removeMenu->addAction(m.removeSelectedAction);
+    m.removeMenu->addAction(m.removeAllAction);
 }
 
 // Shortcuts must work while the pop-up menus are closed, so the window carries the actions too.

@@ -6,7 +6,8 @@ class QMenu;
 
 namespace quillmere {
 
-// The main menu and the three pop-up menus of the main window, named as the handlers know them.
+// The main menu and the three pop-up menus of the main window. A command reached from several
+// places (menus, buttons, shortcut) is one action that all of them trigger.
 struct MainWindowMenus {
     QMenu *fileMenu = nullptr;
     QAction *clearAction = nullptr;
@@ -19,8 +20,8 @@ struct MainWindowMenus {
 
     QMenu *settingsMenu = nullptr;
     QAction *autoCloseAction = nullptr;
-    QAction *recognizeEnvironmentVariablesAction = nullptr; // Recognize Environment Variables
-    QAction *recognizeNetworkDrivesAction = nullptr; // Recognize Network Drives
+    QAction *recognizeEnvironmentVariablesAction = nullptr;
+    QAction *recognizeNetworkDrivesAction = nullptr;
     QAction *smallButtonsAction = nullptr;
     QAction *stayOnTopAction = nullptr;
     QAction *rememberSettingsAction = nullptr;
@@ -33,22 +34,20 @@ struct MainWindowMenus {
     QAction *sendFeedbackAction = nullptr;
     QAction *aboutAction = nullptr;
 
-    QMenu *listContextMenu = nullptr; // the list's context menu
-    QAction *openFolderLocationAction = nullptr; // "Open Folder Location..."
+    QMenu *listContextMenu = nullptr;
+    QAction *openFolderLocationAction = nullptr;
     QAction *copyAllAction = nullptr;
     QAction *pasteAction = nullptr;
-    QAction *contextRemoveSelectedAction = nullptr;
-    QAction *contextRemoveAllAction = nullptr;
 
-    QMenu *addMenu = nullptr; // the Add drop-down
+    QMenu *addMenu = nullptr; // drops down under the Add buttons
     QAction *addFoldersAction = nullptr;
     QAction *addSubfoldersAction = nullptr;
     QAction *addRecursiveSubfoldersAction = nullptr;
     QMenu *environmentVariablesMenu = nullptr; // filled with one item per variable; no accelerators
 
-    QMenu *removeMenu = nullptr; // the Remove drop-down
-    QAction *removeSelectedAction = nullptr;
-    QAction *removeAllAction = nullptr;
+    QMenu *removeMenu = nullptr; // drops down under the Remove button
+    QAction *removeSelectedAction = nullptr; // also in the list's context menu
+    QAction *removeAllAction = nullptr;      // also in the list's context menu
 };
 
 // Builds the menus with translated captions, accelerators, shortcuts and icons. The main menu

@@ -11,20 +11,20 @@ class QWidget;
 
 namespace quillmere {
 
-// The controls of the main window, named as the window's handlers know them.
+// The controls of the main window. Buttons that repeat a menu command trigger its action.
 struct MainWindowWidgets {
     QTableView *folderListView = nullptr;
 
-    QWidget *listButtonRow = nullptr; // the row of list buttons
-    QPushButton *addButton = nullptr; // "Add"
-    QPushButton *removeButton = nullptr; // "Remove"
-    QPushButton *loadButton = nullptr; // "Load"
-    QPushButton *saveButton = nullptr; // "Save"
-    QToolButton *smallAddButton = nullptr; // small: Add
-    QToolButton *smallRemoveSelectedButton = nullptr; // small: Remove Selected
+    QWidget *listButtonRow = nullptr; // the large or the small buttons under the list
+    QPushButton *addButton = nullptr;
+    QPushButton *removeButton = nullptr;
+    QPushButton *loadButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    QToolButton *smallAddButton = nullptr;
+    QToolButton *smallRemoveSelectedButton = nullptr;
     QToolButton *smallRemoveAllButton = nullptr;
-    QToolButton *smallLoadButton = nullptr; // small: Load...
-    QToolButton *smallSaveAsButton = nullptr; // small: Save As...
+    QToolButton *smallLoadButton = nullptr;
+    QToolButton *smallSaveAsButton = nullptr;
 
     QLabel *methodLabel = nullptr;
     QRadioButton *copyRadio = nullptr;
@@ -35,14 +35,14 @@ struct MainWindowWidgets {
     QRadioButton *preserveStructureRadio = nullptr;
 
     QLabel *existingFilesLabel = nullptr;
-    QRadioButton *numberedCopyRadio = nullptr; // "Create numbered copy"
-    QRadioButton *preserveOriginalRadio = nullptr; // "Preserve original file"
-    QRadioButton *overwriteRadio = nullptr; // "Overwrite"
+    QRadioButton *numberedCopyRadio = nullptr;
+    QRadioButton *preserveOriginalRadio = nullptr;
+    QRadioButton *overwriteRadio = nullptr;
 
     QLabel *targetFolderLabel = nullptr;
     QLineEdit *targetFolderEdit = nullptr;
     QToolButton *openTargetButton = nullptr;
-    QPushButton *browseButton = nullptr; // "Browse..."
+    QPushButton *browseButton = nullptr;
 
     QPushButton *mergeButton = nullptr;
 };

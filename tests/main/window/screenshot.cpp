@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,18 +28,25 @@ int main(int argc, char *argv[])
     worker.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     worker.close();
 
+    // The sample job as the window restores it at start from its data folder (the program folder).
+    const auto writeFile = [&folder](const char *name, const QByteArray &bytes) {
+        QFile file(folder.path() + QLatin1Char('/') + QLatin1String(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    };
+    writeFile("settings.ini", QByteArray("[Settings]\nOutputFolder=/home/anna/Pictures/All photos\n") +
+                                  (small ? "SmallButtons=1\n" : ""));
+    writeFile("merge.txt", "OutputFolder:/home/anna/Pictures/All photos\r\n"
+                           "/home/anna/Pictures/2023 Holiday\r\n"
+                           "/home/anna/Pictures/2024 Garden\r\n"
+                           "/media/anna/CAMERA/DCIM/100CANON\r\n"
+                           "/media/anna/PHONE/DCIM/Camera\r\n");
+
     FakeDialogs dialogs;
     FakeShell shell;
     MainWindowContext context;
     context.programFolder = folder.path();
     MainWindow form(context, dialogs, shell);
-    form.widgets().targetFolderEdit->setText(QStringLiteral("/home/anna/Pictures/All photos"));
-    form.folderList().addEntries({QStringLiteral("/home/anna/Pictures/2023 Holiday"),
-                               QStringLiteral("/home/anna/Pictures/2024 Garden"),
-                               QStringLiteral("/media/anna/CAMERA/DCIM/100CANON"),
-                               QStringLiteral("/media/anna/PHONE/DCIM/Camera")});
-    if (small)
-        form.setListButtonsSmall(true);
     form.move(0, 0);
     form.show();
     QTimer::singleShot(800, &application, [&] {

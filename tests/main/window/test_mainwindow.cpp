@@ -2,6 +2,7 @@
 #include "mainwindowfixture.h"
 
 #include "common/translation.h"
+#include "main/core/scaling.h"
 #include "platform/shell.h"
 
 #include <QAction>
@@ -124,28 +125,32 @@ void TestMainWindow::startupRestore()
         fx.writeFile("merge.txt", job);
     MainWindow &form = fx.create();
 
-    QCOMPARE(form.dataFolder(), fx.folder);
     QCOMPARE(form.windowTitle(), QString("KESTRIN - Quillmere"));
-    QTEST(form.menus().rememberSettingsAction->isChecked(), "remember");
+    QTEST(menusOf(form).rememberSettingsAction->isChecked(), "remember");
     QStringList checked;
-    for (QAction *action : form.menus().settingsMenu->actions()) {
+    for (QAction *action : menusOf(form).settingsMenu->actions()) {
         if (action->isChecked())
             checked << action->objectName();
     }
     QTEST(checked, "checked");
-    QTEST(form.widgets().targetFolderEdit->text(), "target");
-    QCOMPARE(form.lastFolder(), form.widgets().targetFolderEdit->text());
-    QTEST(form.folderList().entries(), "entries");
+    QTEST(widgetsOf(form).targetFolderEdit->text(), "target");
+    QCOMPARE(fx.lastFolder(form), widgetsOf(form).targetFolderEdit->text());
+    QTEST(entriesOf(form), "entries");
     QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), checked.contains("stayOnTopAction"));
-    QCOMPARE(form.widgets().smallAddButton->isHidden(), !checked.contains("smallButtonsAction"));
-    QCOMPARE(form.widgets().addButton->isHidden(), checked.contains("smallButtonsAction"));
+    QCOMPARE(widgetsOf(form).smallAddButton->isHidden(), !checked.contains("smallButtonsAction"));
+    QCOMPARE(widgetsOf(form).addButton->isHidden(), checked.contains("smallButtonsAction"));
     // The initial choices, which are never restored from settings.
-    QVERIFY(form.widgets().copyRadio->isChecked());
-    QVERIFY(form.widgets().intoRootRadio->isChecked());
-    QVERIFY(form.widgets().numberedCopyRadio->isChecked());
+    QVERIFY(widgetsOf(form).copyRadio->isChecked());
+    QVERIFY(widgetsOf(form).intoRootRadio->isChecked());
+    QVERIFY(widgetsOf(form).numberedCopyRadio->isChecked());
     // Putting the target into the field stores it (the Desktop default included).
-    if (form.menus().rememberSettingsAction->isChecked())
-        QCOMPARE(fx.setting("OutputFolder"), form.widgets().targetFolderEdit->text());
+    if (menusOf(form).rememberSettingsAction->isChecked())
+        QCOMPARE(fx.setting("OutputFolder"), widgetsOf(form).targetFolderEdit->text());
+    // The data folder is the program folder: an option is written to its settings.ini.
+    QAction *autoClose = menusOf(form).autoCloseAction;
+    autoClose->trigger();
+    QCOMPARE(fx.setting("AutoClosePopup"), QString(autoClose->isChecked() ? "1" : "0"));
+    autoClose->trigger();
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
 
@@ -158,7 +163,7 @@ void TestMainWindow::startupRestore_binaryJobFileDoesNotCrash()
         noise += char((i * 7919) & 0xff);
     fx.writeFile("merge.txt", noise);
     MainWindow &form = fx.create();
-    QVERIFY(form.folderList().count() > 0);
+    QVERIFY(entriesOf(form).size() > 0);
     fx.settle();
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
@@ -171,9 +176,16 @@ void TestMainWindow::programFolder_defaultsToTheExecutables()
     MainWindowContext context;
     context.dataFolder = data.path();
     MainWindow form(context, dialogs, shell);
-    QCOMPARE(form.programFolder(), QCoreApplication::applicationDirPath());
-    QCOMPARE(form.dataFolder(), data.path() + "/");
-    QCOMPARE(form.settings().path(), data.path() + "/settings.ini");
+    menusOf(form).autoCloseAction->trigger();
+    QVERIFY(QFile::exists(data.path() + "/settings.ini"));
+    // The restart after Reset to Defaults starts the program of the program folder; its script
+    // lies in the data folder.
+    dialogs.messageAnswers << DialogButton::Yes;
+    menusOf(form).resetToDefaultsAction->trigger();
+    QFile script(data.path() + "/start.sh");
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    QVERIFY2(script.readAll().endsWith(QByteArray("\n'" + QCoreApplication::applicationDirPath().toUtf8() + "/quillmere'\n")),
+             qPrintable(script.fileName()));
 }
 
 void TestMainWindow::language_loadedBeforeCaptionsWhateverRemember()
@@ -185,14 +197,14 @@ void TestMainWindow::language_loadedBeforeCaptionsWhateverRemember()
                         fx.path("Languages/German.lang.txt")));
     fx.writeFile("settings.ini", "[Settings]\nLanguageFile=German.lang.txt\nRemember=0\n");
     MainWindow &form = fx.create();
-    QCOMPARE(form.widgets().mergeButton->text(), QString::fromUtf8("ZU EINEM ORDNER ZUSAMMENFÜHREN"));
-    QCOMPARE(form.menus().fileMenu->menuAction()->text(), QString("&Datei"));
-    QCOMPARE(form.menus().settingsMenu->menuAction()->text(), QString("&Einstellungen"));
-    QCOMPARE(form.widgets().smallRemoveSelectedButton->accessibleName(), QString::fromUtf8("Ausgewählte entfernen"));
-    QCOMPARE(form.widgets().folderListView->model()->headerData(0, Qt::Horizontal).toString(), QString("Ordner"));
+    QCOMPARE(widgetsOf(form).mergeButton->text(), QString::fromUtf8("ZU EINEM ORDNER ZUSAMMENFÜHREN"));
+    QCOMPARE(menusOf(form).fileMenu->menuAction()->text(), QString("&Datei"));
+    QCOMPARE(menusOf(form).settingsMenu->menuAction()->text(), QString("&Einstellungen"));
+    QCOMPARE(widgetsOf(form).smallRemoveSelectedButton->accessibleName(), QString::fromUtf8("Ausgewählte entfernen"));
+    QCOMPARE(widgetsOf(form).folderListView->model()->headerData(0, Qt::Horizontal).toString(), QString("Ordner"));
     // Each menu item has its own letter within the menu.
     QSet<QChar> letters;
-    for (QAction *action : form.menus().settingsMenu->actions()) {
+    for (QAction *action : menusOf(form).settingsMenu->actions()) {
         if (action->isSeparator())
             continue;
         const qsizetype at = action->text().indexOf('&');
@@ -285,7 +297,7 @@ void TestMainWindow::optionToggles_writtenAtOnce()
     MainWindowFixture fx;
     fx.placeWorker();
     MainWindow &form = fx.create();
-    const MainWindowMenus &m = form.menus();
+    const MainWindowMenus &m = menusOf(form);
     const QList<std::pair<QAction *, const char *>> toggles{{m.autoCloseAction, "AutoClosePopup"},
                                                            {m.recognizeEnvironmentVariablesAction, "EnvironmentVariables"},
                                                            {m.recognizeNetworkDrivesAction, "NetworkDrives"},
@@ -306,9 +318,9 @@ void TestMainWindow::optionToggles_writtenAtOnce()
     // ...but the next start shows none of them.
     fx.form.reset();
     MainWindow &again = fx.create();
-    QVERIFY(!again.menus().rememberSettingsAction->isChecked());
-    QVERIFY(!again.menus().smallButtonsAction->isChecked());
-    QVERIFY(again.widgets().smallAddButton->isHidden());
+    QVERIFY(!menusOf(again).rememberSettingsAction->isChecked());
+    QVERIFY(!menusOf(again).smallButtonsAction->isChecked());
+    QVERIFY(widgetsOf(again).smallAddButton->isHidden());
 }
 
 void TestMainWindow::targetField_writtenOnEveryChange()
@@ -316,7 +328,7 @@ void TestMainWindow::targetField_writtenOnEveryChange()
     MainWindowFixture fx;
     fx.placeWorker();
     MainWindow &form = fx.create();
-    QLineEdit *edit = form.widgets().targetFolderEdit;
+    QLineEdit *edit = widgetsOf(form).targetFolderEdit;
     edit->clear();
     QCOMPARE(fx.setting("OutputFolder"), QString());
     QVERIFY(fx.hasSetting("OutputFolder"));
@@ -352,14 +364,21 @@ void TestMainWindow::mergeButton_validation()
     fx.settle();
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.widgets().targetFolderEdit->setText(target);
-    form.folderList().addEntries(entries);
-    form.setNoWarning(noWarning);
+    widgetsOf(form).targetFolderEdit->setText(target);
+    if (noWarning) {
+        // Only an operation file asks for silence; its sources replace the list.
+        QByteArray job("[SETTINGS]\nNo Warning\n[SOURCE]\n");
+        for (const QString &entry : entries)
+            job += entry.toUtf8() + "\n";
+        fx.loadOperationFile(form, job);
+    } else {
+        fx.addEntries(form, entries);
+    }
     QFile::remove(fx.path("merge.txt"));
 
-    QTest::mouseClick(form.widgets().mergeButton, Qt::LeftButton);
+    QTest::mouseClick(widgetsOf(form).mergeButton, Qt::LeftButton);
 
-    QCOMPARE(form.widgets().targetFolderEdit->text(), target.trimmed());
+    QCOMPARE(widgetsOf(form).targetFolderEdit->text(), target.trimmed());
     if (warning.isEmpty()) {
         QVERIFY(fx.dialogs.messages.isEmpty());
     } else {
@@ -370,7 +389,7 @@ void TestMainWindow::mergeButton_validation()
         QCOMPARE(fx.dialogs.messages[0].kind, MessageKind::Warning);
     }
     if (target.trimmed().isEmpty())
-        QCOMPARE(QApplication::focusWidget(), form.widgets().browseButton);
+        QCOMPARE(QApplication::focusWidget(), widgetsOf(form).browseButton);
     QVERIFY(!QFile::exists(fx.path("merge.txt")));
     QCOMPARE(fx.setting("Action"), QString("0"));
     QVERIFY(fx.shell.starts.isEmpty());
@@ -396,15 +415,15 @@ void TestMainWindow::mergeButton_optionWords()
     MainWindowFixture fx;
     fx.placeWorker();
     MainWindow &form = fx.create();
-    form.widgets().targetFolderEdit->setText("/t");
-    form.addEntry("/a");
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    fx.addEntries(form, {"/a"});
     for (const QString &name : clicks) {
         if (name == "autoclose")
-            form.menus().autoCloseAction->trigger();
+            menusOf(form).autoCloseAction->trigger();
         else
             form.findChild<QRadioButton *>(name)->click();
     }
-    form.widgets().mergeButton->click();
+    widgetsOf(form).mergeButton->click();
     QCOMPARE(fx.shell.starts.size(), 1);
     QCOMPARE(fx.shell.starts[0].program, fx.path("merge"));
     QTEST(fx.shell.starts[0].arguments, "words");
@@ -424,19 +443,19 @@ void TestMainWindow::mergeButton_jobFileBytesAndRecognitions()
         return lines + QStringList{"net"};
     };
     MainWindow &form = fx.create(std::move(context));
-    form.widgets().targetFolderEdit->setText(" %X%/t\t");
-    form.folderList().addEntries({"%X%/a", QString::fromUtf8("/ü b"), ""});
-    form.widgets().mergeButton->click();
+    widgetsOf(form).targetFolderEdit->setText(" %X%/t\t");
+    fx.addEntries(form, {"%X%/a", QString::fromUtf8("/ü b"), ""});
+    widgetsOf(form).mergeButton->click();
     // Without the recognitions: the target trimmed, entries as they stand.
     QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:%X%/t", "%X%/a", QString::fromUtf8("/ü b"), ""}));
 
-    form.menus().recognizeEnvironmentVariablesAction->trigger();
-    form.menus().recognizeNetworkDrivesAction->trigger();
-    form.widgets().mergeButton->click();
+    menusOf(form).recognizeEnvironmentVariablesAction->trigger();
+    menusOf(form).recognizeNetworkDrivesAction->trigger();
+    widgetsOf(form).mergeButton->click();
     QCOMPARE(fx.readFile("merge.txt"),
              jobBytes({"OutputFolder:/x/t", "/x/a", QString::fromUtf8("/ü b"), "", "net"}));
     // The list on screen keeps its entries.
-    QCOMPARE(form.folderList().entryAt(0), QString("%X%/a"));
+    QCOMPARE(entriesOf(form).at(0), QString("%X%/a"));
 }
 
 void TestMainWindow::mergeButton_actionWrittenBeforeStart()
@@ -445,19 +464,19 @@ void TestMainWindow::mergeButton_actionWrittenBeforeStart()
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nAction=0\n");
     MainWindow &form = fx.create();
-    form.widgets().targetFolderEdit->setText("/t");
-    form.addEntry("/a");
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    fx.addEntries(form, {"/a"});
     QString actionAtStart;
     QByteArray jobAtStart;
     fx.shell.onStart = [&] {
         actionAtStart = fx.setting("Action");
         jobAtStart = fx.readFile("merge.txt");
     };
-    form.widgets().mergeButton->click();
+    widgetsOf(form).mergeButton->click();
     QCOMPARE(actionAtStart, QString("1"));
     QCOMPARE(jobAtStart, jobBytes({"OutputFolder:/t", "/a"}));
     // A second press starts a second worker.
-    form.widgets().mergeButton->click();
+    widgetsOf(form).mergeButton->click();
     QCOMPARE(fx.shell.starts.size(), 2);
 }
 
@@ -477,12 +496,12 @@ void TestMainWindow::mergeButton_unwritableFileStartsNothing()
     fx.placeWorker();
     MainWindow &form = fx.create();
     fx.settle();
-    form.widgets().targetFolderEdit->setText("/t");
-    form.addEntry("/a");
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    fx.addEntries(form, {"/a"});
     // A folder in the file's place cannot be replaced by a file, whoever runs the test.
     QFile::remove(fx.folder + blocked);
     QVERIFY(QDir().mkdir(fx.folder + blocked));
-    form.widgets().mergeButton->click();
+    widgetsOf(form).mergeButton->click();
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QVERIFY2(fx.dialogs.messages[0].message.startsWith(message), qPrintable(fx.dialogs.messages[0].message));
     QVERIFY(fx.shell.starts.isEmpty());
@@ -497,10 +516,10 @@ void TestMainWindow::dataFolder_perUserWhenProgramFolderIsNotWritable()
     context.configBase = fx.root.path() + "/config";
     MainWindow &form = fx.create(std::move(context));
     const QString perUser = fx.root.path() + "/config/KESTRIN/Quillmere/";
-    QCOMPARE(form.dataFolder(), perUser);
-    form.widgets().targetFolderEdit->setText("/t");
-    form.addEntry("/a");
-    form.widgets().mergeButton->click();
+    QVERIFY(QFile::exists(perUser + "settings.ini")); // the target field's start value is written there
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    fx.addEntries(form, {"/a"});
+    widgetsOf(form).mergeButton->click();
     QVERIFY(QFile::exists(perUser + "merge.txt"));
     QVERIFY(QFile::exists(perUser + "settings.ini"));
     QVERIFY(!QFile::exists(fx.path("merge.txt")));
@@ -514,9 +533,9 @@ void TestMainWindow::mergeButton_failedStartIsReported()
     MainWindow &form = fx.create();
     fx.settle();
     fx.shell.startSucceeds = false;
-    form.widgets().targetFolderEdit->setText("/t");
-    form.addEntry("/a");
-    form.widgets().mergeButton->click();
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    fx.addEntries(form, {"/a"});
+    widgetsOf(form).mergeButton->click();
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QVERIFY(fx.dialogs.messages[0].message.contains(fx.path("merge")));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
@@ -565,7 +584,7 @@ void TestMainWindow::resetToDefaults_yesRemovesFilesAndRestarts()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     fx.dialogs.messageAnswers << DialogButton::Yes;
-    form.menus().resetToDefaultsAction->trigger();
+    menusOf(form).resetToDefaultsAction->trigger();
 
     QCOMPARE(fx.dialogs.messages.size(), 1);
     const MessageRequest &question = fx.dialogs.messages[0];
@@ -596,10 +615,10 @@ void TestMainWindow::resetToDefaults_noKeepsEverythingAndRestoresStayOnTop()
     fx.writeFile("merge.txt", "OutputFolder:/t\r\n/a\r\n");
     MainWindow &form = fx.create();
     fx.dialogs.messageAnswers << DialogButton::No;
-    form.menus().resetToDefaultsAction->trigger();
+    menusOf(form).resetToDefaultsAction->trigger();
     QVERIFY(QFile::exists(fx.path("merge.txt")));
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
-    QVERIFY(form.menus().stayOnTopAction->isChecked());
+    QVERIFY(menusOf(form).stayOnTopAction->isChecked());
     QVERIFY(fx.shell.restartScripts.isEmpty());
     QCOMPARE(fx.shell.endRequests, 0);
 }
@@ -613,13 +632,13 @@ void TestMainWindow::resetToDefaults_undeletableFileWarnsAndDoesNotRestart()
     QVERIFY(QDir().mkpath(fx.path("merge.txt") + "/inside"));
     MainWindow &form = fx.create();
     fx.dialogs.messageAnswers << DialogButton::Yes << DialogButton::OK;
-    form.menus().resetToDefaultsAction->trigger();
+    menusOf(form).resetToDefaultsAction->trigger();
     QCOMPARE(fx.dialogs.messages.size(), 2);
     QCOMPARE(fx.dialogs.messages[1].title, QString("Warning"));
     QVERIFY(fx.dialogs.messages[1].message.startsWith("The file could not be deleted:\n\n" + fx.path("merge.txt")));
     QVERIFY(fx.shell.restartScripts.isEmpty());
     QCOMPARE(fx.shell.endRequests, 0);
-    QVERIFY(form.menus().stayOnTopAction->isChecked());
+    QVERIFY(menusOf(form).stayOnTopAction->isChecked());
 }
 
 void TestMainWindow::stayOnTopSuspension_aroundModalWindow()
@@ -639,24 +658,23 @@ void TestMainWindow::stayOnTopSuspension_aroundModalWindow()
         topmostWhileOpen = form.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     };
     fx.dialogs.messageAnswers << DialogButton::No;
-    form.menus().resetToDefaultsAction->trigger();
+    menusOf(form).resetToDefaultsAction->trigger();
     QCOMPARE(storedWhileOpen, QString("0"));
     QVERIFY(!topmostWhileOpen);
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(form.isVisible()); // shown again in place
 
-    {
-        StayOnTopSuspension suspended(form);
-        QCOMPARE(fx.setting("StayOnTop"), QString("0"));
-    }
+    // A folder picker is a modal window too.
+    QStringList storedWhilePicking;
+    fx.dialogs.onFolderPick = [&](const FolderPickRequest &) { storedWhilePicking << fx.setting("StayOnTop"); };
+    menusOf(form).addFoldersAction->trigger();
+    QCOMPARE(storedWhilePicking, QStringList{"0"});
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
     // Without Stay on Top the suspension changes nothing.
-    form.menus().stayOnTopAction->trigger();
-    {
-        StayOnTopSuspension suspended(form);
-        QCOMPARE(fx.setting("StayOnTop"), QString("0"));
-    }
+    menusOf(form).stayOnTopAction->trigger();
+    menusOf(form).addFoldersAction->trigger();
+    QCOMPARE(storedWhilePicking, (QStringList{"0", "0"}));
     QCOMPARE(fx.setting("StayOnTop"), QString("0"));
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
@@ -690,7 +708,7 @@ void TestMainWindow::mergeType_greysExistingFiles()
     MainWindowFixture fx;
     fx.placeWorker();
     MainWindow &form = fx.create();
-    const MainWindowWidgets &w = form.widgets();
+    const MainWindowWidgets &w = widgetsOf(form);
     w.overwriteRadio->click();
     w.preserveStructureRadio->click();
     for (QWidget *control : {static_cast<QWidget *>(w.existingFilesLabel), static_cast<QWidget *>(w.preserveOriginalRadio),
@@ -711,9 +729,9 @@ void TestMainWindow::browseAndOpenTarget()
     MainWindowFixture fx;
     fx.placeWorker();
     MainWindow &form = fx.create();
-    const MainWindowWidgets &w = form.widgets();
+    const MainWindowWidgets &w = widgetsOf(form);
     w.targetFolderEdit->setText("/typed");
-    form.setLastFolder("/elsewhere");
+    fx.setLastFolder(form, "/elsewhere");
 
     w.browseButton->click(); // cancelled
     QCOMPARE(fx.dialogs.folderRequests.size(), 1);
@@ -722,12 +740,12 @@ void TestMainWindow::browseAndOpenTarget()
     QCOMPARE(fx.dialogs.folderRequests[0].startFolder, QString("/typed"));
     QVERIFY(!fx.dialogs.folderRequests[0].multiple);
     QCOMPARE(w.targetFolderEdit->text(), QString("/typed"));
-    QCOMPARE(form.lastFolder(), QString("/typed"));
+    QCOMPARE(fx.lastFolder(form), QString("/typed"));
 
     fx.dialogs.folderAnswers << QStringList{fx.folder + "picked"};
     w.browseButton->click();
     QCOMPARE(w.targetFolderEdit->text(), fx.folder + "picked");
-    QCOMPARE(form.lastFolder(), fx.folder + "picked");
+    QCOMPARE(fx.lastFolder(form), fx.folder + "picked");
     QCOMPARE(fx.setting("OutputFolder"), fx.folder + "picked");
 
     // The open button: a missing or empty target only beeps.
@@ -762,17 +780,17 @@ void TestMainWindow::smallButtons_switchLayout()
     MainWindow &form = fx.create();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const MainWindowWidgets &w = form.widgets();
+    const MainWindowWidgets &w = widgetsOf(form);
     const int largeRow = w.listButtonRow->height();
-    form.menus().smallButtonsAction->trigger();
+    menusOf(form).smallButtonsAction->trigger();
     for (QWidget *small : {static_cast<QWidget *>(w.smallAddButton), static_cast<QWidget *>(w.smallRemoveSelectedButton),
                            static_cast<QWidget *>(w.smallRemoveAllButton), static_cast<QWidget *>(w.smallLoadButton),
                            static_cast<QWidget *>(w.smallSaveAsButton)})
         QVERIFY(small->isVisible());
     QVERIFY(!w.addButton->isVisible());
-    QCOMPARE(w.listButtonRow->height(), form.scaled(26) + 4);
-    QCOMPARE(largeRow, form.scaled(30) + 4);
-    form.menus().smallButtonsAction->trigger();
+    QCOMPARE(w.listButtonRow->height(), mulDiv(26, form.logicalDpiY(), LayoutDpi) + 4);
+    QCOMPARE(largeRow, mulDiv(30, form.logicalDpiY(), LayoutDpi) + 4);
+    menusOf(form).smallButtonsAction->trigger();
     QVERIFY(w.saveButton->isVisible());
     QVERIFY(!w.smallSaveAsButton->isVisible());
 }
@@ -793,22 +811,22 @@ void TestMainWindow::controls_namedAndAccessible()
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(name));
     }
     QCOMPARE(form.findChild<QWidget *>("folderListView")->accessibleName(), QString("Folders"));
-    QCOMPARE(form.widgets().smallRemoveSelectedButton->accessibleName(), QString("Remove Selected"));
-    QCOMPARE(form.widgets().mergeButton->text(), QString("QUILLMERE INTO ONE"));
+    QCOMPARE(widgetsOf(form).smallRemoveSelectedButton->accessibleName(), QString("Remove Selected"));
+    QCOMPARE(widgetsOf(form).mergeButton->text(), QString("QUILLMERE INTO ONE"));
     const QStringList actions{"clearAction", "loadListAction", "saveListAsAction", "loadOperationFileAction", "saveOperationFileAction",
                               "saveOperationFileAsAction", "exitAction", "autoCloseAction", "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
                               "smallButtonsAction", "stayOnTopAction", "rememberSettingsAction", "resetToDefaultsAction",
                               "onlineHelpAction", "updateNotificationsAction", "languageAction", "sendFeedbackAction", "aboutAction",
-                              "openFolderLocationAction", "copyAllAction", "pasteAction", "contextRemoveSelectedAction", "contextRemoveAllAction", "addFoldersAction",
+                              "openFolderLocationAction", "copyAllAction", "pasteAction", "addFoldersAction",
                               "addSubfoldersAction", "addRecursiveSubfoldersAction", "removeSelectedAction", "removeAllAction"};
     for (const QString &name : actions)
         QVERIFY2(form.findChild<QAction *>(name), qPrintable(name));
-    QCOMPARE(form.menus().exitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
-    QVERIFY(form.menus().updateNotificationsAction->isChecked());
-    QVERIFY(!form.menus().updateNotificationsAction->isEnabled());
-    QCOMPARE(form.menus().fileMenu->menuAction()->text(), QString("&File"));
+    QCOMPARE(menusOf(form).exitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    QVERIFY(menusOf(form).updateNotificationsAction->isChecked());
+    QVERIFY(!menusOf(form).updateNotificationsAction->isEnabled());
+    QCOMPARE(menusOf(form).fileMenu->menuAction()->text(), QString("&File"));
     // The list: report style, whole rows, several at once, not editable, the column caption.
-    QTableView *list = form.widgets().folderListView;
+    QTableView *list = widgetsOf(form).folderListView;
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);

@@ -110,13 +110,13 @@ void TestMainWindowEndToEnd::mergeButton_workerRunsTheRestoredJob()
     context.programFolder = fx.root.path() + "/prog";
     context.desktopFolder = QString::fromLatin1(FakeDesktop);
     MainWindow form(context, fx.dialogs, shell);
-    QCOMPARE(form.folderList().entries(), (QStringList{source1, source2}));
-    QCOMPARE(form.widgets().targetFolderEdit->text(), target);
-    QVERIFY(form.menus().autoCloseAction->isChecked());
+    QCOMPARE(entriesOf(form), (QStringList{source1, source2}));
+    QCOMPARE(widgetsOf(form).targetFolderEdit->text(), target);
+    QVERIFY(menusOf(form).autoCloseAction->isChecked());
     fx.settle();
     QVERIFY(fx.dialogs.messages.isEmpty()); // merge is present
 
-    form.widgets().mergeButton->click();
+    widgetsOf(form).mergeButton->click();
     QVERIFY(fx.dialogs.messages.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(fx.setting("Action"), QString("0"), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!isRunning(fx.path("merge")), 30000); // auto-close after the countdown
@@ -156,7 +156,7 @@ void TestMainWindowEndToEnd::closingTheWindow_closesTheOpenWorker()
     context.programFolder = fx.root.path() + "/prog";
     MainWindow form(context, fx.dialogs, shell);
     form.show();
-    form.widgets().mergeButton->click();
+    widgetsOf(form).mergeButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(fx.setting("Action"), QString("0"), 60000);
     QTest::qWait(300);
     QVERIFY(isRunning(fx.path("merge"))); // without auto-close the finished worker stays open

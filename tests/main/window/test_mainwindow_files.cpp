@@ -37,7 +37,7 @@ QByteArray readBytes(const QString &path)
 
 void selectAll(MainWindow &form)
 {
-    form.widgets().folderListView->selectAll();
+    widgetsOf(form).folderListView->selectAll();
 }
 
 // A window over a list of /a, /b and target /t whose job file is not in the programs' own
@@ -52,15 +52,15 @@ MainWindow &listWindow(MainWindowFixture &fx, const QByteArray &job = "OutputFol
 
 QByteArray jobOf(MainWindow &form)
 {
-    return MainWindowFixture::jobBytes(QStringList{"OutputFolder:" + form.widgets().targetFolderEdit->text()} +
-                                    form.folderList().entries());
+    return MainWindowFixture::jobBytes(QStringList{"OutputFolder:" + widgetsOf(form).targetFolderEdit->text()} +
+                                    entriesOf(form));
 }
 
 // Sends a drag of the URLs onto the list and, when it was accepted, the drop. Returns whether
 // the list accepted the drag.
 bool dragAndDrop(MainWindow &form, const QList<QUrl> &urls, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction)
 {
-    QWidget *viewport = form.widgets().folderListView->viewport();
+    QWidget *viewport = widgetsOf(form).folderListView->viewport();
     QMimeData mime;
     mime.setUrls(urls);
     const QPoint at(10, 10);
@@ -103,41 +103,41 @@ void TestMainWindowFiles::listFile_saveThenLoad_sameRows()
 {
     MainWindowFixture fx;
     MainWindow &form = listWindow(fx);
-    form.addEntry("  leading blanks");
-    form.addEntry(QString::fromUtf8("/Grüße"));
-    const QStringList rows = form.folderList().entries();
+    fx.addEntries(form, {"  leading blanks"});
+    fx.addEntries(form, {QString::fromUtf8("/Grüße")});
+    const QStringList rows = entriesOf(form);
     const QByteArray startJob = fx.readFile("merge.txt");
 
     const QString listFile = fx.root.path() + "/lists/folders.txt";
     QDir().mkpath(fx.root.path() + "/lists");
     fx.dialogs.fileAnswers << listFile;
-    form.widgets().saveButton->click(); // "Save"
+    widgetsOf(form).saveButton->click(); // "Save"
     QCOMPARE(fx.dialogs.saveRequests.size(), 1);
     QCOMPARE(fx.dialogs.saveRequests[0].defaultSuffix, QString("txt"));
     QCOMPARE(fx.dialogs.saveRequests[0].filter, QString("Text File (*.txt);;Any File (*)"));
     QCOMPARE(readBytes(listFile), MainWindowFixture::jobBytes(rows));
     QCOMPARE(fx.readFile("merge.txt"), startJob); // saving is no change of the list
 
-    form.menus().clearAction->trigger();
+    menusOf(form).clearAction->trigger();
     fx.dialogs.fileAnswers << listFile;
-    form.widgets().loadButton->click(); // "Load"
+    widgetsOf(form).loadButton->click(); // "Load"
     QCOMPARE(fx.dialogs.openRequests.size(), 1);
-    QCOMPARE(form.folderList().entries(), rows);
+    QCOMPARE(entriesOf(form), rows);
     QCOMPARE(fx.readFile("merge.txt"), jobOf(form));
 
     // Loading again into the full list adds nothing; the small buttons are the same commands.
-    form.menus().smallButtonsAction->trigger();
+    menusOf(form).smallButtonsAction->trigger();
     fx.dialogs.fileAnswers << listFile;
-    form.widgets().smallLoadButton->click();
-    QCOMPARE(form.folderList().entries(), rows);
+    widgetsOf(form).smallLoadButton->click();
+    QCOMPARE(entriesOf(form), rows);
     fx.dialogs.fileAnswers << fx.root.path() + "/lists/second.txt";
-    form.widgets().smallSaveAsButton->click();
+    widgetsOf(form).smallSaveAsButton->click();
     QCOMPARE(readBytes(fx.root.path() + "/lists/second.txt"), MainWindowFixture::jobBytes(rows));
 
     // Cancelled dialogs do nothing at all.
     fx.writeFile("merge.txt", startJob);
-    form.menus().loadListAction->trigger();
-    form.menus().saveListAsAction->trigger();
+    menusOf(form).loadListAction->trigger();
+    menusOf(form).saveListAsAction->trigger();
     QCOMPARE(fx.readFile("merge.txt"), startJob);
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
@@ -150,16 +150,16 @@ void TestMainWindowFiles::listFile_failuresAreShownAndChangeNothing()
 
     const QString missing = fx.root.path() + "/missing.txt";
     fx.dialogs.fileAnswers << missing;
-    form.menus().loadListAction->trigger();
+    menusOf(form).loadListAction->trigger();
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QCOMPARE(fx.dialogs.messages[0].title, QString("Warning"));
     QVERIFY2(fx.dialogs.messages[0].message.contains(missing), qPrintable(fx.dialogs.messages[0].message));
-    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b"}));
+    QCOMPARE(entriesOf(form), (QStringList{"/a", "/b"}));
     QCOMPARE(fx.readFile("merge.txt"), startJob);
 
     const QString unwritable = fx.root.path() + "/no/such/folder/list.txt";
     fx.dialogs.fileAnswers << unwritable;
-    form.menus().saveListAsAction->trigger();
+    menusOf(form).saveListAsAction->trigger();
     QCOMPARE(fx.dialogs.messages.size(), 2);
     QVERIFY2(fx.dialogs.messages[1].message.contains(unwritable), qPrintable(fx.dialogs.messages[1].message));
     QVERIFY(!QFile::exists(unwritable));
@@ -171,30 +171,30 @@ void TestMainWindowFiles::clipboard_copyAllThenPaste()
     MainWindow &form = listWindow(fx);
     QClipboard *clipboard = QGuiApplication::clipboard();
 
-    form.menus().copyAllAction->trigger();
+    menusOf(form).copyAllAction->trigger();
     QCOMPARE(clipboard->text(), QString("/a\r\n/b\r\n"));
     QCOMPARE(fx.readFile("merge.txt"), QByteArray("OutputFolder:/t\r\n/a\r\n/b\r\n"));
 
     clipboard->setText("/b\n/c\r\n/d\r/c");
-    form.menus().pasteAction->trigger();
-    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b", "/c", "/d"}));
+    menusOf(form).pasteAction->trigger();
+    QCOMPARE(entriesOf(form), (QStringList{"/a", "/b", "/c", "/d"}));
     QCOMPARE(fx.readFile("merge.txt"), jobOf(form));
 
     // Files and folders copied in a file manager arrive as a URL list.
     auto *copied = new QMimeData;
     copied->setUrls({QUrl::fromLocalFile("/e/file.txt"), QUrl::fromLocalFile("/f")});
     clipboard->setMimeData(copied);
-    form.menus().pasteAction->trigger();
-    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b", "/c", "/d", "/e/file.txt", "/f"}));
+    menusOf(form).pasteAction->trigger();
+    QCOMPARE(entriesOf(form), (QStringList{"/a", "/b", "/c", "/d", "/e/file.txt", "/f"}));
 
     // An empty clipboard adds nothing but the job file is written all the same.
-    form.menus().clearAction->trigger();
+    menusOf(form).clearAction->trigger();
     clipboard->clear();
     fx.writeFile("merge.txt", "old");
-    form.menus().pasteAction->trigger();
+    menusOf(form).pasteAction->trigger();
     QCOMPARE(fx.readFile("merge.txt"), MainWindowFixture::jobBytes({"OutputFolder:/t"}));
 
-    form.menus().copyAllAction->trigger();
+    menusOf(form).copyAllAction->trigger();
     QCOMPARE(clipboard->text(), QString());
 }
 
@@ -209,7 +209,7 @@ void TestMainWindowFiles::drop_folderAndListFile_eachRewritesTheJobFile()
 
     QVERIFY(dragAndDrop(form, {QUrl::fromLocalFile(folder), QUrl::fromLocalFile(fx.root.path() + "/gone.txt"),
                                QUrl::fromLocalFile(listFile)}));
-    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b", folder, "/from list"}));
+    QCOMPARE(entriesOf(form), (QStringList{"/a", "/b", folder, "/from list"}));
     QCOMPARE(fx.readFile("merge.txt"), jobOf(form));
     QVERIFY(fx.dialogs.messages.isEmpty()); // the unreadable path is passed over silently
 
@@ -232,7 +232,7 @@ void TestMainWindowFiles::drop_unwritableJobFileWarnsOnce()
     QVERIFY(QDir().mkdir(fx.path("merge.txt")));
 
     QVERIFY(dragAndDrop(form, {QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)}));
-    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b", one, two}));
+    QCOMPARE(entriesOf(form), (QStringList{"/a", "/b", one, two}));
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QVERIFY(fx.dialogs.messages[0].message.startsWith("The job file could not be written:"));
 }
@@ -244,10 +244,10 @@ void TestMainWindowFiles::drop_onlyLocalFilesAndNeverAMove()
     QVERIFY(!dragAndDrop(form, {QUrl("https://example.org/folder")}));
     // A source that offers only a move is refused: accepting it would delete the originals.
     QVERIFY(!dragAndDrop(form, {QUrl::fromLocalFile(fx.root.path())}, Qt::MoveAction));
-    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b"}));
+    QCOMPARE(entriesOf(form), (QStringList{"/a", "/b"}));
     // With copy and move offered, the list takes a copy.
     QVERIFY(dragAndDrop(form, {QUrl::fromLocalFile(fx.root.path())}));
-    QCOMPARE(form.folderList().entries().last(), fx.root.path());
+    QCOMPARE(entriesOf(form).last(), fx.root.path());
 }
 
 void TestMainWindowFiles::openFolderLocation_showsWhatExistsAndBeepsOtherwise()
@@ -258,13 +258,13 @@ void TestMainWindowFiles::openFolderLocation_showsWhatExistsAndBeepsOtherwise()
     MainWindow &form = listWindow(fx, "OutputFolder:/t\r\n" + fx.root.path().toUtf8() + "\r\n/no/such/entry\r\n" +
                                         file.toUtf8() + "\r\n");
     selectAll(form);
-    form.menus().openFolderLocationAction->trigger();
+    menusOf(form).openFolderLocationAction->trigger();
     QCOMPARE(fx.shell.shownItems, (QStringList{fx.root.path(), file}));
     QCOMPARE(fx.shell.beeps, 1);
 
     // Only the selected rows.
-    form.widgets().folderListView->selectRow(1);
-    form.menus().openFolderLocationAction->trigger();
+    widgetsOf(form).folderListView->selectRow(1);
+    menusOf(form).openFolderLocationAction->trigger();
     QCOMPARE(fx.shell.shownItems.size(), 2);
     QCOMPARE(fx.shell.beeps, 2);
 }
@@ -273,7 +273,7 @@ void TestMainWindowFiles::operationFile_saveThenLoad_restoresTheJob()
 {
     MainWindowFixture fx;
     MainWindow &form = listWindow(fx);
-    const MainWindowWidgets &w = form.widgets();
+    const MainWindowWidgets &w = widgetsOf(form);
     w.moveRadio->click();
     w.overwriteRadio->click();
     w.preserveStructureRadio->click();
@@ -282,50 +282,51 @@ void TestMainWindowFiles::operationFile_saveThenLoad_restoresTheJob()
 
     const QString jobFile = fx.root.path() + "/job.tjob";
     fx.dialogs.fileAnswers << jobFile;
-    form.menus().saveOperationFileAsAction->trigger();
+    menusOf(form).saveOperationFileAsAction->trigger();
     QCOMPARE(fx.dialogs.saveRequests.size(), 1);
     QCOMPARE(fx.dialogs.saveRequests[0].defaultSuffix, QString("tjob"));
     QCOMPARE(fx.dialogs.saveRequests[0].filter, QString("Operation File (*.tjob);;Any File (*)"));
     QCOMPARE(readBytes(jobFile),
              MainWindowFixture::jobBytes({"[SETTINGS]", "Move", "PreserveFolderStructure", "Overwrite", "[SOURCE]", "/a",
                                        "/b", "[TARGET]", "/merged target"}));
-    QCOMPARE(form.operationFileName(), jobFile);
+    QCOMPARE(fx.operationFileName(form, jobFile), jobFile);
 
     // Back to the initial choices, another list and target.
     w.copyRadio->click();
     w.intoRootRadio->click();
     w.numberedCopyRadio->click();
-    form.menus().clearAction->trigger();
-    form.addEntry("/other");
+    menusOf(form).clearAction->trigger();
+    fx.addEntries(form, {"/other"});
     w.targetFolderEdit->setText("/elsewhere");
+    fx.writeFile("merge.txt", startJob); // as it was before the entry above was loaded
 
     fx.dialogs.fileAnswers << jobFile;
-    form.menus().loadOperationFileAction->trigger();
+    menusOf(form).loadOperationFileAction->trigger();
     QVERIFY(fx.dialogs.messages.isEmpty());
     QVERIFY(w.moveRadio->isChecked());
     QVERIFY(w.preserveStructureRadio->isChecked());
     QVERIFY(w.overwriteRadio->isChecked());
     QVERIFY(!w.overwriteRadio->isEnabled()); // the handler of the merge type ran
     QVERIFY(!w.existingFilesLabel->isEnabled());
-    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b"}));
+    QCOMPARE(entriesOf(form), (QStringList{"/a", "/b"}));
     QCOMPARE(w.targetFolderEdit->text(), QString("/merged target"));
     QCOMPARE(fx.setting("OutputFolder"), QString("/merged target")); // the field's change handling ran
-    QCOMPARE(form.operationFileName(), jobFile);
     QCOMPARE(fx.readFile("merge.txt"), startJob); // loading is no rewrite of the job file
-    QVERIFY(!form.noWarning());
+    QCOMPARE(fx.operationFileName(form, jobFile), jobFile);
+    QVERIFY(!readBytes(jobFile).contains("No Warning"));
 
     // A file that says less keeps the rest; "Save Operation File..." then writes the loaded file
     // without asking.
     const QString partial = fx.root.path() + "/partial.TJOB";
     writeBytes(partial, "ignored before sections\n[SETTINGS]\n  copy  \nMergeIntoRoot\n\n[SOURCE]\n /x \n/x\n");
     fx.dialogs.fileAnswers << partial;
-    form.menus().loadOperationFileAction->trigger();
+    menusOf(form).loadOperationFileAction->trigger();
     QVERIFY(w.moveRadio->isChecked()); // "copy" is no keyword
     QVERIFY(w.intoRootRadio->isChecked());
     QVERIFY(w.overwriteRadio->isEnabled());
-    QCOMPARE(form.folderList().entries(), QStringList{"/x"});
+    QCOMPARE(entriesOf(form), QStringList{"/x"});
     QCOMPARE(w.targetFolderEdit->text(), QString("/merged target"));
-    form.menus().saveOperationFileAction->trigger();
+    menusOf(form).saveOperationFileAction->trigger();
     QCOMPARE(fx.dialogs.saveRequests.size(), 1);
     QCOMPARE(readBytes(partial), MainWindowFixture::jobBytes({"[SETTINGS]", "Move", "MergeIntoRoot", "Overwrite",
                                                            "[SOURCE]", "/x", "[TARGET]", "/merged target"}));
@@ -337,29 +338,29 @@ void TestMainWindowFiles::operationFile_failures()
     MainWindow &form = listWindow(fx);
 
     // Without a current file, "Save Operation File..." asks for a name; cancelling keeps none.
-    form.menus().saveOperationFileAction->trigger();
+    menusOf(form).saveOperationFileAction->trigger();
     QCOMPARE(fx.dialogs.saveRequests.size(), 1);
-    QVERIFY(form.operationFileName().isEmpty());
+    QVERIFY(fx.operationFileName(form, QString()).isEmpty());
 
     const QString good = fx.root.path() + "/good.tjob";
     fx.dialogs.fileAnswers << good;
-    form.menus().saveOperationFileAsAction->trigger();
-    QCOMPARE(form.operationFileName(), good);
+    menusOf(form).saveOperationFileAsAction->trigger();
+    QCOMPARE(fx.operationFileName(form, good), good);
 
     const QString bad = fx.root.path() + "/no/such/folder/bad.tjob";
     fx.dialogs.fileAnswers << bad;
-    form.menus().saveOperationFileAsAction->trigger();
+    menusOf(form).saveOperationFileAsAction->trigger();
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QVERIFY(fx.dialogs.messages[0].message.contains(bad));
-    QCOMPARE(form.operationFileName(), good); // kept
+    QCOMPARE(fx.operationFileName(form, good), good); // kept
 
     const QString missing = fx.root.path() + "/missing.tjob";
     fx.dialogs.fileAnswers << missing;
-    form.menus().loadOperationFileAction->trigger();
+    menusOf(form).loadOperationFileAction->trigger();
     QCOMPARE(fx.dialogs.messages.size(), 2);
     QVERIFY(fx.dialogs.messages[1].message.contains(missing));
-    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b"}));
-    QCOMPARE(form.operationFileName(), good);
+    QCOMPARE(entriesOf(form), (QStringList{"/a", "/b"}));
+    QCOMPARE(fx.operationFileName(form, good), good);
 }
 
 void TestMainWindowFiles::noWarning_silencesBothWarnings()
@@ -369,14 +370,13 @@ void TestMainWindowFiles::noWarning_silencesBothWarnings()
     const QString silent = fx.root.path() + "/silent.tjob";
     writeBytes(silent, "[SETTINGS]\nNo Warning\n[SOURCE]\n[TARGET]\n");
     fx.dialogs.fileAnswers << silent;
-    form.menus().loadOperationFileAction->trigger();
-    QVERIFY(form.noWarning());
-    QVERIFY(form.folderList().entries().isEmpty());
+    menusOf(form).loadOperationFileAction->trigger();
+    QVERIFY(entriesOf(form).isEmpty());
 
-    form.widgets().targetFolderEdit->setText("   ");
-    form.widgets().mergeButton->click();
-    form.widgets().targetFolderEdit->setText("/t");
-    form.widgets().mergeButton->click();
+    widgetsOf(form).targetFolderEdit->setText("   ");
+    widgetsOf(form).mergeButton->click();
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    widgetsOf(form).mergeButton->click();
     QVERIFY(fx.dialogs.messages.isEmpty());
     QVERIFY(fx.shell.starts.isEmpty());
 
@@ -384,9 +384,8 @@ void TestMainWindowFiles::noWarning_silencesBothWarnings()
     const QString plain = fx.root.path() + "/plain.tjob";
     writeBytes(plain, "[SETTINGS]\nCopy\n[SOURCE]\n[TARGET]\n");
     fx.dialogs.fileAnswers << plain;
-    form.menus().loadOperationFileAction->trigger();
-    QVERIFY(form.noWarning());
-    form.menus().saveOperationFileAction->trigger();
+    menusOf(form).loadOperationFileAction->trigger();
+    menusOf(form).saveOperationFileAction->trigger();
     QVERIFY(readBytes(plain).contains("\r\nNo Warning\r\n"));
 }
 
@@ -425,16 +424,16 @@ void TestMainWindowFiles::commandLine_loadsAndPressesTheMergeButton()
     const QStringList arguments = path.split(' ');
     context.commandLineHandler = [arguments](MainWindow &form) { form.runCommandLine(arguments); };
     MainWindow &form = fx.create(context);
-    QCOMPARE(form.folderList().entries(), QStringList{"/remembered"});
+    QCOMPARE(entriesOf(form), QStringList{"/remembered"});
 
-    QTRY_COMPARE_WITH_TIMEOUT(fx.shell.starts.size(), 1, 20000); // m_commandLineTimer, half a second after start
+    QTRY_COMPARE_WITH_TIMEOUT(fx.shell.starts.size(), 1, 20000); // the command line runs half a second after start
     QVERIFY(fx.dialogs.messages.isEmpty());
     QCOMPARE(fx.shell.starts[0].arguments, expectedWords);
-    QCOMPARE(form.folderList().entries(), expectedRows);
+    QCOMPARE(entriesOf(form), expectedRows);
     const QString target = operationFile ? QString("/from job") : QString("/t");
     QCOMPARE(fx.readFile("merge.txt"), MainWindowFixture::jobBytes(QStringList{"OutputFolder:" + target} + expectedRows));
     QCOMPARE(fx.setting("Action"), QString("1"));
-    QCOMPARE(form.operationFileName(), operationFile ? path : QString());
+    QCOMPARE(fx.operationFileName(form, operationFile ? path : QString()), operationFile ? path : QString());
 }
 
 void TestMainWindowFiles::commandLine_unreadablePathShowsWhyAndMergesNothing()
@@ -447,7 +446,7 @@ void TestMainWindowFiles::commandLine_unreadablePathShowsWhyAndMergesNothing()
     QVERIFY2(fx.dialogs.messages[0].message.contains(missing), qPrintable(fx.dialogs.messages[0].message));
     QVERIFY(fx.shell.starts.isEmpty());
     QVERIFY(!fx.hasSetting("Action"));
-    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b"}));
+    QCOMPARE(entriesOf(form), (QStringList{"/a", "/b"}));
 
     // A folder is no list file either; no arguments at all do nothing.
     form.runCommandLine({fx.root.path()});

@@ -35,7 +35,7 @@ void prepareList(MainWindowFixture &fx)
 
 void selectRows(MainWindow &form, const QList<int> &rows)
 {
-    QTableView *view = form.widgets().folderListView;
+    QTableView *view = widgetsOf(form).folderListView;
     view->clearSelection();
     for (int row : rows)
         view->selectionModel()->select(view->model()->index(row, 0),
@@ -48,38 +48,48 @@ void makeFolders(const QString &root, const QStringList &relative)
         QVERIFY(QDir().mkpath(root + "/" + folder));
 }
 
+// The item of the list's context menu, the same command as in the Remove drop-down.
+QAction *contextMenuItem(MainWindow &form, const char *name)
+{
+    for (QAction *action : menusOf(form).listContextMenu->actions()) {
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    }
+    qFatal("the context menu has no %s", name);
+}
+
 using Operation = std::function<void(MainWindowFixture &, MainWindow &)>;
 
 const std::map<QString, Operation> &operations()
 {
     static const std::map<QString, Operation> table{
-        {"Remove Selected (Remove menu)", [](MainWindowFixture &, MainWindow &f) { f.menus().removeSelectedAction->trigger(); }},
+        {"Remove Selected (Remove menu)", [](MainWindowFixture &, MainWindow &f) { menusOf(f).removeSelectedAction->trigger(); }},
         {"Remove Selected (context menu)",
-         [](MainWindowFixture &, MainWindow &f) { f.menus().contextRemoveSelectedAction->trigger(); }},
-        {"small Remove button", [](MainWindowFixture &, MainWindow &f) { f.widgets().smallRemoveSelectedButton->click(); }},
-        {"Remove All (Remove menu)", [](MainWindowFixture &, MainWindow &f) { f.menus().removeAllAction->trigger(); }},
-        {"Remove All (context menu)", [](MainWindowFixture &, MainWindow &f) { f.menus().contextRemoveAllAction->trigger(); }},
-        {"small Remove All button", [](MainWindowFixture &, MainWindow &f) { f.widgets().smallRemoveAllButton->click(); }},
-        {"Clear", [](MainWindowFixture &, MainWindow &f) { f.menus().clearAction->trigger(); }},
-        {"Delete key", [](MainWindowFixture &, MainWindow &f) { QTest::keyClick(f.widgets().folderListView, Qt::Key_Delete); }},
+         [](MainWindowFixture &, MainWindow &f) { contextMenuItem(f, "removeSelectedAction")->trigger(); }},
+        {"small Remove button", [](MainWindowFixture &, MainWindow &f) { widgetsOf(f).smallRemoveSelectedButton->click(); }},
+        {"Remove All (Remove menu)", [](MainWindowFixture &, MainWindow &f) { menusOf(f).removeAllAction->trigger(); }},
+        {"Remove All (context menu)", [](MainWindowFixture &, MainWindow &f) { contextMenuItem(f, "removeAllAction")->trigger(); }},
+        {"small Remove All button", [](MainWindowFixture &, MainWindow &f) { widgetsOf(f).smallRemoveAllButton->click(); }},
+        {"Clear", [](MainWindowFixture &, MainWindow &f) { menusOf(f).clearAction->trigger(); }},
+        {"Delete key", [](MainWindowFixture &, MainWindow &f) { QTest::keyClick(widgetsOf(f).folderListView, Qt::Key_Delete); }},
         {"Delete key with modifiers",
          [](MainWindowFixture &, MainWindow &f) {
-             QTest::keyClick(f.widgets().folderListView, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+             QTest::keyClick(widgetsOf(f).folderListView, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
          }},
-        {"other key", [](MainWindowFixture &, MainWindow &f) { QTest::keyClick(f.widgets().folderListView, Qt::Key_Backspace); }},
-        {"Add Folders, cancelled", [](MainWindowFixture &, MainWindow &f) { f.menus().addFoldersAction->trigger(); }},
+        {"other key", [](MainWindowFixture &, MainWindow &f) { QTest::keyClick(widgetsOf(f).folderListView, Qt::Key_Backspace); }},
+        {"Add Folders, cancelled", [](MainWindowFixture &, MainWindow &f) { menusOf(f).addFoldersAction->trigger(); }},
         {"Add Folders, two chosen",
          [](MainWindowFixture &fx, MainWindow &f) {
              fx.dialogs.folderAnswers << QStringList{"/x/", "/a"};
-             f.menus().addFoldersAction->trigger();
+             menusOf(f).addFoldersAction->trigger();
          }},
-        {"Add Subfolders, cancelled", [](MainWindowFixture &, MainWindow &f) { f.menus().addSubfoldersAction->trigger(); }},
+        {"Add Subfolders, cancelled", [](MainWindowFixture &, MainWindow &f) { menusOf(f).addSubfoldersAction->trigger(); }},
         {"Add Recursive Subfolders, cancelled",
-         [](MainWindowFixture &, MainWindow &f) { f.menus().addRecursiveSubfoldersAction->trigger(); }},
+         [](MainWindowFixture &, MainWindow &f) { menusOf(f).addRecursiveSubfoldersAction->trigger(); }},
         {"Add Subfolders of a blank name",
          [](MainWindowFixture &fx, MainWindow &f) {
              fx.dialogs.folderAnswers << QStringList{" "};
-             f.menus().addSubfoldersAction->trigger();
+             menusOf(f).addSubfoldersAction->trigger();
          }},
     };
     return table;
@@ -144,14 +154,14 @@ void TestMainWindowFolderList::listOperations_rowsAndJobFile()
     MainWindow &form = fx.create(featureContext());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b", "/c"}));
+    QCOMPARE(entriesOf(form), (QStringList{"/a", "/b", "/c"}));
     selectRows(form, selected);
-    form.widgets().folderListView->setFocus();
+    widgetsOf(form).folderListView->setFocus();
 
     operations().at(operation)(fx, form);
-    QTRY_VERIFY(!form.subfolderAdder().isBusy());
+    QTRY_VERIFY(!QGuiApplication::overrideCursor());
 
-    QCOMPARE(form.folderList().entries(), rows);
+    QCOMPARE(entriesOf(form), rows);
     QCOMPARE(fx.readFile("merge.txt"),
              rewrites ? MainWindowFixture::jobBytes(QStringList{"OutputFolder:/t"} + rows) : StartJob);
     QVERIFY(fx.dialogs.messages.isEmpty());
@@ -168,7 +178,7 @@ void TestMainWindowFolderList::removeSelected_rowsPickedWithShiftAndCtrl()
     MainWindow &form = fx.create(featureContext());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTableView *view = form.widgets().folderListView;
+    QTableView *view = widgetsOf(form).folderListView;
     auto click = [view](int row, Qt::KeyboardModifiers modifiers) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
                           view->visualRect(view->model()->index(row, 0)).center());
@@ -180,8 +190,8 @@ void TestMainWindowFolderList::removeSelected_rowsPickedWithShiftAndCtrl()
     click(2, Qt::ControlModifier | Qt::ShiftModifier); // 2 to 5 added; 2 and 3 once more
     click(4, Qt::ControlModifier); // 4 off again
 
-    form.menus().removeSelectedAction->trigger();
-    QCOMPARE(form.folderList().entries(), (QStringList{"/1", "/4"}));
+    menusOf(form).removeSelectedAction->trigger();
+    QCOMPARE(entriesOf(form), (QStringList{"/1", "/4"}));
     QCOMPARE(fx.readFile("merge.txt"), MainWindowFixture::jobBytes({"OutputFolder:/t", "/1", "/4"}));
 }
 
@@ -194,14 +204,14 @@ void TestMainWindowFolderList::pickers_titlesTranslatedOnlyForAddFolders()
                         fx.path("Languages/German.lang.txt")));
     fx.writeFile("settings.ini", "[Settings]\nLanguageFile=German.lang.txt\nOutputFolder=/start\nStayOnTop=1\n");
     MainWindow &form = fx.create(featureContext());
-    QCOMPARE(form.lastFolder(), QString("/start"));
+    QCOMPARE(fx.lastFolder(form), QString("/start"));
     QStringList stayOnTopWhilePicking;
     fx.dialogs.onFolderPick = [&](const FolderPickRequest &) { stayOnTopWhilePicking << fx.setting("StayOnTop"); };
 
     fx.dialogs.folderAnswers << QStringList{"/picked", "/second"};
-    form.menus().addFoldersAction->trigger();
-    form.menus().addSubfoldersAction->trigger();
-    form.menus().addRecursiveSubfoldersAction->trigger();
+    menusOf(form).addFoldersAction->trigger();
+    menusOf(form).addSubfoldersAction->trigger();
+    menusOf(form).addRecursiveSubfoldersAction->trigger();
     QCOMPARE(fx.dialogs.folderRequests.size(), 3);
     const FolderPickRequest &folders = fx.dialogs.folderRequests[0];
     QCOMPARE(folders.title, QString::fromUtf8("Ordner auswählen:"));
@@ -215,7 +225,7 @@ void TestMainWindowFolderList::pickers_titlesTranslatedOnlyForAddFolders()
         QVERIFY(!sub.multiple);
         QCOMPARE(sub.startFolder, QString("/picked")); // the first of the folders chosen before
     }
-    QCOMPARE(form.lastFolder(), QString("/picked"));
+    QCOMPARE(fx.lastFolder(form), QString("/picked"));
     // Stay on Top is off while each picker is open and on again afterwards.
     QCOMPARE(stayOnTopWhilePicking, (QStringList{"0", "0", "0"}));
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
@@ -247,18 +257,18 @@ void TestMainWindowFolderList::subfolders_addedThroughTheWindow()
     fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/t\n");
     fx.writeFile("merge.txt", "OutputFolder:/t\r\n" + root.toUtf8() + "/B\r\n");
     MainWindow &form = fx.create(featureContext());
-    QSignalSpy finished(&form.subfolderAdder(), &SubfolderAdder::finished);
 
     fx.dialogs.folderAnswers << QStringList{root + "/"};
-    (recursive ? form.menus().addRecursiveSubfoldersAction : form.menus().addSubfoldersAction)->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    (recursive ? menusOf(form).addRecursiveSubfoldersAction : menusOf(form).addSubfoldersAction)->trigger();
 
     QStringList expected{root + "/B"};
     for (const QString &folder : added)
         expected << root + "/" + folder;
-    QCOMPARE(form.folderList().entries(), expected);
-    QCOMPARE(fx.readFile("merge.txt"), MainWindowFixture::jobBytes(QStringList{"OutputFolder:/t"} + expected));
-    QCOMPARE(form.lastFolder(), root + "/");
+    // The job file is written once the add has finished.
+    QTRY_COMPARE_WITH_TIMEOUT(fx.readFile("merge.txt"),
+                              MainWindowFixture::jobBytes(QStringList{"OutputFolder:/t"} + expected), 30000);
+    QCOMPARE(entriesOf(form), expected);
+    QCOMPARE(fx.lastFolder(form), root + "/");
     QVERIFY(!QGuiApplication::overrideCursor()); // the busy cursor of the recursive add is gone
 }
 
@@ -278,7 +288,7 @@ void TestMainWindowFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpa
 
     QAction *item = nullptr;
     QStringList captions;
-    for (QAction *action : form.menus().environmentVariablesMenu->actions()) {
+    for (QAction *action : menusOf(form).environmentVariablesMenu->actions()) {
         captions << action->text();
         if (action->text().startsWith("QUILLMERE_TEST_FOLDER="))
             item = action;
@@ -288,15 +298,15 @@ void TestMainWindowFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpa
     QVERIFY(!captions.join('\n').contains("QUILLMERE_TEST_NOFOLDER"));
 
     item->trigger();
-    QCOMPARE(form.folderList().entries().last(), folder);
+    QCOMPARE(entriesOf(form).last(), folder);
     QCOMPARE(fx.readFile("merge.txt"), StartJob); // not rewritten
 
     // The job file expands references to the same variables when the option is on.
-    form.addEntry("%quillmere_test_folder%/sub");
-    form.menus().recognizeEnvironmentVariablesAction->trigger();
-    QVERIFY(form.writeJobFile());
+    menusOf(form).recognizeEnvironmentVariablesAction->trigger();
+    fx.addEntries(form, {"%quillmere_test_folder%/sub"}); // a load rewrites the job file
+    QVERIFY(fx.dialogs.messages.isEmpty());
     QVERIFY(fx.readFile("merge.txt").endsWith(QByteArray(folder.toUtf8() + "\r\n" + folder.toUtf8() + "/sub\r\n")));
-    QCOMPARE(form.folderList().entries().last(), QString("%quillmere_test_folder%/sub")); // the list keeps it
+    QCOMPARE(entriesOf(form).last(), QString("%quillmere_test_folder%/sub")); // the list keeps it
 }
 
 void TestMainWindowFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReopen()
@@ -310,14 +320,14 @@ void TestMainWindowFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReop
 
     // Each menu that opens is closed again at once, as a click outside it would.
     QStringList shown;
-    for (QMenu *menu : {form.menus().addMenu, form.menus().removeMenu}) {
+    for (QMenu *menu : {menusOf(form).addMenu, menusOf(form).removeMenu}) {
         connect(menu, &QMenu::aboutToShow, menu, [menu, &shown] {
             shown << menu->objectName();
             QTimer::singleShot(0, menu, &QMenu::close);
         });
     }
-    QPushButton *add = form.widgets().addButton;
-    QPushButton *remove = form.widgets().removeButton;
+    QPushButton *add = widgetsOf(form).addButton;
+    QPushButton *remove = widgetsOf(form).removeButton;
 
     add->click();
     QCOMPARE(shown, QStringList{"addMenu"});
@@ -334,9 +344,9 @@ void TestMainWindowFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReop
     QCOMPARE(shown, (QStringList{"addMenu", "addMenu", "removeMenu", "removeMenu"}));
 
     // The small Add button drops the same menu down under itself.
-    form.menus().smallButtonsAction->trigger();
+    menusOf(form).smallButtonsAction->trigger();
     now += 5;
-    form.widgets().smallAddButton->click();
+    widgetsOf(form).smallAddButton->click();
     QCOMPARE(shown.last(), QString("addMenu"));
     QCOMPARE(shown.size(), 5);
 }

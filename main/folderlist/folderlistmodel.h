@@ -41,7 +41,6 @@ public:
     int count() const { return int(m_entries.size()); }
     const QString &entryAt(int row) const { return m_entries[size_t(row)]; }
     QStringList entries() const;
-    bool containsEntry(const QString &caption) const { return m_counts.contains(caption); }
 
     void setColumnCaption(const QString &caption);
 

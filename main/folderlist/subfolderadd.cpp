@@ -4,6 +4,7 @@
 #include "main/folderlist/folderscan.h"
 
 #include "common/datafolder.h"
+#include "main/folderlist/folderlistlog.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -72,6 +73,7 @@ void SubfolderAdder::startNext()
     const quint64 generation = ++m_generation;
     const QString folder = m_current.folder;
     const ScanDepth depth = m_current.depth;
+    qCDebug(lcFolderList) << "scan of" << folder << "started, depth" << int(depth);
     const int intervalMs = m_batchIntervalMs;
     const std::shared_ptr<std::atomic_bool> stop = m_stop;
 
@@ -118,6 +120,8 @@ void SubfolderAdder::scanEnded(quint64 generation)
     delete m_thread;
     m_thread = nullptr;
     const Request ended = m_current;
+    qCDebug(lcFolderList) << "scan of" << ended.folder << "ended:" << m_scannedFolders.size() << "folders,"
+                          << m_rowsAdded << "rows added, cancelled" << m_stop->load();
     if (ended.depth == Depth::AllLevels)
         Q_EMIT busyChanged(false);
     Q_EMIT finished(ended.folder, m_rowsAdded, m_stop->load());

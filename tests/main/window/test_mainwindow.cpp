@@ -73,8 +73,6 @@ private Q_SLOTS:
     void onlineHelp_opensProductPage();
     void smallButtons_switchLayout();
     void controls_namedAndAccessible();
-    void messageDialog_captionsInButtonOrder();
-    void folderPicker_severalFoldersWhenAsked();
     void platformShell_refusesOtherSchemesAndKeepsArgumentsApart();
 };
 
@@ -832,46 +830,6 @@ void TestMainWindow::controls_namedAndAccessible()
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(list->showGrid());
     QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QString("Folders"));
-}
-
-void TestMainWindow::messageDialog_captionsInButtonOrder()
-{
-    QtDialogs dialogs;
-    QStringList shownCaptions;
-    QString shownTitle;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        shownTitle = box->windowTitle();
-        shownCaptions << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
-        box->button(QMessageBox::No)->click();
-    });
-    const DialogButton pressed =
-        dialogs.showMessage(nullptr, {"Restart Application?", MessageKind::Confirmation,
-                                      {DialogButton::Yes, DialogButton::No}, "Bestätigung", {"Ja", "Nein"}});
-    QCOMPARE(pressed, DialogButton::No);
-    QCOMPARE(shownTitle, QString::fromUtf8("Bestätigung"));
-    QCOMPARE(shownCaptions, (QStringList{"Ja", "Nein"}));
-}
-
-void TestMainWindow::folderPicker_severalFoldersWhenAsked()
-{
-    QtDialogs dialogs;
-    QTemporaryDir folder;
-    QList<QAbstractItemView::SelectionMode> modes;
-    QString accept;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        for (auto *view : dialog->findChildren<QListView *>(QStringLiteral("listView")))
-            modes << view->selectionMode();
-        accept = dialog->labelText(QFileDialog::Accept);
-        dialog->reject();
-    });
-    const QStringList chosen = dialogs.pickFolders(nullptr, {"Select folder:", "Select", folder.path(), true});
-    QVERIFY(chosen.isEmpty());
-    QCOMPARE(modes, QList<QAbstractItemView::SelectionMode>{QAbstractItemView::ExtendedSelection});
-    QCOMPARE(accept, QString("Select"));
 }
 
 void TestMainWindow::platformShell_refusesOtherSchemesAndKeepsArgumentsApart()

@@ -29,7 +29,8 @@ FolderListCommands::FolderListCommands(const MainWindowParts &parts, const JobFi
 {
     const MainWindowWidgets &w = m_parts.widgets;
     const MainWindowMenus &m = m_parts.menus;
-    connect(w.addButton, &QPushButton::clicked, this, [this] { showButtonMenu(m_parts.widgets.addButton, m_parts.menus.addMenu); });
+    connect(w.addButton, &QPushButton::clicked, this,
+            [this] { showButtonMenu(m_parts.widgets.addButton, m_parts.menus.addMenu); });
     connect(w.smallAddButton, &QToolButton::clicked, this,
             [this] { showButtonMenu(m_parts.widgets.smallAddButton, m_parts.menus.addMenu); });
     connect(w.removeButton, &QPushButton::clicked, this,

@@ -129,13 +129,15 @@ QWidget *buildButtonRow(MainWindowWidgets &w)
     w.loadButton = largeButton("loadButton", "Load");
     w.saveButton = largeButton("saveButton", "Save");
     w.smallAddButton = smallButton("smallAddButton", "Add", appIcon("list-add", "add48"));
-    w.smallRemoveSelectedButton = smallButton("smallRemoveSelectedButton", "Remove Selected", appIcon("list-remove", "delete48"));
+    w.smallRemoveSelectedButton =
+        smallButton("smallRemoveSelectedButton", "Remove Selected", appIcon("list-remove", "delete48"));
     w.smallRemoveAllButton = smallButton("smallRemoveAllButton", "Remove All", appIcon("user-trash", "trash"));
     w.smallLoadButton = smallButton("smallLoadButton", "Load...", appIcon("document-open", "folder48"));
     w.smallSaveAsButton = smallButton("smallSaveAsButton", "Save As...", appIcon("document-save-as", "save48"));
     for (QWidget *button : {static_cast<QWidget *>(w.addButton), static_cast<QWidget *>(w.removeButton),
                             static_cast<QWidget *>(w.loadButton), static_cast<QWidget *>(w.saveButton),
-                            static_cast<QWidget *>(w.smallAddButton), static_cast<QWidget *>(w.smallRemoveSelectedButton),
+                            static_cast<QWidget *>(w.smallAddButton),
+                            static_cast<QWidget *>(w.smallRemoveSelectedButton),
                             static_cast<QWidget *>(w.smallRemoveAllButton), static_cast<QWidget *>(w.smallLoadButton),
                             static_cast<QWidget *>(w.smallSaveAsButton)})
         layout->addWidget(button);
@@ -171,7 +173,8 @@ QWidget *buildExistingFilesRow(MainWindowWidgets &w, QWidget *owner)
     w.preserveOriginalRadio = radio("preserveOriginalRadio", "Preserve original file", group);
     w.overwriteRadio = radio("overwriteRadio", "Overwrite", group);
     w.numberedCopyRadio->setChecked(true);
-    return optionRow(w.existingFilesLabel, {w.numberedCopyRadio, w.preserveOriginalRadio, w.overwriteRadio}, Qt::Vertical);
+    return optionRow(w.existingFilesLabel, {w.numberedCopyRadio, w.preserveOriginalRadio, w.overwriteRadio},
+                     Qt::Vertical);
 }
 
 QWidget *buildTargetRow(MainWindowWidgets &w)

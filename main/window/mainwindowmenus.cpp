@@ -60,8 +60,10 @@ void buildSettingsMenu(MainWindowMenus &m, QMainWindow *window)
     m.settingsMenu = menu(window, "settingsMenu", "Settings");
     m.autoCloseAction =
         checkItem(m.settingsMenu, "autoCloseAction", "Auto-Close Popup Window After Finishing");
-    m.recognizeEnvironmentVariablesAction = checkItem(m.settingsMenu, "recognizeEnvironmentVariablesAction", "Recognize Environment Variables");
-    m.recognizeNetworkDrivesAction = checkItem(m.settingsMenu, "recognizeNetworkDrivesAction", "Recognize Network Drives");
+    m.recognizeEnvironmentVariablesAction =
+        checkItem(m.settingsMenu, "recognizeEnvironmentVariablesAction", "Recognize Environment Variables");
+    m.recognizeNetworkDrivesAction =
+        checkItem(m.settingsMenu, "recognizeNetworkDrivesAction", "Recognize Network Drives");
     m.smallButtonsAction = checkItem(m.settingsMenu, "smallButtonsAction", "Small Buttons");
     m.stayOnTopAction = checkItem(m.settingsMenu, "stayOnTopAction", "Stay on Top");
     m.settingsMenu->addSeparator();
@@ -78,8 +80,10 @@ void buildHelpMenu(MainWindowMenus &m, QMainWindow *window)
     m.updateNotificationsAction = checkItem(m.helpMenu, "updateNotificationsAction", "Update Notifications", true);
     m.updateNotificationsAction->setEnabled(false); // usable once the update check has ended
     m.helpMenu->addSeparator();
-    m.languageAction = item(m.helpMenu, "languageAction", "Language...", appIcon("preferences-desktop-locale", "flag"));
-    m.sendFeedbackAction = item(m.helpMenu, "sendFeedbackAction", "Send Feedback...", appIcon("mail-message-new", "feedback"));
+    m.languageAction =
+        item(m.helpMenu, "languageAction", "Language...", appIcon("preferences-desktop-locale", "flag"));
+    m.sendFeedbackAction =
+        item(m.helpMenu, "sendFeedbackAction", "Send Feedback...", appIcon("mail-message-new", "feedback"));
     m.aboutAction = item(m.helpMenu, "aboutAction", "About...", appIcon("help-about", "about"));
 }
 

@@ -94,8 +94,8 @@ void TestMainWindow::startupRestore_data()
         << QByteArray("[Settings]\nStayOnTop=1\nSmallButtons=1\nAutoClosePopup=1\nEnvironmentVariables=1\n"
                       "NetworkDrives=1\nOutputFolder=/target\n")
         << job << true
-        << QStringList{"autoCloseAction", "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction", "smallButtonsAction", "stayOnTopAction",
-                       "rememberSettingsAction"}
+        << QStringList{"autoCloseAction", "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
+                       "smallButtonsAction", "stayOnTopAction", "rememberSettingsAction"}
         << "/target" << restored;
     QTest::newRow("not remembered") << QByteArray("[Settings]\nRemember=0\nAutoClosePopup=1\nOutputFolder=/t\n")
                                     << job << false << QStringList() << QString() << QStringList();
@@ -182,8 +182,8 @@ void TestMainWindow::programFolder_defaultsToTheExecutables()
     menusOf(form).resetToDefaultsAction->trigger();
     QFile script(data.path() + "/start.sh");
     QVERIFY(script.open(QIODevice::ReadOnly));
-    QVERIFY2(script.readAll().endsWith(QByteArray("\n'" + QCoreApplication::applicationDirPath().toUtf8() + "/quillmere'\n")),
-             qPrintable(script.fileName()));
+    const QByteArray programLine = "\n'" + QCoreApplication::applicationDirPath().toUtf8() + "/quillmere'\n";
+    QVERIFY2(script.readAll().endsWith(programLine), qPrintable(script.fileName()));
 }
 
 void TestMainWindow::language_loadedBeforeCaptionsWhateverRemember()
@@ -296,11 +296,12 @@ void TestMainWindow::optionToggles_writtenAtOnce()
     fx.placeWorker();
     MainWindow &form = fx.create();
     const MainWindowMenus &m = menusOf(form);
-    const QList<std::pair<QAction *, const char *>> toggles{{m.autoCloseAction, "AutoClosePopup"},
-                                                           {m.recognizeEnvironmentVariablesAction, "EnvironmentVariables"},
-                                                           {m.recognizeNetworkDrivesAction, "NetworkDrives"},
-                                                           {m.smallButtonsAction, "SmallButtons"},
-                                                           {m.stayOnTopAction, "StayOnTop"}};
+    const QList<std::pair<QAction *, const char *>> toggles{
+        {m.autoCloseAction, "AutoClosePopup"},
+        {m.recognizeEnvironmentVariablesAction, "EnvironmentVariables"},
+        {m.recognizeNetworkDrivesAction, "NetworkDrives"},
+        {m.smallButtonsAction, "SmallButtons"},
+        {m.stayOnTopAction, "StayOnTop"}};
     for (const auto &[action, key] : toggles) {
         action->trigger();
         QCOMPARE(fx.setting(key), QString("1"));
@@ -709,7 +710,8 @@ void TestMainWindow::mergeType_greysExistingFiles()
     const MainWindowWidgets &w = widgetsOf(form);
     w.overwriteRadio->click();
     w.preserveStructureRadio->click();
-    for (QWidget *control : {static_cast<QWidget *>(w.existingFilesLabel), static_cast<QWidget *>(w.preserveOriginalRadio),
+    for (QWidget *control : {static_cast<QWidget *>(w.existingFilesLabel),
+                             static_cast<QWidget *>(w.preserveOriginalRadio),
                              static_cast<QWidget *>(w.numberedCopyRadio), static_cast<QWidget *>(w.overwriteRadio)})
         QVERIFY(!control->isEnabled());
     QVERIFY(w.overwriteRadio->isChecked());
@@ -781,7 +783,8 @@ void TestMainWindow::smallButtons_switchLayout()
     const MainWindowWidgets &w = widgetsOf(form);
     const int largeRow = w.listButtonRow->height();
     menusOf(form).smallButtonsAction->trigger();
-    for (QWidget *small : {static_cast<QWidget *>(w.smallAddButton), static_cast<QWidget *>(w.smallRemoveSelectedButton),
+    for (QWidget *small : {static_cast<QWidget *>(w.smallAddButton),
+                           static_cast<QWidget *>(w.smallRemoveSelectedButton),
                            static_cast<QWidget *>(w.smallRemoveAllButton), static_cast<QWidget *>(w.smallLoadButton),
                            static_cast<QWidget *>(w.smallSaveAsButton)})
         QVERIFY(small->isVisible());
@@ -798,11 +801,11 @@ void TestMainWindow::controls_namedAndAccessible()
     MainWindowFixture fx;
     fx.placeWorker();
     MainWindow &form = fx.create();
-    const QStringList controls{"folderListView", "addButton", "removeButton", "loadButton", "saveButton", "smallAddButton",
-                               "smallRemoveSelectedButton", "smallRemoveAllButton", "smallLoadButton", "smallSaveAsButton", "copyRadio",
-                               "moveRadio", "intoRootRadio", "preserveStructureRadio", "preserveOriginalRadio",
-                               "numberedCopyRadio", "overwriteRadio", "targetFolderEdit", "openTargetButton", "browseButton",
-                               "mergeButton"};
+    const QStringList controls{"folderListView", "addButton", "removeButton", "loadButton", "saveButton",
+                               "smallAddButton", "smallRemoveSelectedButton", "smallRemoveAllButton", "smallLoadButton",
+                               "smallSaveAsButton", "copyRadio", "moveRadio", "intoRootRadio", "preserveStructureRadio",
+                               "preserveOriginalRadio", "numberedCopyRadio", "overwriteRadio", "targetFolderEdit",
+                               "openTargetButton", "browseButton", "mergeButton"};
     for (const QString &name : controls) {
         auto *widget = form.findChild<QWidget *>(name);
         QVERIFY2(widget, qPrintable(name));
@@ -811,12 +814,14 @@ void TestMainWindow::controls_namedAndAccessible()
     QCOMPARE(form.findChild<QWidget *>("folderListView")->accessibleName(), QString("Folders"));
     QCOMPARE(widgetsOf(form).smallRemoveSelectedButton->accessibleName(), QString("Remove Selected"));
     QCOMPARE(widgetsOf(form).mergeButton->text(), QString("QUILLMERE INTO ONE"));
-    const QStringList actions{"clearAction", "loadListAction", "saveListAsAction", "loadOperationFileAction", "saveOperationFileAction",
-                              "saveOperationFileAsAction", "exitAction", "autoCloseAction", "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
-                              "smallButtonsAction", "stayOnTopAction", "rememberSettingsAction", "resetToDefaultsAction",
-                              "onlineHelpAction", "updateNotificationsAction", "languageAction", "sendFeedbackAction", "aboutAction",
-                              "openFolderLocationAction", "copyAllAction", "pasteAction", "addFoldersAction",
-                              "addSubfoldersAction", "addRecursiveSubfoldersAction", "removeSelectedAction", "removeAllAction"};
+    const QStringList actions{"clearAction", "loadListAction", "saveListAsAction", "loadOperationFileAction",
+                              "saveOperationFileAction", "saveOperationFileAsAction", "exitAction", "autoCloseAction",
+                              "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
+                              "smallButtonsAction", "stayOnTopAction", "rememberSettingsAction",
+                              "resetToDefaultsAction", "onlineHelpAction", "updateNotificationsAction",
+                              "languageAction", "sendFeedbackAction", "aboutAction", "openFolderLocationAction",
+                              "copyAllAction", "pasteAction", "addFoldersAction", "addSubfoldersAction",
+                              "addRecursiveSubfoldersAction", "removeSelectedAction", "removeAllAction"};
     for (const QString &name : actions)
         QVERIFY2(form.findChild<QAction *>(name), qPrintable(name));
     QCOMPARE(menusOf(form).exitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));

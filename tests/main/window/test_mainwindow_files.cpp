@@ -287,8 +287,8 @@ void TestMainWindowFiles::operationFile_saveThenLoad_restoresTheJob()
     QCOMPARE(fx.dialogs.saveRequests[0].defaultSuffix, QString("tjob"));
     QCOMPARE(fx.dialogs.saveRequests[0].filter, QString("Operation File (*.tjob);;Any File (*)"));
     QCOMPARE(readBytes(jobFile),
-             MainWindowFixture::jobBytes({"[SETTINGS]", "Move", "PreserveFolderStructure", "Overwrite", "[SOURCE]", "/a",
-                                       "/b", "[TARGET]", "/merged target"}));
+             MainWindowFixture::jobBytes({"[SETTINGS]", "Move", "PreserveFolderStructure", "Overwrite", "[SOURCE]",
+                                          "/a", "/b", "[TARGET]", "/merged target"}));
     QCOMPARE(fx.operationFileName(form, jobFile), jobFile);
 
     // Back to the initial choices, another list and target.
@@ -431,7 +431,8 @@ void TestMainWindowFiles::commandLine_loadsAndPressesTheMergeButton()
     QCOMPARE(fx.shell.starts[0].arguments, expectedWords);
     QCOMPARE(entriesOf(form), expectedRows);
     const QString target = operationFile ? QString("/from job") : QString("/t");
-    QCOMPARE(fx.readFile("merge.txt"), MainWindowFixture::jobBytes(QStringList{"OutputFolder:" + target} + expectedRows));
+    QCOMPARE(fx.readFile("merge.txt"),
+             MainWindowFixture::jobBytes(QStringList{"OutputFolder:" + target} + expectedRows));
     QCOMPARE(fx.setting("Action"), QString("1"));
     QCOMPARE(fx.operationFileName(form, operationFile ? path : QString()), operationFile ? path : QString());
 }

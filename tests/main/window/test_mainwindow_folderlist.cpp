@@ -58,36 +58,39 @@ QAction *contextMenuItem(MainWindow &form, const char *name)
     qFatal("the context menu has no %s", name);
 }
 
-using Operation = std::function<void(MainWindowFixture &, MainWindow &)>;
+using Fixture = MainWindowFixture;
+using Operation = std::function<void(Fixture &, MainWindow &)>;
 
 const std::map<QString, Operation> &operations()
 {
     static const std::map<QString, Operation> table{
-        {"Remove Selected (Remove menu)", [](MainWindowFixture &, MainWindow &f) { menusOf(f).removeSelectedAction->trigger(); }},
+        {"Remove Selected (Remove menu)", [](Fixture &, MainWindow &f) { menusOf(f).removeSelectedAction->trigger(); }},
         {"Remove Selected (context menu)",
-         [](MainWindowFixture &, MainWindow &f) { contextMenuItem(f, "removeSelectedAction")->trigger(); }},
-        {"small Remove button", [](MainWindowFixture &, MainWindow &f) { widgetsOf(f).smallRemoveSelectedButton->click(); }},
-        {"Remove All (Remove menu)", [](MainWindowFixture &, MainWindow &f) { menusOf(f).removeAllAction->trigger(); }},
-        {"Remove All (context menu)", [](MainWindowFixture &, MainWindow &f) { contextMenuItem(f, "removeAllAction")->trigger(); }},
-        {"small Remove All button", [](MainWindowFixture &, MainWindow &f) { widgetsOf(f).smallRemoveAllButton->click(); }},
-        {"Clear", [](MainWindowFixture &, MainWindow &f) { menusOf(f).clearAction->trigger(); }},
-        {"Delete key", [](MainWindowFixture &, MainWindow &f) { QTest::keyClick(widgetsOf(f).folderListView, Qt::Key_Delete); }},
+         [](Fixture &, MainWindow &f) { contextMenuItem(f, "removeSelectedAction")->trigger(); }},
+        {"small Remove button", [](Fixture &, MainWindow &f) { widgetsOf(f).smallRemoveSelectedButton->click(); }},
+        {"Remove All (Remove menu)", [](Fixture &, MainWindow &f) { menusOf(f).removeAllAction->trigger(); }},
+        {"Remove All (context menu)",
+         [](Fixture &, MainWindow &f) { contextMenuItem(f, "removeAllAction")->trigger(); }},
+        {"small Remove All button", [](Fixture &, MainWindow &f) { widgetsOf(f).smallRemoveAllButton->click(); }},
+        {"Clear", [](Fixture &, MainWindow &f) { menusOf(f).clearAction->trigger(); }},
+        {"Delete key", [](Fixture &, MainWindow &f) { QTest::keyClick(widgetsOf(f).folderListView, Qt::Key_Delete); }},
         {"Delete key with modifiers",
-         [](MainWindowFixture &, MainWindow &f) {
+         [](Fixture &, MainWindow &f) {
              QTest::keyClick(widgetsOf(f).folderListView, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
          }},
-        {"other key", [](MainWindowFixture &, MainWindow &f) { QTest::keyClick(widgetsOf(f).folderListView, Qt::Key_Backspace); }},
-        {"Add Folders, cancelled", [](MainWindowFixture &, MainWindow &f) { menusOf(f).addFoldersAction->trigger(); }},
+        {"other key",
+         [](Fixture &, MainWindow &f) { QTest::keyClick(widgetsOf(f).folderListView, Qt::Key_Backspace); }},
+        {"Add Folders, cancelled", [](Fixture &, MainWindow &f) { menusOf(f).addFoldersAction->trigger(); }},
         {"Add Folders, two chosen",
-         [](MainWindowFixture &fx, MainWindow &f) {
+         [](Fixture &fx, MainWindow &f) {
              fx.dialogs.folderAnswers << QStringList{"/x/", "/a"};
              menusOf(f).addFoldersAction->trigger();
          }},
-        {"Add Subfolders, cancelled", [](MainWindowFixture &, MainWindow &f) { menusOf(f).addSubfoldersAction->trigger(); }},
+        {"Add Subfolders, cancelled", [](Fixture &, MainWindow &f) { menusOf(f).addSubfoldersAction->trigger(); }},
         {"Add Recursive Subfolders, cancelled",
-         [](MainWindowFixture &, MainWindow &f) { menusOf(f).addRecursiveSubfoldersAction->trigger(); }},
+         [](Fixture &, MainWindow &f) { menusOf(f).addRecursiveSubfoldersAction->trigger(); }},
         {"Add Subfolders of a blank name",
-         [](MainWindowFixture &fx, MainWindow &f) {
+         [](Fixture &fx, MainWindow &f) {
              fx.dialogs.folderAnswers << QStringList{" "};
              menusOf(f).addSubfoldersAction->trigger();
          }},

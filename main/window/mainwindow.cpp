@@ -50,7 +50,16 @@ MainWindow::MainWindow(MainWindowContext context, Dialogs &dialogs, Shell &shell
     startTimers();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The command classes work on this window's members (the list, the state, the services):
+    // they go first, and a subfolder scan still running stops before the list is gone.
+    delete m_launcher;
+    delete m_files;
+    delete m_folderListCommands;
+    delete m_options;
+    delete m_placement;
+}
 
 void MainWindow::resolveFoldersAndSettings()
 {

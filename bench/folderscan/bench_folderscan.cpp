@@ -1,5 +1,5 @@
 // Times adding every folder of a tree to the folder list, three ways, beside `find DIR -type d`:
-//   blocking   IciceAltKlasorlerEkle2 on this thread, no view
+//   blocking   addSubfolders (all levels) on this thread, no view
 //   adder      SubfolderAdder (worker thread, batches into the model), no view
 //   adder+view SubfolderAdder with a QTreeView on the model, painted offscreen between batches
 // Usage: bench_folderscan generate DIR COUNT | bench_folderscan compare DIR [ROUNDS]
@@ -72,7 +72,7 @@ Result timeBlocking(const QString &root)
     QStringList scanned;
     QElapsedTimer timer;
     timer.start();
-    IciceAltKlasorlerEkle2(model, root, scanned);
+    addSubfolders(model, root, ScanDepth::AllLevels, scanned);
     const qint64 ms = timer.elapsed();
     return {ms, model.count(), ms}; // nothing else runs meanwhile
 }
@@ -103,7 +103,7 @@ Result timeAdder(const QString &root, bool withView)
     timer.start();
     sinceTick.start();
     ticker.start(1);
-    adder.add(root, SubfolderAdder::Depth::Recursive);
+    adder.add(root, SubfolderAdder::Depth::AllLevels);
     loop.exec();
     if (withView)
         view.scrollToBottom(); // the user sees the last rows once the add ended
@@ -136,7 +136,7 @@ int compare(const QString &root, int rounds)
     };
     std::printf("%-24s %8s %8s %8s %12s\n", "contender", "rows", "ms", "x find", "stall ms");
     row("find -type d", find);
-    row("blocking scan + Ekle", blocking);
+    row("blocking scan + addEntry", blocking);
     row("SubfolderAdder", adder);
     row("SubfolderAdder + view", viewed);
     std::printf("(best of %d rounds each)\n", rounds);

@@ -53,9 +53,9 @@ QStringList pastedEntries(const QMimeData &mime)
     return {};
 }
 
-int Paste(FolderListModel &model, const QMimeData &mime)
+int pasteEntries(FolderListModel &model, const QMimeData &mime)
 {
-    return model.ekleAll(pastedEntries(mime));
+    return model.addEntries(pastedEntries(mime));
 }
 
 } // namespace quillmere

@@ -38,7 +38,7 @@ CommandLineLoad loadCommandLine(const QStringList &arguments, FolderListModel &m
     case CommandLinePath::Kind::None:
         return result;
     case CommandLinePath::Kind::OperationFile: {
-        const OperationFileRead read = IslemDosyasiYukle(model, result.request.path, current);
+        const OperationFileRead read = loadOperationFile(model, result.request.path, current);
         result.ok = read.ok;
         result.errorText = read.errorText;
         result.job = read.job;

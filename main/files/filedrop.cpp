@@ -14,7 +14,7 @@ bool acceptsDrop(const QMimeData &mime)
 }
 
 QList<DroppedPath> handleDrop(FolderListModel &model, const QMimeData &mime,
-                              const std::function<void()> &mergeTxtKaydet)
+                              const std::function<void()> &rewriteJobFile)
 {
     QList<DroppedPath> handled;
     const QStringList paths = localPathsOf(mime);
@@ -22,15 +22,15 @@ QList<DroppedPath> handleDrop(FolderListModel &model, const QMimeData &mime,
         DroppedPath step;
         step.path = path;
         if (QFileInfo(path).isDir()) {
-            model.Ekle(path);
+            model.addEntry(path);
             step.kind = DroppedPath::Kind::Folder;
         } else {
-            const FileResult loaded = DosyaYukle(model, path);
+            const FileResult loaded = loadListFile(model, path);
             step.kind = loaded.ok ? DroppedPath::Kind::ListFile : DroppedPath::Kind::Failed;
             step.errorText = loaded.errorText;
         }
-        if (step.kind != DroppedPath::Kind::Failed && mergeTxtKaydet)
-            mergeTxtKaydet();
+        if (step.kind != DroppedPath::Kind::Failed && rewriteJobFile)
+            rewriteJobFile();
         handled.append(step);
     }
     return handled;

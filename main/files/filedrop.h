@@ -23,11 +23,11 @@ struct DroppedPath {
 };
 
 // Handles a drop on the folder list, path by path in the drop's order: an existing folder
-// goes to Ekle, anything else is loaded as a list file (DosyaYukle), whatever kind of file it
-// is. After each path that was handled, mergeTxtKaydet runs (the window's MergeTxtKaydet),
+// goes to addEntry, anything else is loaded as a list file (loadListFile), whatever kind of file it
+// is. After each path that was handled, rewriteJobFile runs (the window writes merge.txt),
 // so the job file follows every step. A path that cannot be read is passed over silently:
 // the job file is not rewritten for it and the next path follows.
 QList<DroppedPath> handleDrop(FolderListModel &model, const QMimeData &mime,
-                              const std::function<void()> &mergeTxtKaydet);
+                              const std::function<void()> &rewriteJobFile);
 
 } // namespace quillmere

@@ -2,6 +2,7 @@
 
 #include "common/textfile.h"
 #include "common/translation.h"
+#include "main/files/fileslog.h"
 
 #include <QFileInfo>
 
@@ -55,6 +56,7 @@ LinesRead readLinesOrError(const QString &path)
         result.errorText = cannotOpen(path, read.errorText);
         break;
     }
+    qCDebug(lcFiles) << "read" << path << (result.ok ? QString::number(result.lines.size()) : result.errorText);
     return result;
 }
 
@@ -65,6 +67,7 @@ FileResult writeLinesOrError(const QString &path, const QStringList &lines)
     result.ok = written.ok;
     if (!written.ok)
         result.errorText = withPath("Cannot create file \"%s\".", path, written.errorText);
+    qCDebug(lcFiles) << "wrote" << path << lines.size() << "lines:" << (written.ok ? QString() : written.errorText);
     return result;
 }
 

@@ -4,11 +4,11 @@
 
 namespace quillmere {
 
-FileResult DosyaYukle(FolderListModel &model, const QString &dosyaadi)
+FileResult loadListFile(FolderListModel &model, const QString &path)
 {
-    LinesRead read = readLinesOrError(dosyaadi);
+    LinesRead read = readLinesOrError(path);
     if (read.ok)
-        model.ekleAll(read.lines);
+        model.addEntries(read.lines);
     return {read.ok, read.errorText};
 }
 
@@ -20,7 +20,7 @@ FileResult saveListFile(const QString &path, const QStringList &entries)
 void replaceListEntries(FolderListModel &model, const QStringList &entries)
 {
     model.clear();
-    model.ekleAll(entries);
+    model.addEntries(entries);
 }
 
 } // namespace quillmere

@@ -122,9 +122,9 @@ OperationFileRead readOperationFile(const QString &path, const OperationJob &cur
     return result;
 }
 
-OperationFileRead IslemDosyasiYukle(FolderListModel &model, const QString &dosyaadi, const OperationJob &current)
+OperationFileRead loadOperationFile(FolderListModel &model, const QString &path, const OperationJob &current)
 {
-    OperationFileRead read = readOperationFile(dosyaadi, current);
+    OperationFileRead read = readOperationFile(path, current);
     if (read.ok)
         replaceListEntries(model, read.job.sources);
     return read;

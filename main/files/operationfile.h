@@ -33,7 +33,7 @@ QStringList operationFileLines(const OperationJob &job);
 // first section are ignored. Keywords match exactly, case-sensitively, and unknown ones are
 // ignored, so choices the file does not mention keep their current value; the last of two
 // conflicting keywords wins. "No Warning" sets noWarning and nothing clears it. The sources
-// are the file's own (the list is emptied first), duplicates included: Ekle drops those. The
+// are the file's own (the list is emptied first), duplicates included: addEntry drops those. The
 // last target line wins; without one the current target stays.
 OperationJob parseOperationFile(const QStringList &lines, const OperationJob &current);
 
@@ -47,10 +47,10 @@ struct OperationFileRead {
 OperationFileRead readOperationFile(const QString &path, const OperationJob &current);
 
 // Loads an operation file into the window: when it can be read, the list is emptied and
-// filled with its sources through Ekle, and the caller applies the returned choices (method,
-// merge type, existing files, target, noWarning) and sets OperationFileName to dosyaadi. When it
+// filled with its sources through addEntry, and the caller applies the returned choices (method,
+// merge type, existing files, target, noWarning) and sets operationFileName to path. When it
 // cannot be read, nothing has changed. The job file is not rewritten.
-OperationFileRead IslemDosyasiYukle(FolderListModel &model, const QString &dosyaadi, const OperationJob &current);
+OperationFileRead loadOperationFile(FolderListModel &model, const QString &path, const OperationJob &current);
 
 // Writes the job as an operation file. A failed write leaves any earlier file as it was.
 FileResult saveOperationFile(const QString &path, const OperationJob &job);

@@ -17,9 +17,9 @@ FolderListModel::FolderListModel(QObject *parent)
 {
 }
 
-bool FolderListModel::Ekle(const QString &eklenecek)
+bool FolderListModel::addEntry(const QString &entry)
 {
-    return ekleAll({eklenecek}) == 1;
+    return addEntries({entry}) == 1;
 }
 
 bool holdsLineBreak(const QString &text)
@@ -27,7 +27,7 @@ bool holdsLineBreak(const QString &text)
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
-int FolderListModel::ekleAll(const QStringList &entries)
+int FolderListModel::addEntries(const QStringList &entries)
 {
     QStringList accepted;
     for (const QString &entry : entries) {

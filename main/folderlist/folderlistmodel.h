@@ -17,7 +17,7 @@ QString withoutTrailingSeparator(const QString &path);
 bool holdsLineBreak(const QString &text);
 
 // The rows of the folder list: one column, one text a row, in the order they were added.
-// A plain vector with a count per caption beside it, so the duplicate check of Ekle stays
+// A plain vector with a count per caption beside it, so the duplicate check of addEntry stays
 // cheap at 100,000 rows and duplicates restored from the job file are counted correctly.
 class FolderListModel final : public QAbstractTableModel
 {
@@ -29,9 +29,9 @@ public:
 
     // Adds the entry (less one trailing separator) unless an equal caption is present
     // (exact, case-sensitive) or it holds a line break. Returns true when a row was added.
-    bool Ekle(const QString &eklenecek);
-    // Ekle for many entries at once, announced to views as one insertion. Returns how many were added.
-    int ekleAll(const QStringList &entries);
+    bool addEntry(const QString &entry);
+    // addEntry for many entries at once, announced to views as one insertion. Returns how many were added.
+    int addEntries(const QStringList &entries);
     // Rows restored from the job file enter as they are, without the duplicate check.
     void appendUnchecked(const QStringList &entries);
 
@@ -41,7 +41,6 @@ public:
     int count() const { return int(m_entries.size()); }
     const QString &entryAt(int row) const { return m_entries[size_t(row)]; }
     QStringList entries() const;
-    bool containsEntry(const QString &caption) const { return m_counts.contains(caption); }
 
     void setColumnCaption(const QString &caption);
 

@@ -8,14 +8,10 @@ namespace quillmere {
 
 namespace {
 
-// The depth a subfolder is scanned with, or -1 when the scan does not descend.
-int childDepthFor(int derinlik)
+// The depth the subfolders of a folder scanned with `depth` are scanned with.
+ScanDepth childDepthFor(ScanDepth depth)
 {
-    if (derinlik == 1)
-        return 2;
-    if (derinlik == 0)
-        return 0;
-    return -1;
+    return depth == ScanDepth::AllLevels ? ScanDepth::AllLevels : ScanDepth::FolderOnly;
 }
 
 // A name whose bytes are no valid text in the file-name encoding turns into a text that names
@@ -28,13 +24,14 @@ bool nameRoundTrips(const QByteArray &name)
 
 } // namespace
 
-FolderScanner::FolderScanner(const QString &dirName, int derinlik)
-    : m_dirName(dirName)
-    , m_derinlik(derinlik)
+FolderScanner::FolderScanner(const QString &folder, ScanDepth depth)
+    : m_folder(folder)
+    , m_depth(depth)
 {
 }
 
-bool FolderScanner::visit(const QString &path, const platform::FileIdentity &identity, int depth, QStringList &out)
+bool FolderScanner::visit(const QString &path, const platform::FileIdentity &identity, ScanDepth depth,
+                          QStringList &out)
 {
     if (!identity.valid || m_onBranch.contains(identity))
         return false;
@@ -44,9 +41,9 @@ bool FolderScanner::visit(const QString &path, const platform::FileIdentity &ide
     Frame frame;
     frame.pathWithSeparator = withTrailingSlash(path);
     out.append(frame.pathWithSeparator);
-    frame.childDepth = childDepthFor(depth);
-    if (frame.childDepth < 0)
+    if (depth == ScanDepth::FolderOnly)
         return true;
+    frame.childDepth = childDepthFor(depth);
     std::erase_if(listing.entries, [](const platform::DirectoryEntry &entry) {
         return entry.kind != platform::EntryKind::Folder || !nameRoundTrips(entry.name);
     });
@@ -72,8 +69,8 @@ bool FolderScanner::scanSome(QStringList &out, int maxFolders)
     int collected = 0;
     if (m_startPending) {
         m_startPending = false;
-        const platform::FileIdentity identity = platform::identityOf(platform::nativePath(m_dirName));
-        collected += visit(m_dirName, identity, m_derinlik, out) ? 1 : 0;
+        const platform::FileIdentity identity = platform::identityOf(platform::nativePath(m_folder));
+        collected += visit(m_folder, identity, m_depth, out) ? 1 : 0;
     }
     popFinishedFrames();
     while (!m_stack.empty() && collected < maxFolders) {
@@ -82,7 +79,7 @@ bool FolderScanner::scanSome(QStringList &out, int maxFolders)
         const platform::DirectoryEntry &entry = top.entries[top.next++];
         const platform::FileIdentity identity = entry.identity;
         const QString childPath = top.pathWithSeparator + platform::displayPath(entry.name);
-        const int childDepth = top.childDepth;
+        const ScanDepth childDepth = top.childDepth;
         if (visit(childPath, identity, childDepth, out))
             ++collected;
         popFinishedFrames();
@@ -90,10 +87,10 @@ bool FolderScanner::scanSome(QStringList &out, int maxFolders)
     return !atEnd();
 }
 
-void AddAllFoldersInDir(const QString &dirName, int derinlik, QStringList &ScannedFolders)
+void scanFolders(const QString &folder, ScanDepth depth, QStringList &scannedFolders)
 {
-    FolderScanner scanner(dirName, derinlik);
-    while (scanner.scanSome(ScannedFolders, 4096)) {
+    FolderScanner scanner(folder, depth);
+    while (scanner.scanSome(scannedFolders, 4096)) {
     }
 }
 

@@ -11,11 +11,17 @@
 
 namespace quillmere {
 
+// How far below the chosen folder a scan goes.
+enum class ScanDepth {
+    FolderOnly, // the folder alone
+    OneLevel,   // the folder and its immediate subfolders
+    AllLevels,  // the folder and every folder below it
+};
+
 // The folder scan behind the subfolder adds, resumable so that it can be run in slices (or on a
 // worker thread) while a window keeps painting.
 //
-// `derinlik` 1: the folder and its immediate subfolders; 0: the folder and every folder below
-// it; any other value: the folder alone. A folder is collected (as its path with a trailing
+// A folder is collected (as its path with a trailing
 // "/") when it can be listed, before the folders below it (depth-first pre-order); subfolders
 // come in name order (case-insensitive, ties by exact name). Hidden folders are included and
 // links to folders are followed. A folder that cannot be listed ends that branch silently; a
@@ -26,7 +32,7 @@ namespace quillmere {
 class FolderScanner final
 {
 public:
-    FolderScanner(const QString &dirName, int derinlik);
+    FolderScanner(const QString &folder, ScanDepth depth);
     Q_DISABLE_COPY_MOVE(FolderScanner)
 
     // Scans until `maxFolders` more folders were collected or the scan ended; appends them to
@@ -44,7 +50,7 @@ private:
     // A collected folder whose subfolders are still being walked.
     struct Frame {
         QString pathWithSeparator;
-        int childDepth = 0;
+        ScanDepth childDepth = ScanDepth::FolderOnly;
         platform::FileIdentity identity;
         std::vector<platform::DirectoryEntry> entries;
         size_t next = 0;
@@ -52,17 +58,17 @@ private:
 
     // Lists and collects one folder unless it is already on the branch; returns true when it
     // was collected.
-    bool visit(const QString &path, const platform::FileIdentity &identity, int depth, QStringList &out);
+    bool visit(const QString &path, const platform::FileIdentity &identity, ScanDepth depth, QStringList &out);
     void popFinishedFrames();
 
-    QString m_dirName;
-    int m_derinlik;
+    QString m_folder;
+    ScanDepth m_depth;
     bool m_startPending = true;
     std::vector<Frame> m_stack;
     std::unordered_set<platform::FileIdentity, IdentityHash> m_onBranch;
 };
 
-// Scans `dirName` to the end and appends every collected folder to `ScannedFolders`.
-void AddAllFoldersInDir(const QString &dirName, int derinlik, QStringList &ScannedFolders);
+// Scans `folder` to the end and appends every collected folder to `scannedFolders`.
+void scanFolders(const QString &folder, ScanDepth depth, QStringList &scannedFolders);
 
 } // namespace quillmere

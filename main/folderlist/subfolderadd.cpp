@@ -4,31 +4,16 @@
 #include "main/folderlist/folderscan.h"
 
 #include "common/datafolder.h"
+#include "main/folderlist/folderlistlog.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 
 namespace quillmere {
 
-namespace {
-
-constexpr int ImmediateDepth = 1;
-constexpr int RecursiveDepth = 0;
-
-int scanAndAdd(FolderListModel &model, const QString &klasor, QStringList &ScannedFolders, int derinlik)
+QStringList foldersToAdd(const QStringList &scannedFolders, const QString &chosenFolder)
 {
-    if (klasor.trimmed().isEmpty())
-        return 0;
-    ScannedFolders.clear();
-    AddAllFoldersInDir(klasor, derinlik, ScannedFolders);
-    return model.ekleAll(foldersToAdd(ScannedFolders, klasor));
-}
-
-} // namespace
-
-QStringList foldersToAdd(const QStringList &scannedFolders, const QString &klasor)
-{
-    const QString chosen = withTrailingSlash(klasor);
+    const QString chosen = withTrailingSlash(chosenFolder);
     QStringList folders;
     folders.reserve(scannedFolders.size());
     for (const QString &folder : scannedFolders) {
@@ -38,14 +23,13 @@ QStringList foldersToAdd(const QStringList &scannedFolders, const QString &klaso
     return folders;
 }
 
-int AltKlasorlerEkle2(FolderListModel &model, const QString &klasor, QStringList &ScannedFolders)
+int addSubfolders(FolderListModel &model, const QString &folder, ScanDepth depth, QStringList &scannedFolders)
 {
-    return scanAndAdd(model, klasor, ScannedFolders, ImmediateDepth);
-}
-
-int IciceAltKlasorlerEkle2(FolderListModel &model, const QString &klasor, QStringList &ScannedFolders)
-{
-    return scanAndAdd(model, klasor, ScannedFolders, RecursiveDepth);
+    if (folder.trimmed().isEmpty())
+        return 0;
+    scannedFolders.clear();
+    scanFolders(folder, depth, scannedFolders);
+    return model.addEntries(foldersToAdd(scannedFolders, folder));
 }
 
 SubfolderAdder::SubfolderAdder(FolderListModel &model, QObject *parent)
@@ -63,11 +47,11 @@ SubfolderAdder::~SubfolderAdder()
     }
 }
 
-bool SubfolderAdder::add(const QString &klasor, Depth depth)
+bool SubfolderAdder::add(const QString &folder, Depth depth)
 {
-    if (klasor.trimmed().isEmpty())
+    if (folder.trimmed().isEmpty())
         return false;
-    m_waiting.enqueue({klasor, depth});
+    m_waiting.enqueue({folder, depth});
     if (!m_thread)
         startNext();
     return true;
@@ -87,15 +71,16 @@ void SubfolderAdder::startNext()
     m_rowsAdded = 0;
     m_stop = std::make_shared<std::atomic_bool>(false);
     const quint64 generation = ++m_generation;
-    const QString klasor = m_current.klasor;
-    const int derinlik = m_current.depth == Depth::Recursive ? RecursiveDepth : ImmediateDepth;
+    const QString folder = m_current.folder;
+    const ScanDepth depth = m_current.depth;
+    qCDebug(lcFolderList) << "scan of" << folder << "started, depth" << int(depth);
     const int intervalMs = m_batchIntervalMs;
     const std::shared_ptr<std::atomic_bool> stop = m_stop;
 
     // The worker touches nothing of this object: it only posts calls that run on this
     // object's thread, and those are dropped if the object is gone by then.
-    m_thread = QThread::create([this, generation, klasor, derinlik, intervalMs, stop] {
-        FolderScanner scanner(klasor, derinlik);
+    m_thread = QThread::create([this, generation, folder, depth, intervalMs, stop] {
+        FolderScanner scanner(folder, depth);
         QStringList batch;
         QElapsedTimer sinceHandOver;
         sinceHandOver.start();
@@ -111,7 +96,7 @@ void SubfolderAdder::startNext()
         }
         QMetaObject::invokeMethod(this, [this, generation] { scanEnded(generation); }, Qt::QueuedConnection);
     });
-    if (m_current.depth == Depth::Recursive)
+    if (m_current.depth == Depth::AllLevels)
         Q_EMIT busyChanged(true);
     m_thread->start();
 }
@@ -121,7 +106,7 @@ void SubfolderAdder::deliver(quint64 generation, const QStringList &batch)
     if (generation != m_generation || m_stop->load())
         return; // cancelled: what the worker collected after that is not wanted
     m_scannedFolders.append(batch);
-    const int added = m_model.ekleAll(foldersToAdd(batch, m_current.klasor));
+    const int added = m_model.addEntries(foldersToAdd(batch, m_current.folder));
     m_rowsAdded += added;
     if (added > 0)
         Q_EMIT rowsAdded(added);
@@ -135,9 +120,11 @@ void SubfolderAdder::scanEnded(quint64 generation)
     delete m_thread;
     m_thread = nullptr;
     const Request ended = m_current;
-    if (ended.depth == Depth::Recursive)
+    qCDebug(lcFolderList) << "scan of" << ended.folder << "ended:" << m_scannedFolders.size() << "folders,"
+                          << m_rowsAdded << "rows added, cancelled" << m_stop->load();
+    if (ended.depth == Depth::AllLevels)
         Q_EMIT busyChanged(false);
-    Q_EMIT finished(ended.klasor, m_rowsAdded, m_stop->load());
+    Q_EMIT finished(ended.folder, m_rowsAdded, m_stop->load());
     if (!m_waiting.isEmpty() && !m_thread)
         startNext();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/folderlist/folderscan.h"
+
 #include <QObject>
 #include <QQueue>
 #include <QString>
@@ -14,17 +16,15 @@ namespace quillmere {
 
 class FolderListModel;
 
-// The scanned folders that the add step passes to Ekle: all except the chosen folder itself
+// The scanned folders that the add step passes to addEntry: all except the chosen folder itself
 // (compared with a trailing "/" ensured on both sides).
-QStringList foldersToAdd(const QStringList &scannedFolders, const QString &klasor);
+QStringList foldersToAdd(const QStringList &scannedFolders, const QString &chosenFolder);
 
-// The immediate subfolders of `klasor` (AltKlasorlerEkle2) or every folder below it at every
-// depth (IciceAltKlasorlerEkle2) go to the model's Ekle, in scan order; `ScannedFolders` is
-// cleared and then holds what the scan collected. A blank `klasor` does nothing. These run the
-// scan to the end before they return; SubfolderAdder does the same work without blocking.
-// Return the number of rows added.
-int AltKlasorlerEkle2(FolderListModel &model, const QString &klasor, QStringList &ScannedFolders);
-int IciceAltKlasorlerEkle2(FolderListModel &model, const QString &klasor, QStringList &ScannedFolders);
+// The subfolders of `folder` down to `depth` go to the model's addEntry, in scan order;
+// `scannedFolders` is cleared and then holds what the scan collected. A blank `folder` does
+// nothing. This runs the scan to the end before it returns; SubfolderAdder does the same work
+// without blocking. Returns the number of rows added.
+int addSubfolders(FolderListModel &model, const QString &folder, ScanDepth depth, QStringList &scannedFolders);
 
 // Runs the subfolder adds on a worker thread and hands the folders to the model in batches on
 // the thread that owns this object, so the window keeps painting (and its other commands keep
@@ -35,15 +35,15 @@ class SubfolderAdder final : public QObject
     Q_OBJECT
 
 public:
-    enum class Depth { Immediate, Recursive };
+    using Depth = ScanDepth;
 
     // `model` must outlive this object.
     explicit SubfolderAdder(FolderListModel &model, QObject *parent = nullptr);
     ~SubfolderAdder() override; // stops a running scan and waits for its thread
     Q_DISABLE_COPY_MOVE(SubfolderAdder)
 
-    // Queues the request; false (and nothing happens) when `klasor` is blank.
-    bool add(const QString &klasor, Depth depth);
+    // Queues the request; false (and nothing happens) when `folder` is blank.
+    bool add(const QString &folder, Depth depth);
     // Ends the running request and drops the waiting ones; rows already added stay.
     void cancel();
     bool isBusy() const { return m_thread != nullptr; }
@@ -58,11 +58,11 @@ Q_SIGNALS:
     void busyChanged(bool busy);
     void rowsAdded(int rows);
     // One per request, also a cancelled one: the place to rewrite the job file.
-    void finished(const QString &klasor, int rowsAdded, bool cancelled);
+    void finished(const QString &folder, int rowsAdded, bool cancelled);
 
 private:
     struct Request {
-        QString klasor;
+        QString folder;
         Depth depth;
     };
 

@@ -18,7 +18,7 @@ bool namesExistingFolder(const QString &value)
 
 QString EnvironmentFolders::caption(qsizetype k) const
 {
-    return EnvVarNames.at(k) + QStringLiteral("= ") + EnvVarValues.at(k);
+    return names.at(k) + QStringLiteral("= ") + values.at(k);
 }
 
 QString EnvironmentFolders::actionText(qsizetype k) const
@@ -28,21 +28,21 @@ QString EnvironmentFolders::actionText(qsizetype k) const
     return text;
 }
 
-EnvironmentFolders AddEnvironmentVariables(const std::vector<platform::EnvironmentEntry> &entries)
+EnvironmentFolders findEnvironmentFolders(const std::vector<platform::EnvironmentEntry> &entries)
 {
     EnvironmentFolders held;
     for (const platform::EnvironmentEntry &entry : entries) {
         if (entry.name.isEmpty() || !namesExistingFolder(entry.value))
             continue;
-        held.EnvVarNames.append(entry.name);
-        held.EnvVarValues.append(withoutTrailingSeparator(entry.value));
+        held.names.append(entry.name);
+        held.values.append(withoutTrailingSeparator(entry.value));
     }
     return held;
 }
 
-EnvironmentFolders AddEnvironmentVariables()
+EnvironmentFolders findEnvironmentFolders()
 {
-    return AddEnvironmentVariables(platform::environmentEntries());
+    return findEnvironmentFolders(platform::environmentEntries());
 }
 
 } // namespace quillmere

@@ -55,11 +55,11 @@ QString networkMapped(const QString &line, const platform::NetworkNameResolver &
 
 } // namespace
 
-QStringList EnvironmentVariableDuzelt(const QStringList &input, const EnvironmentFolders &variables)
+QStringList expandEnvironmentVariables(const QStringList &input, const EnvironmentFolders &variables)
 {
     QStringList patterns;
     patterns.reserve(variables.count());
-    for (const QString &name : variables.EnvVarNames)
+    for (const QString &name : variables.names)
         patterns.append(QLatin1Char('%') + name + QLatin1Char('%'));
 
     QStringList output;
@@ -68,14 +68,14 @@ QStringList EnvironmentVariableDuzelt(const QStringList &input, const Environmen
         // Most lines hold no reference at all; this keeps a long list cheap.
         if (line.contains(QLatin1Char('%'))) {
             for (qsizetype k = 0; k < patterns.size(); ++k)
-                line.replace(patterns.at(k), variables.EnvVarValues.at(k), Qt::CaseInsensitive);
+                line.replace(patterns.at(k), variables.values.at(k), Qt::CaseInsensitive);
         }
         output.append(line);
     }
     return output;
 }
 
-QStringList NetworkMappedDuzelt(const QStringList &input, const platform::NetworkNameResolver &resolver)
+QStringList resolveNetworkDrives(const QStringList &input, const platform::NetworkNameResolver &resolver)
 {
     QStringList output;
     output.reserve(input.size());

@@ -9,7 +9,7 @@
 namespace quillmere {
 
 // The recognitions the job file writer applies to all of its lines (the "OutputFolder:" line
-// included), EnvironmentVariableDuzelt first, each only when its option is on. The folder list
+// included), expandEnvironmentVariables first, each only when its option is on. The folder list
 // itself keeps its entries as they were added.
 //
 // Both return the lines rather than one CR LF-joined text: a folder name may itself hold a line
@@ -18,12 +18,12 @@ namespace quillmere {
 // Replaces, in each line, every "%" + name + "%" of a held variable by its folder, names matched
 // without regard to case, one variable after another in the held order (each working on the
 // result of the previous one). References to variables not held stay as written.
-QStringList EnvironmentVariableDuzelt(const QStringList &input, const EnvironmentFolders &variables);
+QStringList expandEnvironmentVariables(const QStringList &input, const EnvironmentFolders &variables);
 
 // Rewrites a line on a mapped network drive ("Z:\Photos" with Z: mapped to \\server\projects)
 // as the network path ("\\server\projects\Photos"). Lines without a drive part, on local
 // drives, on drives the resolver does not know, or already network paths stay as they are.
-QStringList NetworkMappedDuzelt(const QStringList &input,
+QStringList resolveNetworkDrives(const QStringList &input,
                                 const platform::NetworkNameResolver &resolver = platform::systemNetworkNames());
 
 } // namespace quillmere

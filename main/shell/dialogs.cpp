@@ -1,6 +1,7 @@
 #include "main/shell/dialogs.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QFileDialog>
 #include <QListView>
 #include <QMessageBox>
@@ -8,6 +9,11 @@
 #include <QTreeView>
 
 namespace quillmere {
+
+int Dialogs::runModal(QDialog &dialog)
+{
+    return dialog.exec();
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 namespace quillmere {
@@ -49,6 +50,9 @@ public:
     // The chosen file, empty when cancelled. The save dialog asks before replacing a file.
     virtual QString openFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
+    // Runs a window of the program's own (About, language chooser, ...) modally; its result.
+    // The default simply runs it; wrappers add what must happen around every modal window.
+    virtual int runModal(QDialog &dialog);
 };
 
 // The real dialogs: QMessageBox and QFileDialog.

@@ -1,7 +1,7 @@
 // The `quillmere` program: one main window in which a merge job is put together.
 #include "common/identity.h"
-#include "main/window/appform.h"
-#include "main/window/appformfeatures.h"
+#include "main/window/mainwindow.h"
+#include "main/window/mainwindowfeatures.h"
 #include "main/shell/desktopshell.h"
 #include "main/shell/dialogs.h"
 
@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
 
     quillmere::QtDialogs dialogs;
     quillmere::DesktopShell shell;
-    quillmere::TAppForm window(quillmere::withUpdateCheck(quillmere::withFolderListFeatures({})), dialogs, shell);
+    quillmere::MainWindow window(quillmere::withUpdateCheck(quillmere::withFolderListFeatures({})), dialogs, shell);
     window.show();
     return QApplication::exec();
 }

@@ -2,7 +2,7 @@
 // blank, the layout, the desktop files through their validators, and the installed programs run
 // from there by a user who cannot write the installation.
 #include "installtree.h"
-#include "main/window/appform.h"
+#include "main/window/mainwindow.h"
 #include "main/window/fakes.h"
 #include "versioninfo.h"
 
@@ -101,9 +101,9 @@ int pressMergeFor(int argc, char **argv)
     QApplication application(argc, argv);
     FakeDialogs dialogs;
     FakeShell shell;
-    AppFormContext context;
+    MainWindowContext context;
     context.programFolder = QString::fromLocal8Bit(argv[2]);
-    TAppForm form(context, dialogs, shell);
+    MainWindow form(context, dialogs, shell);
     form.runCommandLine({QString::fromLocal8Bit(argv[3])});
     for (const MessageRequest &message : dialogs.messages)
         std::printf("message: %s\n", qPrintable(QString(message.message).replace(QLatin1Char('\n'), QLatin1Char(' '))));

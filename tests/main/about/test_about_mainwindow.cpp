@@ -1,7 +1,7 @@
 // Help > "About..." in the main window: the about window opens modally with the program's identity,
 // Stay on Top is off while it is open and on again after it closed.
 #include "main/about/aboutwindow.h"
-#include "main/window/appformfixture.h"
+#include "main/window/mainwindowfixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,11 +27,11 @@ private Q_SLOTS:
     void opensModallyWithStayOnTopSuspended()
     {
         QFETCH(bool, stayOnTop);
-        AppFormFixture fx;
+        MainWindowFixture fx;
         fx.placeWorker();
         fx.writeFile("settings.ini", stayOnTop ? "[Settings]\nStayOnTop=1\n" : "[Settings]\nStayOnTop=0\n");
         fx.writeFile("license.txt", "MIT License\n");
-        TAppForm &form = fx.create();
+        MainWindow &form = fx.create();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);
@@ -55,12 +55,12 @@ private Q_SLOTS:
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         });
-        form.menus().About1->trigger();
+        menusOf(form).aboutAction->trigger();
 
         QVERIFY(seen);
         QVERIFY(!topmostWhileOpen);
-        QCOMPARE(title, "About " + form.identity().productName);
-        QCOMPARE(product, form.identity().productName + " " + form.identity().appVersion);
+        QCOMPARE(title, "About " + identityOf(readVersionStrings(Program::Main)).productName);
+        QCOMPARE(product, identityOf(readVersionStrings(Program::Main)).productName + " " + identityOf(readVersionStrings(Program::Main)).appVersion);
         QCOMPARE(fx.shell.viewedFiles, QStringList(fx.path("license.txt")));
         QCOMPARE(fx.dialogs.messages.size(), 0);
         QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), stayOnTop);

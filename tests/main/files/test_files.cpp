@@ -61,7 +61,7 @@ QStringList entriesAfterLoading(const QByteArray &bytes)
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     writeBytes(path, bytes);
     FolderListModel model;
-    const FileResult loaded = DosyaYukle(model, path);
+    const FileResult loaded = loadListFile(model, path);
     return loaded.ok ? model.entries() : QStringList{QStringLiteral("<failed>")};
 }
 
@@ -98,14 +98,14 @@ private Q_SLOTS:
                                              "\xE2\x82\xAC\r\n"));
 
         FolderListModel model;
-        QVERIFY(DosyaYukle(model, path).ok);
+        QVERIFY(loadListFile(model, path).ok);
         QCOMPARE(model.entries(), entries);
 
         // An empty list writes only the byte-order mark, and loading that adds nothing.
         QVERIFY(saveListFile(path, {}).ok);
         QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF"));
         model.clear();
-        QVERIFY(DosyaYukle(model, path).ok);
+        QVERIFY(loadListFile(model, path).ok);
         QCOMPARE(model.count(), 0);
     }
 
@@ -147,9 +147,9 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("list.txt"));
         writeBytes(path, "/b\r\n/a\r\n/c\r\n");
         FolderListModel model;
-        model.Ekle(QStringLiteral("/a"));
-        model.Ekle(QStringLiteral("/z"));
-        QVERIFY(DosyaYukle(model, path).ok);
+        model.addEntry(QStringLiteral("/a"));
+        model.addEntry(QStringLiteral("/z"));
+        QVERIFY(loadListFile(model, path).ok);
         QCOMPARE(model.entries(), (QStringList{"/a", "/z", "/b", "/c"}));
     }
 
@@ -175,8 +175,8 @@ private Q_SLOTS:
         const QString path = name.isEmpty() ? QString() : dir.filePath(name);
 
         FolderListModel model;
-        model.Ekle(QStringLiteral("/kept"));
-        const FileResult loaded = DosyaYukle(model, path);
+        model.addEntry(QStringLiteral("/kept"));
+        const FileResult loaded = loadListFile(model, path);
         QVERIFY(!loaded.ok);
         QVERIFY2(loaded.errorText.contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(loaded.errorText));
         QCOMPARE(model.entries(), QStringList{QStringLiteral("/kept")});
@@ -288,8 +288,8 @@ private Q_SLOTS:
                                              : ExistingFiles::Overwrite,
                                          {QStringLiteral("/old")}, QStringLiteral("/old target"));
         FolderListModel model;
-        model.Ekle(QStringLiteral("/old"));
-        const OperationFileRead read = IslemDosyasiYukle(model, path, current);
+        model.addEntry(QStringLiteral("/old"));
+        const OperationFileRead read = loadOperationFile(model, path, current);
         QVERIFY(read.ok);
         QCOMPARE(read.job, saved);
         QCOMPARE(model.entries(), saved.sources);
@@ -357,21 +357,21 @@ private Q_SLOTS:
         QCOMPARE(parseOperationFile(lines, current), expected);
     }
 
-    void operationFile_loadAppliesEkleAndKeepsStateOnError()
+    void operationFile_loadAddsEntriesAndKeepsStateOnError()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("dup.tjob"));
         writeBytes(path, "[SOURCE]\n/a\n/b/\n/a\n/b\n");
         FolderListModel model;
-        model.Ekle(QStringLiteral("/old"));
+        model.addEntry(QStringLiteral("/old"));
         OperationJob current;
         current.target = QStringLiteral("/keep");
-        const OperationFileRead read = IslemDosyasiYukle(model, path, current);
+        const OperationFileRead read = loadOperationFile(model, path, current);
         QVERIFY(read.ok);
         QCOMPARE(model.entries(), (QStringList{"/a", "/b"}));
         QCOMPARE(read.job.target, QStringLiteral("/keep"));
 
-        const OperationFileRead failed = IslemDosyasiYukle(model, dir.filePath(QStringLiteral("none.tjob")), current);
+        const OperationFileRead failed = loadOperationFile(model, dir.filePath(QStringLiteral("none.tjob")), current);
         QVERIFY(!failed.ok);
         QVERIFY(!failed.errorText.isEmpty());
         QCOMPARE(failed.job, current);
@@ -422,7 +422,7 @@ private Q_SLOTS:
         QCOMPARE(split.size(), dir.path().count(QLatin1Char(' ')) + 2);
 
         FolderListModel model;
-        model.Ekle(QStringLiteral("/old"));
+        model.addEntry(QStringLiteral("/old"));
         const CommandLineLoad loaded = loadCommandLine(split, model, OperationJob());
         QVERIFY2(loaded.ok, qPrintable(loaded.errorText));
         QCOMPARE(int(loaded.request.kind), int(CommandLinePath::Kind::OperationFile));
@@ -502,9 +502,9 @@ private Q_SLOTS:
         QCOMPARE(pastedEntries(nothing), QStringList());
 
         FolderListModel model;
-        model.Ekle(QStringLiteral("/two"));
-        QCOMPARE(Paste(model, text), 2);
-        QCOMPARE(Paste(model, copied), 3);
+        model.addEntry(QStringLiteral("/two"));
+        QCOMPARE(pasteEntries(model, text), 2);
+        QCOMPARE(pasteEntries(model, copied), 3);
         QCOMPARE(model.entries(), (QStringList{"/two", "/one", "/three"} + paths));
     }
 

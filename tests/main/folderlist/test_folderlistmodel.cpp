@@ -11,9 +11,9 @@ class TestFolderListModel final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void ekle_data();
-    void ekle();
-    void ekleAll_skipsDuplicatesInsideTheBatch();
+    void addEntry_data();
+    void addEntry();
+    void addEntries_skipsDuplicatesInsideTheBatch();
     void restoredDuplicates_keepTheCheckRightAfterRemoval_data();
     void restoredDuplicates_keepTheCheckRightAfterRemoval();
     void removal_thenReAdd_appendsAtTheEnd();
@@ -21,7 +21,7 @@ private Q_SLOTS:
     void popupGuard();
 };
 
-void TestFolderListModel::ekle_data()
+void TestFolderListModel::addEntry_data()
 {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QString>("added");
@@ -43,33 +43,33 @@ void TestFolderListModel::ekle_data()
     QTest::newRow("variable reference as written") << data << "%HOME%/x" << QStringList{"/data", "%HOME%/x"};
 }
 
-void TestFolderListModel::ekle()
+void TestFolderListModel::addEntry()
 {
     QFETCH(QStringList, present);
     QFETCH(QString, added);
     QFETCH(QStringList, expected);
 
     FolderListModel model;
-    model.ekleAll(present);
-    const bool wasAdded = model.Ekle(added);
+    model.addEntries(present);
+    const bool wasAdded = model.addEntry(added);
     QCOMPARE(model.entries(), expected);
     QCOMPARE(wasAdded, expected.size() > present.size());
     QCOMPARE(model.rowCount(), int(expected.size()));
     QCOMPARE(model.data(model.index(model.rowCount() - 1, 0), Qt::DisplayRole).toString(), expected.last());
 }
 
-void TestFolderListModel::ekleAll_skipsDuplicatesInsideTheBatch()
+void TestFolderListModel::addEntries_skipsDuplicatesInsideTheBatch()
 {
     FolderListModel model;
-    model.Ekle(QStringLiteral("/b"));
-    QCOMPARE(model.ekleAll({"/a", "/a/", "/b", "/c", "/A"}), 3);
+    model.addEntry(QStringLiteral("/b"));
+    QCOMPARE(model.addEntries({"/a", "/a/", "/b", "/c", "/A"}), 3);
     QCOMPARE(model.entries(), (QStringList{"/b", "/a", "/c", "/A"}));
 }
 
 void TestFolderListModel::restoredDuplicates_keepTheCheckRightAfterRemoval_data()
 {
     QTest::addColumn<QList<int>>("removed");
-    QTest::addColumn<bool>("ekleAccepted");
+    QTest::addColumn<bool>("addAccepted");
 
     // Rows restored from the job file: /a, /b, /a (the job file may hold duplicates).
     QTest::newRow("one of two copies removed") << QList<int>{0} << false;
@@ -82,25 +82,25 @@ void TestFolderListModel::restoredDuplicates_keepTheCheckRightAfterRemoval_data(
 void TestFolderListModel::restoredDuplicates_keepTheCheckRightAfterRemoval()
 {
     QFETCH(QList<int>, removed);
-    QFETCH(bool, ekleAccepted);
+    QFETCH(bool, addAccepted);
 
     FolderListModel model;
     model.appendUnchecked({"/a", "/b", "/a"});
     model.removeRowsAt(removed);
-    QCOMPARE(model.Ekle(QStringLiteral("/a")), ekleAccepted);
-    QCOMPARE(model.containsEntry(QStringLiteral("/a")), true);
-    QVERIFY(!model.Ekle(QStringLiteral("/b")));
+    QCOMPARE(model.addEntry(QStringLiteral("/a")), addAccepted);
+    QVERIFY(model.entries().contains(QStringLiteral("/a")));
+    QVERIFY(!model.addEntry(QStringLiteral("/b")));
 }
 
 void TestFolderListModel::removal_thenReAdd_appendsAtTheEnd()
 {
     FolderListModel model;
-    model.ekleAll({"/a", "/b", "/c"});
+    model.addEntries({"/a", "/b", "/c"});
     model.removeRowsAt({1});
-    QVERIFY(model.Ekle(QStringLiteral("/b")));
+    QVERIFY(model.addEntry(QStringLiteral("/b")));
     QCOMPARE(model.entries(), (QStringList{"/a", "/c", "/b"}));
     model.clear();
-    QVERIFY(model.Ekle(QStringLiteral("/a")));
+    QVERIFY(model.addEntry(QStringLiteral("/a")));
     QCOMPARE(model.count(), 1);
 }
 

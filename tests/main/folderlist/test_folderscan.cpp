@@ -49,8 +49,8 @@ class TestFolderScan final : public QObject
 private Q_SLOTS:
     void subfolderAdd_data();
     void subfolderAdd();
-    void addAllFoldersInDir_depth_data();
-    void addAllFoldersInDir_depth();
+    void scanFolders_depth_data();
+    void scanFolders_depth();
     void subfolderAdd_skipsListedFoldersAndAppends();
     void subfolderAdd_blankFolderDoesNothing();
     void subfolderAdd_fileSystemRoot();
@@ -109,43 +109,43 @@ void TestFolderScan::subfolderAdd()
     QVERIFY(dir.isValid());
     const auto cleanup = qScopeGuard([&dir] { removeTree(dir.path()); });
     QVERIFY(makeTree(dir.path(), tree));
-    const QString klasor = under(dir.path(), chosen);
+    const QString chosenFolder = under(dir.path(), chosen);
 
     FolderListModel model;
     QStringList scanned;
-    const int added = recursive ? IciceAltKlasorlerEkle2(model, klasor, scanned)
-                                : AltKlasorlerEkle2(model, klasor, scanned);
+    const int added = addSubfolders(model, chosenFolder, recursive ? ScanDepth::AllLevels : ScanDepth::OneLevel,
+                                    scanned);
     QCOMPARE(model.entries(), prefixed(dir.path(), expected));
     QCOMPARE(added, int(expected.size()));
-    // ScannedFolders keeps the scan as collected: trailing separators, the chosen folder first.
+    // scannedFolders keeps the scan as collected: trailing separators, the chosen folder first.
     for (const QString &folder : scanned)
         QVERIFY2(folder.endsWith(QLatin1Char('/')), qPrintable(folder));
     if (!scanned.isEmpty())
-        QCOMPARE(scanned.first(), withTrailingSlash(klasor));
+        QCOMPARE(scanned.first(), withTrailingSlash(chosenFolder));
 }
 
-void TestFolderScan::addAllFoldersInDir_depth_data()
+void TestFolderScan::scanFolders_depth_data()
 {
-    QTest::addColumn<int>("derinlik");
+    QTest::addColumn<ScanDepth>("depth");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("1: the folder and its children") << 1 << QStringList{"", "A/", "b/", "C/", "linkToA/"};
-    QTest::newRow("0: every depth") << 0 << QStringList{"", "A/", "A/.hidden/", "A/a1/", "A/a1/deep/", "b/",
-                                                        "C/", "C/c1/", "linkToA/", "linkToA/.hidden/",
-                                                        "linkToA/a1/", "linkToA/a1/deep/"};
-    QTest::newRow("2: the folder alone") << 2 << QStringList{""};
-    QTest::newRow("-1: the folder alone") << -1 << QStringList{""};
+    QTest::newRow("one level: the folder and its children")
+        << ScanDepth::OneLevel << QStringList{"", "A/", "b/", "C/", "linkToA/"};
+    QTest::newRow("all levels") << ScanDepth::AllLevels
+                                << QStringList{"", "A/", "A/.hidden/", "A/a1/", "A/a1/deep/", "b/", "C/", "C/c1/",
+                                               "linkToA/", "linkToA/.hidden/", "linkToA/a1/", "linkToA/a1/deep/"};
+    QTest::newRow("the folder alone") << ScanDepth::FolderOnly << QStringList{""};
 }
 
-void TestFolderScan::addAllFoldersInDir_depth()
+void TestFolderScan::scanFolders_depth()
 {
-    QFETCH(int, derinlik);
+    QFETCH(ScanDepth, depth);
     QFETCH(QStringList, expected);
 
     QTemporaryDir dir;
     QVERIFY(makeTree(dir.path(), baseTree()));
     QStringList scanned{QStringLiteral("earlier")};
-    AddAllFoldersInDir(dir.path(), derinlik, scanned);
+    scanFolders(dir.path(), depth, scanned);
     QStringList expectedPaths{QStringLiteral("earlier")};
     for (const QString &relative : expected)
         expectedPaths.append(dir.path() + QLatin1Char('/') + relative);
@@ -157,9 +157,9 @@ void TestFolderScan::subfolderAdd_skipsListedFoldersAndAppends()
     QTemporaryDir dir;
     QVERIFY(makeTree(dir.path(), baseTree()));
     FolderListModel model;
-    model.ekleAll({QStringLiteral("/elsewhere"), dir.path() + QStringLiteral("/b/")});
+    model.addEntries({QStringLiteral("/elsewhere"), dir.path() + QStringLiteral("/b/")});
     QStringList scanned;
-    QCOMPARE(AltKlasorlerEkle2(model, dir.path(), scanned), 3);
+    QCOMPARE(addSubfolders(model, dir.path(), ScanDepth::OneLevel, scanned), 3);
     QCOMPARE(model.entries(), QStringList{"/elsewhere"} + prefixed(dir.path(), {"b", "A", "C", "linkToA"}));
 }
 
@@ -167,7 +167,7 @@ void TestFolderScan::subfolderAdd_blankFolderDoesNothing()
 {
     FolderListModel model;
     QStringList scanned{QStringLiteral("/kept/")};
-    QCOMPARE(IciceAltKlasorlerEkle2(model, QStringLiteral("  "), scanned), 0);
+    QCOMPARE(addSubfolders(model, QStringLiteral("  "), ScanDepth::AllLevels, scanned), 0);
     QCOMPARE(scanned, QStringList{"/kept/"});
     QCOMPARE(model.count(), 0);
 }
@@ -176,7 +176,7 @@ void TestFolderScan::subfolderAdd_fileSystemRoot()
 {
     FolderListModel model;
     QStringList scanned;
-    AltKlasorlerEkle2(model, QStringLiteral("/"), scanned);
+    addSubfolders(model, QStringLiteral("/"), ScanDepth::OneLevel, scanned);
     const QStringList entries = model.entries();
     QVERIFY(entries.contains(QStringLiteral("/tmp")));
     QVERIFY(!entries.contains(QStringLiteral("/")));
@@ -197,7 +197,7 @@ void TestFolderScan::recursiveAdd_unlistableFolderEndsItsBranch()
     if (::geteuid() != 0) {
         FolderListModel model;
         QStringList scanned;
-        IciceAltKlasorlerEkle2(model, dir.path(), scanned);
+        addSubfolders(model, dir.path(), ScanDepth::AllLevels, scanned);
         ::chmod(QFile::encodeName(dir.path() + QStringLiteral("/B")).constData(), 0755);
         QCOMPARE(model.entries(), expected);
         return;
@@ -241,7 +241,7 @@ void TestFolderScan::adder_matchesTheBlockingScan()
 
     FolderListModel expected;
     QStringList scanned;
-    recursive ? IciceAltKlasorlerEkle2(expected, dir.path(), scanned) : AltKlasorlerEkle2(expected, dir.path(), scanned);
+    addSubfolders(expected, dir.path(), recursive ? ScanDepth::AllLevels : ScanDepth::OneLevel, scanned);
 
     FolderListModel model;
     SubfolderAdder adder(model);
@@ -249,7 +249,7 @@ void TestFolderScan::adder_matchesTheBlockingScan()
     QSignalSpy busy(&adder, &SubfolderAdder::busyChanged);
     QSignalSpy finished(&adder, &SubfolderAdder::finished);
     QSignalSpy batches(&adder, &SubfolderAdder::rowsAdded);
-    QVERIFY(adder.add(dir.path(), recursive ? SubfolderAdder::Depth::Recursive : SubfolderAdder::Depth::Immediate));
+    QVERIFY(adder.add(dir.path(), recursive ? SubfolderAdder::Depth::AllLevels : SubfolderAdder::Depth::OneLevel));
     QVERIFY(adder.isBusy());
     QVERIFY(finished.wait(20000));
 
@@ -277,9 +277,9 @@ void TestFolderScan::adder_runsQueuedRequestsInOrder()
     FolderListModel model;
     SubfolderAdder adder(model);
     QSignalSpy finished(&adder, &SubfolderAdder::finished);
-    QVERIFY(!adder.add(QStringLiteral(" "), SubfolderAdder::Depth::Recursive));
-    QVERIFY(adder.add(dir.path() + QStringLiteral("/A"), SubfolderAdder::Depth::Recursive));
-    QVERIFY(adder.add(dir.path() + QStringLiteral("/C"), SubfolderAdder::Depth::Immediate));
+    QVERIFY(!adder.add(QStringLiteral(" "), SubfolderAdder::Depth::AllLevels));
+    QVERIFY(adder.add(dir.path() + QStringLiteral("/A"), SubfolderAdder::Depth::AllLevels));
+    QVERIFY(adder.add(dir.path() + QStringLiteral("/C"), SubfolderAdder::Depth::OneLevel));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
     QCOMPARE(model.entries(), prefixed(dir.path(), {"A/.hidden", "A/a1", "A/a1/deep", "C/c1"}));
     QCOMPARE(adder.scannedFolders(), prefixed(dir.path(), {"C/", "C/c1/"}));
@@ -293,8 +293,8 @@ void TestFolderScan::adder_cancelStopsAddingAtOnce()
     SubfolderAdder adder(model);
     QSignalSpy busy(&adder, &SubfolderAdder::busyChanged);
     QSignalSpy finished(&adder, &SubfolderAdder::finished);
-    adder.add(dir.path(), SubfolderAdder::Depth::Recursive);
-    adder.add(dir.path() + QStringLiteral("/A"), SubfolderAdder::Depth::Recursive);
+    adder.add(dir.path(), SubfolderAdder::Depth::AllLevels);
+    adder.add(dir.path() + QStringLiteral("/A"), SubfolderAdder::Depth::AllLevels);
     adder.cancel(); // before the event loop ran: no batch has reached the model yet
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.first().at(2).toBool(), true);
@@ -313,7 +313,7 @@ void TestFolderScan::adder_destroyedWhileScanning()
     FolderListModel model;
     {
         SubfolderAdder adder(model);
-        adder.add(dir.path(), SubfolderAdder::Depth::Recursive);
+        adder.add(dir.path(), SubfolderAdder::Depth::AllLevels);
     }
     QTest::qWait(20); // posted batches of the gone adder must not arrive
     QCOMPARE(model.count(), 0);
@@ -324,7 +324,7 @@ static int runChildScan(const QString &folder)
 {
     FolderListModel model;
     QStringList scanned;
-    IciceAltKlasorlerEkle2(model, folder, scanned);
+    addSubfolders(model, folder, ScanDepth::AllLevels, scanned);
     for (const QString &entry : model.entries())
         std::printf("%s\n", entry.toUtf8().constData());
     return 0;

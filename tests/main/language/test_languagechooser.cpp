@@ -6,7 +6,7 @@
 #include "main/language/flagcombobox.h"
 #include "main/language/languagechoice.h"
 #include "main/language/languagechooser.h"
-#include "main/window/appformfixture.h"
+#include "main/window/mainwindowfixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -379,10 +379,10 @@ void TestLanguageChooser::captions_translatedInTheLoadedLanguage()
 // Help > "Language..." opens the chooser modally with Stay on Top suspended, and restores it.
 void TestLanguageChooser::mainWindow_languageItemOpensTheChooser()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\n");
-    TAppForm &form = fx.create(featureContext());
+    MainWindow &form = fx.create(featureContext());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     bool seen = false;
@@ -404,7 +404,7 @@ void TestLanguageChooser::mainWindow_languageItemOpensTheChooser()
             other->close();
     });
     poll.start(10);
-    form.menus().Language1->trigger();
+    menusOf(form).languageAction->trigger();
     QVERIFY(seen);
     QVERIFY(!topmostWhileOpen);
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -416,12 +416,12 @@ void TestLanguageChooser::mainWindow_languageItemOpensTheChooser()
 // A restart chosen in the chooser ends the program as Exit does: open workers keep running.
 void TestLanguageChooser::mainWindow_restartLeavesWorkersRunning()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     QVERIFY(QDir().mkpath(fx.path("Languages")));
     QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt",
                         fx.path("Languages/German.lang.txt")));
-    TAppForm &form = fx.create(featureContext());
+    MainWindow &form = fx.create(featureContext());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTimer poll;
@@ -438,7 +438,7 @@ void TestLanguageChooser::mainWindow_restartLeavesWorkersRunning()
         chooser->okButton()->click(); // the stand-in person answers Yes
     });
     poll.start(10);
-    form.menus().Language1->trigger();
+    menusOf(form).languageAction->trigger();
     QCOMPARE(fx.shell.endRequests, 1);
     QCOMPARE(fx.setting("LanguageFile"), QString("German.lang.txt"));
     QCOMPARE(fx.shell.restartScripts, QStringList{fx.path("start.sh")});

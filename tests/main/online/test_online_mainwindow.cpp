@@ -3,7 +3,7 @@
 #include "main/online/feedbackwindow.h"
 #include "main/online/updatenotifier.h"
 #include "main/online/updatestore.h"
-#include "main/window/appformfixture.h"
+#include "main/window/mainwindowfixture.h"
 #include "testserver.h"
 
 #include <QAction>
@@ -49,10 +49,10 @@ private Q_SLOTS:
     void updateNotificationsItem_followsTheCheckAndWritesShowUpdate()
     {
         server->answer(CheckPath, Answer::text(NewerVersion));
-        AppFormFixture fx;
+        MainWindowFixture fx;
         fx.placeWorker();
-        TAppForm &form = fx.create(withUpdateCheck(featureContext()));
-        QAction *item = form.menus().UpdateNotifications1;
+        MainWindow &form = fx.create(withUpdateCheck(featureContext()));
+        QAction *item = menusOf(form).updateNotificationsAction;
         QVERIFY(item->isChecked());
         QVERIFY(!item->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(item->isEnabled(), 15000);
@@ -72,11 +72,11 @@ private Q_SLOTS:
 
     void sendFeedback_opensTheWindowWithStayOnTopSuspended()
     {
-        AppFormFixture fx;
+        MainWindowFixture fx;
         fx.placeWorker();
         fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\nRemember=1\n");
-        TAppForm &form = fx.create(featureContext());
-        QVERIFY(form.menus().StayonTop1->isChecked());
+        MainWindow &form = fx.create(featureContext());
+        QVERIFY(menusOf(form).stayOnTopAction->isChecked());
         bool seen = false;
         bool onTopWhileOpen = true;
         QTimer::singleShot(50, [&] {
@@ -86,10 +86,10 @@ private Q_SLOTS:
             if (window)
                 window->reject();
         });
-        form.menus().SendFeedback1->trigger();
+        menusOf(form).sendFeedbackAction->trigger();
         QVERIFY(seen);
         QVERIFY(!onTopWhileOpen);
-        QVERIFY(form.menus().StayonTop1->isChecked());
+        QVERIFY(menusOf(form).stayOnTopAction->isChecked());
         QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(server->requests.isEmpty());
     }
@@ -100,7 +100,7 @@ private Q_SLOTS:
         if (!QFileInfo(built).isExecutable())
             QSKIP("build/bin/quillmere has not been built");
         server->answer(CheckPath, Answer::text(NewerVersion));
-        AppFormFixture fx;
+        MainWindowFixture fx;
         fx.placeWorker();
         QVERIFY(QFile::copy(built, fx.path("quillmere")));
         const QString root = fx.root.path();

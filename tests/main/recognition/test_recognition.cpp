@@ -39,8 +39,8 @@ public:
 EnvironmentFolders heldVariables()
 {
     EnvironmentFolders held;
-    held.EnvVarNames = QStringList{"USERPROFILE", "A", "B", "Data"};
-    held.EnvVarValues = QStringList{"/home/user", "/a", "/b", "Z:\\data"};
+    held.names = QStringList{"USERPROFILE", "A", "B", "Data"};
+    held.values = QStringList{"/home/user", "/a", "/b", "Z:\\data"};
     return held;
 }
 
@@ -53,16 +53,16 @@ class TestRecognition final : public QObject
 private Q_SLOTS:
     void splitEnvironmentEntry_data();
     void splitEnvironmentEntry();
-    void addEnvironmentVariables_holdsExistingAbsoluteFolders();
-    void addEnvironmentVariables_readsTheProcessEnvironment();
+    void findEnvironmentFolders_holdsExistingAbsoluteFolders();
+    void findEnvironmentFolders_readsTheProcessEnvironment();
     void menuText_keepsAmpersands();
-    void environmentVariableDuzelt_data();
-    void environmentVariableDuzelt();
-    void environmentVariableDuzelt_worksInHeldOrder();
-    void networkMappedDuzelt_data();
-    void networkMappedDuzelt();
-    void networkMappedDuzelt_linuxLeavesEveryLine_data();
-    void networkMappedDuzelt_linuxLeavesEveryLine();
+    void expandsEnvironmentVariables_data();
+    void expandsEnvironmentVariables();
+    void expandsEnvironmentVariables_worksInHeldOrder();
+    void resolvesNetworkDrives_data();
+    void resolvesNetworkDrives();
+    void resolvesNetworkDrives_linuxLeavesEveryLine_data();
+    void resolvesNetworkDrives_linuxLeavesEveryLine();
     void jobFileLines_expansionBeforeDriveRewriting();
 };
 
@@ -88,7 +88,7 @@ void TestRecognition::splitEnvironmentEntry()
     QCOMPARE(platform::splitEnvironmentEntry(entry), (EnvironmentEntry{name, value}));
 }
 
-void TestRecognition::addEnvironmentVariables_holdsExistingAbsoluteFolders()
+void TestRecognition::findEnvironmentFolders_holdsExistingAbsoluteFolders()
 {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("one")));
@@ -111,38 +111,38 @@ void TestRecognition::addEnvironmentVariables_holdsExistingAbsoluteFolders()
         {"LINK", dir.path() + QStringLiteral("/linked")},   // a link to a folder counts
         {"ROOT", "/"},                                       // the root keeps its only separator
     };
-    const EnvironmentFolders held = AddEnvironmentVariables(entries);
-    QCOMPARE(held.EnvVarNames, (QStringList{"Second", "first", "LINK", "ROOT"}));
-    QCOMPARE(held.EnvVarValues,
+    const EnvironmentFolders held = findEnvironmentFolders(entries);
+    QCOMPARE(held.names, (QStringList{"Second", "first", "LINK", "ROOT"}));
+    QCOMPARE(held.values,
              (QStringList{dir.path() + QStringLiteral("/two"), one, dir.path() + QStringLiteral("/linked"), "/"}));
     QCOMPARE(held.caption(1), QStringLiteral("first= ") + one);
     QCOMPARE(held.folderToAdd(0), dir.path() + QStringLiteral("/two"));
 }
 
-void TestRecognition::addEnvironmentVariables_readsTheProcessEnvironment()
+void TestRecognition::findEnvironmentFolders_readsTheProcessEnvironment()
 {
     QTemporaryDir dir;
     QVERIFY(qputenv("QUILLMERE_TEST_FOLDER", QFile::encodeName(dir.path() + QStringLiteral("/"))));
     QVERIFY(qputenv("QUILLMERE_TEST_EMPTY", QByteArray()));
-    const EnvironmentFolders held = AddEnvironmentVariables();
+    const EnvironmentFolders held = findEnvironmentFolders();
     qunsetenv("QUILLMERE_TEST_FOLDER");
     qunsetenv("QUILLMERE_TEST_EMPTY");
-    const qsizetype k = held.EnvVarNames.indexOf(QStringLiteral("QUILLMERE_TEST_FOLDER"));
+    const qsizetype k = held.names.indexOf(QStringLiteral("QUILLMERE_TEST_FOLDER"));
     QVERIFY(k >= 0);
-    QCOMPARE(held.EnvVarValues.at(k), dir.path());
-    QVERIFY(!held.EnvVarNames.contains(QStringLiteral("QUILLMERE_TEST_EMPTY")));
+    QCOMPARE(held.values.at(k), dir.path());
+    QVERIFY(!held.names.contains(QStringLiteral("QUILLMERE_TEST_EMPTY")));
 }
 
 void TestRecognition::menuText_keepsAmpersands()
 {
     EnvironmentFolders held;
-    held.EnvVarNames = QStringList{"R&D"};
-    held.EnvVarValues = QStringList{"/srv/R&D"};
+    held.names = QStringList{"R&D"};
+    held.values = QStringList{"/srv/R&D"};
     QCOMPARE(held.caption(0), QStringLiteral("R&D= /srv/R&D"));
     QCOMPARE(held.actionText(0), QStringLiteral("R&&D= /srv/R&&D"));
 }
 
-void TestRecognition::environmentVariableDuzelt_data()
+void TestRecognition::expandsEnvironmentVariables_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
@@ -158,29 +158,29 @@ void TestRecognition::environmentVariableDuzelt_data()
     QTest::newRow("empty line") << "" << "";
 }
 
-void TestRecognition::environmentVariableDuzelt()
+void TestRecognition::expandsEnvironmentVariables()
 {
     QFETCH(QString, line);
     QFETCH(QString, expected);
-    QCOMPARE(EnvironmentVariableDuzelt({line}, heldVariables()), QStringList{expected});
+    QCOMPARE(expandEnvironmentVariables({line}, heldVariables()), QStringList{expected});
 }
 
-void TestRecognition::environmentVariableDuzelt_worksInHeldOrder()
+void TestRecognition::expandsEnvironmentVariables_worksInHeldOrder()
 {
     // A value that holds a later variable's reference is expanded again; an earlier one's is not.
     EnvironmentFolders laterReferenced;
-    laterReferenced.EnvVarNames = QStringList{"X", "B"};
-    laterReferenced.EnvVarValues = QStringList{"/v%B%", "/b"};
-    QCOMPARE(EnvironmentVariableDuzelt({"%X%", "line\nbreak %B%"}, laterReferenced),
+    laterReferenced.names = QStringList{"X", "B"};
+    laterReferenced.values = QStringList{"/v%B%", "/b"};
+    QCOMPARE(expandEnvironmentVariables({"%X%", "line\nbreak %B%"}, laterReferenced),
              (QStringList{"/v/b", "line\nbreak /b"}));
     EnvironmentFolders earlierReferenced;
-    earlierReferenced.EnvVarNames = QStringList{"B", "X"};
-    earlierReferenced.EnvVarValues = QStringList{"/b", "/v%B%"};
-    QCOMPARE(EnvironmentVariableDuzelt({"%X%"}, earlierReferenced), QStringList{"/v%B%"});
-    QCOMPARE(EnvironmentVariableDuzelt({"%X%"}, EnvironmentFolders()), QStringList{"%X%"});
+    earlierReferenced.names = QStringList{"B", "X"};
+    earlierReferenced.values = QStringList{"/b", "/v%B%"};
+    QCOMPARE(expandEnvironmentVariables({"%X%"}, earlierReferenced), QStringList{"/v%B%"});
+    QCOMPARE(expandEnvironmentVariables({"%X%"}, EnvironmentFolders()), QStringList{"%X%"});
 }
 
-void TestRecognition::networkMappedDuzelt_data()
+void TestRecognition::resolvesNetworkDrives_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
@@ -197,15 +197,15 @@ void TestRecognition::networkMappedDuzelt_data()
     QTest::newRow("full path differs, provider not asked") << "W:\\x" << "\\\\alias\\w\\x";
 }
 
-void TestRecognition::networkMappedDuzelt()
+void TestRecognition::resolvesNetworkDrives()
 {
     QFETCH(QString, line);
     QFETCH(QString, expected);
     const FakeNetworkNames names;
-    QCOMPARE(NetworkMappedDuzelt({line}, names), QStringList{expected});
+    QCOMPARE(resolveNetworkDrives({line}, names), QStringList{expected});
 }
 
-void TestRecognition::networkMappedDuzelt_linuxLeavesEveryLine_data()
+void TestRecognition::resolvesNetworkDrives_linuxLeavesEveryLine_data()
 {
     QTest::addColumn<QString>("line");
     QTest::newRow("drive letter") << "Z:\\Photos";
@@ -215,17 +215,17 @@ void TestRecognition::networkMappedDuzelt_linuxLeavesEveryLine_data()
     QTest::newRow("target line") << "OutputFolder:/srv";
 }
 
-void TestRecognition::networkMappedDuzelt_linuxLeavesEveryLine()
+void TestRecognition::resolvesNetworkDrives_linuxLeavesEveryLine()
 {
     QFETCH(QString, line);
-    QCOMPARE(NetworkMappedDuzelt({line}), QStringList{line});
+    QCOMPARE(resolveNetworkDrives({line}), QStringList{line});
 }
 
 void TestRecognition::jobFileLines_expansionBeforeDriveRewriting()
 {
     const FakeNetworkNames names;
     const QStringList lines{"OutputFolder:%A%", "%data%\\x", "Z:\\y"};
-    QCOMPARE(NetworkMappedDuzelt(EnvironmentVariableDuzelt(lines, heldVariables()), names),
+    QCOMPARE(resolveNetworkDrives(expandEnvironmentVariables(lines, heldVariables()), names),
              (QStringList{"OutputFolder:/a", "\\\\server\\projects\\data\\x", "\\\\server\\projects\\y"}));
 }
 

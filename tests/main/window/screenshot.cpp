@@ -2,12 +2,11 @@
 // real X server (xvfb-run) so fonts and style are the desktop's:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/tests/quillmere_screenshot docs/screenshot-main.png
 #include "fakes.h"
-#include "main/window/appform.h"
+#include "main/window/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,18 +28,25 @@ int main(int argc, char *argv[])
     worker.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     worker.close();
 
+    // The sample job as the window restores it at start from its data folder (the program folder).
+    const auto writeFile = [&folder](const char *name, const QByteArray &bytes) {
+        QFile file(folder.path() + QLatin1Char('/') + QLatin1String(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    };
+    writeFile("settings.ini", QByteArray("[Settings]\nOutputFolder=/home/anna/Pictures/All photos\n") +
+                                  (small ? "SmallButtons=1\n" : ""));
+    writeFile("merge.txt", "OutputFolder:/home/anna/Pictures/All photos\r\n"
+                           "/home/anna/Pictures/2023 Holiday\r\n"
+                           "/home/anna/Pictures/2024 Garden\r\n"
+                           "/media/anna/CAMERA/DCIM/100CANON\r\n"
+                           "/media/anna/PHONE/DCIM/Camera\r\n");
+
     FakeDialogs dialogs;
     FakeShell shell;
-    AppFormContext context;
+    MainWindowContext context;
     context.programFolder = folder.path();
-    TAppForm form(context, dialogs, shell);
-    form.widgets().Edit2->setText(QStringLiteral("/home/anna/Pictures/All photos"));
-    form.folderList().ekleAll({QStringLiteral("/home/anna/Pictures/2023 Holiday"),
-                               QStringLiteral("/home/anna/Pictures/2024 Garden"),
-                               QStringLiteral("/media/anna/CAMERA/DCIM/100CANON"),
-                               QStringLiteral("/media/anna/PHONE/DCIM/Camera")});
-    if (small)
-        form.SmallButtons();
+    MainWindow form(context, dialogs, shell);
     form.move(0, 0);
     form.show();
     QTimer::singleShot(800, &application, [&] {

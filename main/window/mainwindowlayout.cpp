@@ -1,6 +1,6 @@
 // The rows of the main window, top to bottom: list, list buttons, the three option groups,
 // the target folder row, the merge button. Lengths are the layout's, given at 96 DPI.
-#include "main/window/appformwidgets.h"
+#include "main/window/mainwindowwidgets.h"
 
 #include "common/translation.h"
 #include "main/window/appicons.h"
@@ -38,7 +38,7 @@ Widget *named(Widget *widget, const char *objectName, const QString &accessibleN
 
 QTableView *buildListView(QAbstractItemModel *model)
 {
-    auto *view = named(new QTableView, "ListView1", translateText("Folders"));
+    auto *view = named(new QTableView, "folderListView", translateText("Folders"));
     view->setModel(model);
     view->setShowGrid(true);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -117,95 +117,98 @@ QWidget *optionRow(QLabel *label, const QList<QWidget *> &controls, Qt::Orientat
     return row;
 }
 
-QWidget *buildButtonRow(AppFormWidgets &w)
+QWidget *buildButtonRow(MainWindowWidgets &w)
 {
-    w.Panel4 = new QWidget;
-    w.Panel4->setObjectName(QStringLiteral("Panel4"));
-    auto *layout = new QHBoxLayout(w.Panel4);
+    w.listButtonRow = new QWidget;
+    w.listButtonRow->setObjectName(QStringLiteral("listButtonRow"));
+    auto *layout = new QHBoxLayout(w.listButtonRow);
     layout->setContentsMargins(0, 2, 0, 2);
     layout->setSpacing(2);
-    w.Button21 = largeButton("Button21", "Add");
-    w.Button22 = largeButton("Button22", "Remove");
-    w.Button23 = largeButton("Button23", "Load");
-    w.Button24 = largeButton("Button24", "Save");
-    w.Button25 = smallButton("Button25", "Add", appIcon("list-add", "add48"));
-    w.Button26 = smallButton("Button26", "Remove Selected", appIcon("list-remove", "delete48"));
-    w.ButtonRemoveAll2 = smallButton("ButtonRemoveAll2", "Remove All", appIcon("user-trash", "trash"));
-    w.Button27 = smallButton("Button27", "Load...", appIcon("document-open", "folder48"));
-    w.Button28 = smallButton("Button28", "Save As...", appIcon("document-save-as", "save48"));
-    for (QWidget *button : {static_cast<QWidget *>(w.Button21), static_cast<QWidget *>(w.Button22),
-                            static_cast<QWidget *>(w.Button23), static_cast<QWidget *>(w.Button24),
-                            static_cast<QWidget *>(w.Button25), static_cast<QWidget *>(w.Button26),
-                            static_cast<QWidget *>(w.ButtonRemoveAll2), static_cast<QWidget *>(w.Button27),
-                            static_cast<QWidget *>(w.Button28)})
+    w.addButton = largeButton("addButton", "Add");
+    w.removeButton = largeButton("removeButton", "Remove");
+    w.loadButton = largeButton("loadButton", "Load");
+    w.saveButton = largeButton("saveButton", "Save");
+    w.smallAddButton = smallButton("smallAddButton", "Add", appIcon("list-add", "add48"));
+    w.smallRemoveSelectedButton =
+        smallButton("smallRemoveSelectedButton", "Remove Selected", appIcon("list-remove", "delete48"));
+    w.smallRemoveAllButton = smallButton("smallRemoveAllButton", "Remove All", appIcon("user-trash", "trash"));
+    w.smallLoadButton = smallButton("smallLoadButton", "Load...", appIcon("document-open", "folder48"));
+    w.smallSaveAsButton = smallButton("smallSaveAsButton", "Save As...", appIcon("document-save-as", "save48"));
+    for (QWidget *button : {static_cast<QWidget *>(w.addButton), static_cast<QWidget *>(w.removeButton),
+                            static_cast<QWidget *>(w.loadButton), static_cast<QWidget *>(w.saveButton),
+                            static_cast<QWidget *>(w.smallAddButton),
+                            static_cast<QWidget *>(w.smallRemoveSelectedButton),
+                            static_cast<QWidget *>(w.smallRemoveAllButton), static_cast<QWidget *>(w.smallLoadButton),
+                            static_cast<QWidget *>(w.smallSaveAsButton)})
         layout->addWidget(button);
     layout->addStretch(1);
-    return w.Panel4;
+    return w.listButtonRow;
 }
 
-QWidget *buildMethodRow(AppFormWidgets &w, QWidget *owner)
+QWidget *buildMethodRow(MainWindowWidgets &w, QWidget *owner)
 {
     auto *group = new QButtonGroup(owner);
-    w.LabelMethod = rowLabel("LabelMethod", "Method:");
-    w.RadioButtonCopy = radio("RadioButtonCopy", "Copy", group);
-    w.RadioButtonMove = radio("RadioButtonMove", "Move", group);
-    w.RadioButtonCopy->setChecked(true);
-    return optionRow(w.LabelMethod, {w.RadioButtonCopy, w.RadioButtonMove}, Qt::Horizontal);
+    w.methodLabel = rowLabel("methodLabel", "Method:");
+    w.copyRadio = radio("copyRadio", "Copy", group);
+    w.moveRadio = radio("moveRadio", "Move", group);
+    w.copyRadio->setChecked(true);
+    return optionRow(w.methodLabel, {w.copyRadio, w.moveRadio}, Qt::Horizontal);
 }
 
-QWidget *buildMergeTypeRow(AppFormWidgets &w, QWidget *owner)
+QWidget *buildMergeTypeRow(MainWindowWidgets &w, QWidget *owner)
 {
     auto *group = new QButtonGroup(owner);
-    w.LabelMergeType = rowLabel("LabelMergeType", "Merge Type:");
-    w.RadioButtonRoot = radio("RadioButtonRoot", "Merge all files into the root of the target folder", group);
-    w.RadioButtonPreserve = radio("RadioButtonPreserve", "Preserve folder structure", group);
-    w.RadioButtonRoot->setChecked(true);
-    return optionRow(w.LabelMergeType, {w.RadioButtonRoot, w.RadioButtonPreserve}, Qt::Vertical);
+    w.mergeTypeLabel = rowLabel("mergeTypeLabel", "Merge Type:");
+    w.intoRootRadio = radio("intoRootRadio", "Merge all files into the root of the target folder", group);
+    w.preserveStructureRadio = radio("preserveStructureRadio", "Preserve folder structure", group);
+    w.intoRootRadio->setChecked(true);
+    return optionRow(w.mergeTypeLabel, {w.intoRootRadio, w.preserveStructureRadio}, Qt::Vertical);
 }
 
-QWidget *buildExistingFilesRow(AppFormWidgets &w, QWidget *owner)
+QWidget *buildExistingFilesRow(MainWindowWidgets &w, QWidget *owner)
 {
     auto *group = new QButtonGroup(owner);
-    w.LabelExistingFiles = rowLabel("LabelExistingFiles", "Existing Files:");
-    w.RadioButton2 = radio("RadioButton2", "Create numbered copy", group);
-    w.RadioButton1 = radio("RadioButton1", "Preserve original file", group);
-    w.RadioButton3 = radio("RadioButton3", "Overwrite", group);
-    w.RadioButton2->setChecked(true);
-    return optionRow(w.LabelExistingFiles, {w.RadioButton2, w.RadioButton1, w.RadioButton3}, Qt::Vertical);
+    w.existingFilesLabel = rowLabel("existingFilesLabel", "Existing Files:");
+    w.numberedCopyRadio = radio("numberedCopyRadio", "Create numbered copy", group);
+    w.preserveOriginalRadio = radio("preserveOriginalRadio", "Preserve original file", group);
+    w.overwriteRadio = radio("overwriteRadio", "Overwrite", group);
+    w.numberedCopyRadio->setChecked(true);
+    return optionRow(w.existingFilesLabel, {w.numberedCopyRadio, w.preserveOriginalRadio, w.overwriteRadio},
+                     Qt::Vertical);
 }
 
-QWidget *buildTargetRow(AppFormWidgets &w)
+QWidget *buildTargetRow(MainWindowWidgets &w)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(LabelLeftMargin, 4, 0, 6);
     layout->setSpacing(4);
-    w.LabelTarget = rowLabel("LabelTarget", "Target Folder:");
-    w.Edit2 = named(new QLineEdit, "Edit2", translateText("Target Folder:"));
-    QFont font = w.Edit2->font();
+    w.targetFolderLabel = rowLabel("targetFolderLabel", "Target Folder:");
+    w.targetFolderEdit = named(new QLineEdit, "targetFolderEdit", translateText("Target Folder:"));
+    QFont font = w.targetFolderEdit->font();
     font.setPointSize(TargetFontPoints);
-    w.Edit2->setFont(font);
-    w.LabelTarget->setBuddy(w.Edit2);
+    w.targetFolderEdit->setFont(font);
+    w.targetFolderLabel->setBuddy(w.targetFolderEdit);
     const QString openHint = translateText("Open Folder Location...");
-    w.ButtonOpenTarget = named(new QToolButton, "ButtonOpenTarget", openHint);
-    w.ButtonOpenTarget->setIcon(appIcon("folder-open", "load48"));
-    w.ButtonOpenTarget->setToolTip(openHint);
-    w.Button3 = named(new QPushButton(translateText("Browse...")), "Button3", translateText("Browse..."));
-    const int height = w.Edit2->sizeHint().height() + 2;
-    w.Edit2->setFixedHeight(height);
-    w.ButtonOpenTarget->setFixedSize(height, height);
-    w.Button3->setFixedHeight(height);
-    layout->addWidget(w.LabelTarget);
-    layout->addWidget(w.Edit2, 1);
-    layout->addWidget(w.ButtonOpenTarget);
-    layout->addWidget(w.Button3);
+    w.openTargetButton = named(new QToolButton, "openTargetButton", openHint);
+    w.openTargetButton->setIcon(appIcon("folder-open", "load48"));
+    w.openTargetButton->setToolTip(openHint);
+    w.browseButton = named(new QPushButton(translateText("Browse...")), "browseButton", translateText("Browse..."));
+    const int height = w.targetFolderEdit->sizeHint().height() + 2;
+    w.targetFolderEdit->setFixedHeight(height);
+    w.openTargetButton->setFixedSize(height, height);
+    w.browseButton->setFixedHeight(height);
+    layout->addWidget(w.targetFolderLabel);
+    layout->addWidget(w.targetFolderEdit, 1);
+    layout->addWidget(w.openTargetButton);
+    layout->addWidget(w.browseButton);
     return row;
 }
 
 QPushButton *buildMergeButton()
 {
     const QString caption = translateText("QUILLMERE INTO ONE");
-    auto *button = named(new QPushButton(caption), "ButtonMerge", caption);
+    auto *button = named(new QPushButton(caption), "mergeButton", caption);
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);
@@ -216,15 +219,15 @@ QPushButton *buildMergeButton()
 
 } // namespace
 
-AppFormWidgets buildAppFormWidgets(QWidget *central, QAbstractItemModel *folderList)
+MainWindowWidgets buildMainWindowWidgets(QWidget *central, QAbstractItemModel *folderList)
 {
-    AppFormWidgets w;
+    MainWindowWidgets w;
     auto *rows = new QVBoxLayout(central);
     // A small frame of space keeps the list and the merge button off the window's edges.
     rows->setContentsMargins(4, 4, 4, 4);
     rows->setSpacing(0);
-    w.ListView1 = buildListView(folderList);
-    rows->addWidget(w.ListView1, 1);
+    w.folderListView = buildListView(folderList);
+    rows->addWidget(w.folderListView, 1);
     rows->addWidget(buildButtonRow(w));
     rows->addWidget(separator());
     rows->addWidget(buildMethodRow(w, central));
@@ -234,7 +237,7 @@ AppFormWidgets buildAppFormWidgets(QWidget *central, QAbstractItemModel *folderL
     rows->addWidget(buildExistingFilesRow(w, central));
     rows->addWidget(separator());
     rows->addWidget(buildTargetRow(w));
-    rows->addWidget(w.ButtonMerge = buildMergeButton());
+    rows->addWidget(w.mergeButton = buildMergeButton());
     return w;
 }
 

@@ -1,12 +1,13 @@
-// Window placement: restored at creation (always, whatever Remember Settings says) and
-// written whenever the window's size changes. A move alone writes nothing.
-#include "main/window/appform.h"
+#include "main/window/windowplacement.h"
 
+#include "common/settingsfile.h"
 #include "main/core/placement.h"
+#include "main/window/windowservices.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMenuBar>
-#include <QResizeEvent>
 #include <QScreen>
 
 namespace quillmere {
@@ -57,31 +58,45 @@ WindowMode modeOf(Qt::WindowStates states)
 
 } // namespace
 
-void TAppForm::restorePlacement()
+WindowPlacement::WindowPlacement(QMainWindow &window, SettingsFile &settings, const WindowState &state)
+    : QObject(&window)
+    , m_window(window)
+    , m_settings(settings)
+    , m_state(state)
 {
-    const QSize initial(InitialClientSize.width(), InitialClientSize.height() + menuBar()->sizeHint().height());
-    const PlacementPlan plan = planPlacement(readStoredPlacement(*m_settings), initial, currentScreens());
-    resize(plan.size);
-    move(plan.position);
-    if (plan.maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    m_pendingWrite.setSingleShot(true);
+    m_pendingWrite.setInterval(0);
+    connect(&m_pendingWrite, &QTimer::timeout, this, &WindowPlacement::write);
+    window.installEventFilter(this);
 }
 
-void TAppForm::resizeEvent(QResizeEvent *event)
+void WindowPlacement::restore()
 {
-    QMainWindow::resizeEvent(event);
+    const QSize initial(InitialClientSize.width(),
+                        InitialClientSize.height() + m_window.menuBar()->sizeHint().height());
+    const PlacementPlan plan = planPlacement(readStoredPlacement(m_settings), initial, currentScreens());
+    m_window.resize(plan.size);
+    m_window.move(plan.position);
+    if (plan.maximized)
+        m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
+}
+
+bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
+{
     // Written once the size change has settled, so that a maximise, which the window system
     // may report as a resize before the state change, is stored as a state.
-    if (m_placementTracking)
-        m_placementWrite.start();
+    if (watched == &m_window && event->type() == QEvent::Resize && m_state.placementTracking)
+        m_pendingWrite.start();
+    return QObject::eventFilter(watched, event);
 }
 
-void TAppForm::writePlacement()
+void WindowPlacement::write()
 {
-    if (!m_placementTracking)
+    if (!m_state.placementTracking)
         return;
-    for (const auto &[key, value] : placementWrites(modeOf(windowState()), QRect(pos(), size())))
-        m_settings->write(key, value);
+    for (const auto &[key, value] : placementWrites(modeOf(m_window.windowState()),
+                                                    QRect(m_window.pos(), m_window.size())))
+        m_settings.write(key, value);
 }
 
 } // namespace quillmere

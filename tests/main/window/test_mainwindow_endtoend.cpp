@@ -1,7 +1,7 @@
 // Both real programs: the main window (with the real shell) hands a job to the real worker
 // copied beside it, and the worker runs it to the end and closes itself. The command-line
 // cases run the real quillmere as well.
-#include "appformfixture.h"
+#include "mainwindowfixture.h"
 
 #include "main/shell/desktopshell.h"
 
@@ -76,7 +76,7 @@ QProcessEnvironment isolatedEnvironment(const QString &root)
 
 } // namespace
 
-class TestAppFormEndToEnd final : public QObject
+class TestMainWindowEndToEnd final : public QObject
 {
     Q_OBJECT
 
@@ -87,13 +87,13 @@ private Q_SLOTS:
     void commandLine_runsTheJobUnattended();
 };
 
-void TestAppFormEndToEnd::mergeButton_workerRunsTheRestoredJob()
+void TestMainWindowEndToEnd::mergeButton_workerRunsTheRestoredJob()
 {
     const QString builtWorker = QStringLiteral(QUILLMERE_BIN_DIR "/merge");
     if (!QFileInfo(builtWorker).isExecutable())
         QSKIP("build/bin/merge has not been built");
 
-    AppFormFixture fx;
+    MainWindowFixture fx;
     QVERIFY(QFile::copy(builtWorker, fx.path("merge")));
     const QString target = fx.root.path() + "/target";
     const QString source1 = fx.root.path() + "/src one";
@@ -107,17 +107,17 @@ void TestAppFormEndToEnd::mergeButton_workerRunsTheRestoredJob()
 
     auto cleanup = qScopeGuard([&] { endWorkers(fx.path("merge")); });
     DesktopShell shell; // the real one: the worker is started for real
-    AppFormContext context;
+    MainWindowContext context;
     context.programFolder = fx.root.path() + "/prog";
     context.desktopFolder = QString::fromLatin1(FakeDesktop);
-    TAppForm form(context, fx.dialogs, shell);
-    QCOMPARE(form.folderList().entries(), (QStringList{source1, source2}));
-    QCOMPARE(form.widgets().Edit2->text(), target);
-    QVERIFY(form.menus().AutoClosePopupAfterFinishing1->isChecked());
+    MainWindow form(context, fx.dialogs, shell);
+    QCOMPARE(entriesOf(form), (QStringList{source1, source2}));
+    QCOMPARE(widgetsOf(form).targetFolderEdit->text(), target);
+    QVERIFY(menusOf(form).autoCloseAction->isChecked());
     fx.settle();
     QVERIFY(fx.dialogs.messages.isEmpty()); // merge is present
 
-    form.widgets().ButtonMerge->click();
+    widgetsOf(form).mergeButton->click();
     QVERIFY(fx.dialogs.messages.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(fx.setting("Action"), QString("0"), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!isRunning(fx.path("merge")), 30000); // auto-close after the countdown
@@ -132,7 +132,7 @@ void TestAppFormEndToEnd::mergeButton_workerRunsTheRestoredJob()
     QVERIFY(QFile::exists(source1 + "/a.txt")); // copied, not moved
 }
 
-void TestAppFormEndToEnd::closingTheWindow_closesTheOpenWorker()
+void TestMainWindowEndToEnd::closingTheWindow_closesTheOpenWorker()
 {
     const QString builtWorker = QStringLiteral(QUILLMERE_BIN_DIR "/merge");
     if (!QFileInfo(builtWorker).isExecutable())
@@ -144,7 +144,7 @@ void TestAppFormEndToEnd::closingTheWindow_closesTheOpenWorker()
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", savedRuntime); });
 
-    AppFormFixture fx;
+    MainWindowFixture fx;
     QVERIFY(QFile::copy(builtWorker, fx.path("merge")));
     const QString target = fx.root.path() + "/target";
     makeFile(fx.root.path() + "/src/a.txt", "a");
@@ -153,11 +153,11 @@ void TestAppFormEndToEnd::closingTheWindow_closesTheOpenWorker()
 
     auto cleanup = qScopeGuard([&] { endWorkers(fx.path("merge")); });
     DesktopShell shell;
-    AppFormContext context;
+    MainWindowContext context;
     context.programFolder = fx.root.path() + "/prog";
-    TAppForm form(context, fx.dialogs, shell);
+    MainWindow form(context, fx.dialogs, shell);
     form.show();
-    form.widgets().ButtonMerge->click();
+    widgetsOf(form).mergeButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(fx.setting("Action"), QString("0"), 60000);
     QTest::qWait(300);
     QVERIFY(isRunning(fx.path("merge"))); // without auto-close the finished worker stays open
@@ -166,7 +166,7 @@ void TestAppFormEndToEnd::closingTheWindow_closesTheOpenWorker()
     QTRY_VERIFY_WITH_TIMEOUT(!isRunning(fx.path("merge")), 30000);
 }
 
-void TestAppFormEndToEnd::commandLine_runsTheJobUnattended_data()
+void TestMainWindowEndToEnd::commandLine_runsTheJobUnattended_data()
 {
     QTest::addColumn<QString>("relativePath");
     QTest::addColumn<bool>("operationFile");
@@ -175,7 +175,7 @@ void TestAppFormEndToEnd::commandLine_runsTheJobUnattended_data()
     QTest::newRow("list file") << "lists/folders.txt" << false;
 }
 
-void TestAppFormEndToEnd::commandLine_runsTheJobUnattended()
+void TestMainWindowEndToEnd::commandLine_runsTheJobUnattended()
 {
     QFETCH(QString, relativePath);
     QFETCH(bool, operationFile);
@@ -184,7 +184,7 @@ void TestAppFormEndToEnd::commandLine_runsTheJobUnattended()
     if (!QFileInfo(builtWorker).isExecutable() || !QFileInfo(builtMain).isExecutable())
         QSKIP("build/bin/merge and build/bin/quillmere have not been built");
 
-    AppFormFixture fx; // its program folder is the copies' folder and their data folder
+    MainWindowFixture fx; // its program folder is the copies' folder and their data folder
     QVERIFY(QFile::copy(builtWorker, fx.path("merge")));
     QVERIFY(QFile::copy(builtMain, fx.path("quillmere")));
     const QString root = fx.root.path();
@@ -227,5 +227,5 @@ void TestAppFormEndToEnd::commandLine_runsTheJobUnattended()
     QVERIFY(quillmere.waitForFinished(10000));
 }
 
-QTEST_MAIN(TestAppFormEndToEnd)
-#include "test_appform_endtoend.moc"
+QTEST_MAIN(TestMainWindowEndToEnd)
+#include "test_mainwindow_endtoend.moc"

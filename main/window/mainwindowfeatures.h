@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/window/appform.h"
+#include "main/window/mainwindow.h"
 
 namespace quillmere {
 
@@ -8,11 +8,11 @@ namespace quillmere {
 // libraries: the two path recognitions of the job file, the environment-variable submenu
 // (built once at start; the recognition uses the same variables) and the command line, read
 // from the running program's arguments.
-AppFormContext withFolderListFeatures(AppFormContext context);
+MainWindowContext withFolderListFeatures(MainWindowContext context);
 
 // Adds the update check: a second after start it asks the maker's update endpoint in the
 // background and frees the "Update Notifications" item when it has ended. Only the program
 // itself asks for it, so tests of the window never reach the network.
-AppFormContext withUpdateCheck(AppFormContext context);
+MainWindowContext withUpdateCheck(MainWindowContext context);
 
 } // namespace quillmere

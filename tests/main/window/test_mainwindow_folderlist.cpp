@@ -1,7 +1,7 @@
 // The folder list's commands on the real main window: which of them rewrite merge.txt, the
 // Delete key, the pickers and subfolder adds, the environment-variable submenu, the drop-down
 // guard.
-#include "appformfixture.h"
+#include "mainwindowfixture.h"
 
 #include "common/translation.h"
 
@@ -26,16 +26,16 @@ namespace {
 // Not the programs' own format (no BOM): any rewrite of the job file changes these bytes.
 const QByteArray StartJob = "OutputFolder:/t\r\n/a\r\n/b\r\n/c\r\n";
 
-void prepareList(AppFormFixture &fx)
+void prepareList(MainWindowFixture &fx)
 {
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/t\n");
     fx.writeFile("merge.txt", StartJob);
 }
 
-void selectRows(TAppForm &form, const QList<int> &rows)
+void selectRows(MainWindow &form, const QList<int> &rows)
 {
-    QTableView *view = form.widgets().ListView1;
+    QTableView *view = widgetsOf(form).folderListView;
     view->clearSelection();
     for (int row : rows)
         view->selectionModel()->select(view->model()->index(row, 0),
@@ -48,38 +48,51 @@ void makeFolders(const QString &root, const QStringList &relative)
         QVERIFY(QDir().mkpath(root + "/" + folder));
 }
 
-using Operation = std::function<void(AppFormFixture &, TAppForm &)>;
+// The item of the list's context menu, the same command as in the Remove drop-down.
+QAction *contextMenuItem(MainWindow &form, const char *name)
+{
+    for (QAction *action : menusOf(form).listContextMenu->actions()) {
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    }
+    qFatal("the context menu has no %s", name);
+}
+
+using Fixture = MainWindowFixture;
+using Operation = std::function<void(Fixture &, MainWindow &)>;
 
 const std::map<QString, Operation> &operations()
 {
     static const std::map<QString, Operation> table{
-        {"Remove Selected (Remove menu)", [](AppFormFixture &, TAppForm &f) { f.menus().RemoveS2->trigger(); }},
+        {"Remove Selected (Remove menu)", [](Fixture &, MainWindow &f) { menusOf(f).removeSelectedAction->trigger(); }},
         {"Remove Selected (context menu)",
-         [](AppFormFixture &, TAppForm &f) { f.menus().DeleteSelected2->trigger(); }},
-        {"small Remove button", [](AppFormFixture &, TAppForm &f) { f.widgets().Button26->click(); }},
-        {"Remove All (Remove menu)", [](AppFormFixture &, TAppForm &f) { f.menus().RemoveA2->trigger(); }},
-        {"Remove All (context menu)", [](AppFormFixture &, TAppForm &f) { f.menus().RemoveAll2->trigger(); }},
-        {"small Remove All button", [](AppFormFixture &, TAppForm &f) { f.widgets().ButtonRemoveAll2->click(); }},
-        {"Clear", [](AppFormFixture &, TAppForm &f) { f.menus().Clear1->trigger(); }},
-        {"Delete key", [](AppFormFixture &, TAppForm &f) { QTest::keyClick(f.widgets().ListView1, Qt::Key_Delete); }},
+         [](Fixture &, MainWindow &f) { contextMenuItem(f, "removeSelectedAction")->trigger(); }},
+        {"small Remove button", [](Fixture &, MainWindow &f) { widgetsOf(f).smallRemoveSelectedButton->click(); }},
+        {"Remove All (Remove menu)", [](Fixture &, MainWindow &f) { menusOf(f).removeAllAction->trigger(); }},
+        {"Remove All (context menu)",
+         [](Fixture &, MainWindow &f) { contextMenuItem(f, "removeAllAction")->trigger(); }},
+        {"small Remove All button", [](Fixture &, MainWindow &f) { widgetsOf(f).smallRemoveAllButton->click(); }},
+        {"Clear", [](Fixture &, MainWindow &f) { menusOf(f).clearAction->trigger(); }},
+        {"Delete key", [](Fixture &, MainWindow &f) { QTest::keyClick(widgetsOf(f).folderListView, Qt::Key_Delete); }},
         {"Delete key with modifiers",
-         [](AppFormFixture &, TAppForm &f) {
-             QTest::keyClick(f.widgets().ListView1, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+         [](Fixture &, MainWindow &f) {
+             QTest::keyClick(widgetsOf(f).folderListView, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
          }},
-        {"other key", [](AppFormFixture &, TAppForm &f) { QTest::keyClick(f.widgets().ListView1, Qt::Key_Backspace); }},
-        {"Add Folders, cancelled", [](AppFormFixture &, TAppForm &f) { f.menus().AddFolders2->trigger(); }},
+        {"other key",
+         [](Fixture &, MainWindow &f) { QTest::keyClick(widgetsOf(f).folderListView, Qt::Key_Backspace); }},
+        {"Add Folders, cancelled", [](Fixture &, MainWindow &f) { menusOf(f).addFoldersAction->trigger(); }},
         {"Add Folders, two chosen",
-         [](AppFormFixture &fx, TAppForm &f) {
+         [](Fixture &fx, MainWindow &f) {
              fx.dialogs.folderAnswers << QStringList{"/x/", "/a"};
-             f.menus().AddFolders2->trigger();
+             menusOf(f).addFoldersAction->trigger();
          }},
-        {"Add Subfolders, cancelled", [](AppFormFixture &, TAppForm &f) { f.menus().AddSubfolders2->trigger(); }},
+        {"Add Subfolders, cancelled", [](Fixture &, MainWindow &f) { menusOf(f).addSubfoldersAction->trigger(); }},
         {"Add Recursive Subfolders, cancelled",
-         [](AppFormFixture &, TAppForm &f) { f.menus().AddRecursiveSubfolders2->trigger(); }},
+         [](Fixture &, MainWindow &f) { menusOf(f).addRecursiveSubfoldersAction->trigger(); }},
         {"Add Subfolders of a blank name",
-         [](AppFormFixture &fx, TAppForm &f) {
+         [](Fixture &fx, MainWindow &f) {
              fx.dialogs.folderAnswers << QStringList{" "};
-             f.menus().AddSubfolders2->trigger();
+             menusOf(f).addSubfoldersAction->trigger();
          }},
     };
     return table;
@@ -87,7 +100,7 @@ const std::map<QString, Operation> &operations()
 
 } // namespace
 
-class TestAppFormFolderList final : public QObject
+class TestMainWindowFolderList final : public QObject
 {
     Q_OBJECT
 
@@ -104,7 +117,7 @@ private Q_SLOTS:
     void dropDownGuard_reclickRightAfterClosingDoesNotReopen();
 };
 
-void TestAppFormFolderList::listOperations_rowsAndJobFile_data()
+void TestMainWindowFolderList::listOperations_rowsAndJobFile_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QList<int>>("selected");
@@ -132,43 +145,43 @@ void TestAppFormFolderList::listOperations_rowsAndJobFile_data()
     row("Add Subfolders of a blank name") << second << all << true;
 }
 
-void TestAppFormFolderList::listOperations_rowsAndJobFile()
+void TestMainWindowFolderList::listOperations_rowsAndJobFile()
 {
     QFETCH(QString, operation);
     QFETCH(QList<int>, selected);
     QFETCH(QStringList, rows);
     QFETCH(bool, rewrites);
 
-    AppFormFixture fx;
+    MainWindowFixture fx;
     prepareList(fx);
-    TAppForm &form = fx.create(featureContext());
+    MainWindow &form = fx.create(featureContext());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.folderList().entries(), (QStringList{"/a", "/b", "/c"}));
+    QCOMPARE(entriesOf(form), (QStringList{"/a", "/b", "/c"}));
     selectRows(form, selected);
-    form.widgets().ListView1->setFocus();
+    widgetsOf(form).folderListView->setFocus();
 
     operations().at(operation)(fx, form);
-    QTRY_VERIFY(!form.subfolderAdder().isBusy());
+    QTRY_VERIFY(!QGuiApplication::overrideCursor());
 
-    QCOMPARE(form.folderList().entries(), rows);
+    QCOMPARE(entriesOf(form), rows);
     QCOMPARE(fx.readFile("merge.txt"),
-             rewrites ? AppFormFixture::jobBytes(QStringList{"OutputFolder:/t"} + rows) : StartJob);
+             rewrites ? MainWindowFixture::jobBytes(QStringList{"OutputFolder:/t"} + rows) : StartJob);
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
 
 // Shift and Ctrl leave the selection as ranges that overlap and are split again; the rows
 // removed are the ones the list shows selected, whatever the ranges look like.
-void TestAppFormFolderList::removeSelected_rowsPickedWithShiftAndCtrl()
+void TestMainWindowFolderList::removeSelected_rowsPickedWithShiftAndCtrl()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/t\n");
     fx.writeFile("merge.txt", "OutputFolder:/t\r\n/0\r\n/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n");
-    TAppForm &form = fx.create(featureContext());
+    MainWindow &form = fx.create(featureContext());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTableView *view = form.widgets().ListView1;
+    QTableView *view = widgetsOf(form).folderListView;
     auto click = [view](int row, Qt::KeyboardModifiers modifiers) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
                           view->visualRect(view->model()->index(row, 0)).center());
@@ -180,28 +193,28 @@ void TestAppFormFolderList::removeSelected_rowsPickedWithShiftAndCtrl()
     click(2, Qt::ControlModifier | Qt::ShiftModifier); // 2 to 5 added; 2 and 3 once more
     click(4, Qt::ControlModifier); // 4 off again
 
-    form.menus().RemoveS2->trigger();
-    QCOMPARE(form.folderList().entries(), (QStringList{"/1", "/4"}));
-    QCOMPARE(fx.readFile("merge.txt"), AppFormFixture::jobBytes({"OutputFolder:/t", "/1", "/4"}));
+    menusOf(form).removeSelectedAction->trigger();
+    QCOMPARE(entriesOf(form), (QStringList{"/1", "/4"}));
+    QCOMPARE(fx.readFile("merge.txt"), MainWindowFixture::jobBytes({"OutputFolder:/t", "/1", "/4"}));
 }
 
-void TestAppFormFolderList::pickers_titlesTranslatedOnlyForAddFolders()
+void TestMainWindowFolderList::pickers_titlesTranslatedOnlyForAddFolders()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     QVERIFY(QDir().mkpath(fx.path("Languages")));
     QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt",
                         fx.path("Languages/German.lang.txt")));
     fx.writeFile("settings.ini", "[Settings]\nLanguageFile=German.lang.txt\nOutputFolder=/start\nStayOnTop=1\n");
-    TAppForm &form = fx.create(featureContext());
-    QCOMPARE(form.LastFolder(), QString("/start"));
+    MainWindow &form = fx.create(featureContext());
+    QCOMPARE(fx.lastFolder(form), QString("/start"));
     QStringList stayOnTopWhilePicking;
     fx.dialogs.onFolderPick = [&](const FolderPickRequest &) { stayOnTopWhilePicking << fx.setting("StayOnTop"); };
 
     fx.dialogs.folderAnswers << QStringList{"/picked", "/second"};
-    form.menus().AddFolders2->trigger();
-    form.menus().AddSubfolders2->trigger();
-    form.menus().AddRecursiveSubfolders2->trigger();
+    menusOf(form).addFoldersAction->trigger();
+    menusOf(form).addSubfoldersAction->trigger();
+    menusOf(form).addRecursiveSubfoldersAction->trigger();
     QCOMPARE(fx.dialogs.folderRequests.size(), 3);
     const FolderPickRequest &folders = fx.dialogs.folderRequests[0];
     QCOMPARE(folders.title, QString::fromUtf8("Ordner auswählen:"));
@@ -215,14 +228,14 @@ void TestAppFormFolderList::pickers_titlesTranslatedOnlyForAddFolders()
         QVERIFY(!sub.multiple);
         QCOMPARE(sub.startFolder, QString("/picked")); // the first of the folders chosen before
     }
-    QCOMPARE(form.LastFolder(), QString("/picked"));
+    QCOMPARE(fx.lastFolder(form), QString("/picked"));
     // Stay on Top is off while each picker is open and on again afterwards.
     QCOMPARE(stayOnTopWhilePicking, (QStringList{"0", "0", "0"}));
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-void TestAppFormFolderList::subfolders_addedThroughTheWindow_data()
+void TestMainWindowFolderList::subfolders_addedThroughTheWindow_data()
 {
     QTest::addColumn<bool>("recursive");
     QTest::addColumn<QStringList>("added");
@@ -232,12 +245,12 @@ void TestAppFormFolderList::subfolders_addedThroughTheWindow_data()
         << true << QStringList{"A", "A/a1", "A/a1/deep", "A/Z2", "B/.hidden", "B/b1"};
 }
 
-void TestAppFormFolderList::subfolders_addedThroughTheWindow()
+void TestMainWindowFolderList::subfolders_addedThroughTheWindow()
 {
     QFETCH(bool, recursive);
     QFETCH(QStringList, added);
 
-    AppFormFixture fx;
+    MainWindowFixture fx;
     const QString root = fx.root.path() + "/tree";
     makeFolders(root, {"A/a1/deep", "A/Z2", "B/.hidden", "B/b1"});
     QFile file(root + "/A/not-a-folder.txt");
@@ -246,25 +259,25 @@ void TestAppFormFolderList::subfolders_addedThroughTheWindow()
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/t\n");
     fx.writeFile("merge.txt", "OutputFolder:/t\r\n" + root.toUtf8() + "/B\r\n");
-    TAppForm &form = fx.create(featureContext());
-    QSignalSpy finished(&form.subfolderAdder(), &SubfolderAdder::finished);
+    MainWindow &form = fx.create(featureContext());
 
     fx.dialogs.folderAnswers << QStringList{root + "/"};
-    (recursive ? form.menus().AddRecursiveSubfolders2 : form.menus().AddSubfolders2)->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    (recursive ? menusOf(form).addRecursiveSubfoldersAction : menusOf(form).addSubfoldersAction)->trigger();
 
     QStringList expected{root + "/B"};
     for (const QString &folder : added)
         expected << root + "/" + folder;
-    QCOMPARE(form.folderList().entries(), expected);
-    QCOMPARE(fx.readFile("merge.txt"), AppFormFixture::jobBytes(QStringList{"OutputFolder:/t"} + expected));
-    QCOMPARE(form.LastFolder(), root + "/");
+    // The job file is written once the add has finished.
+    QTRY_COMPARE_WITH_TIMEOUT(fx.readFile("merge.txt"),
+                              MainWindowFixture::jobBytes(QStringList{"OutputFolder:/t"} + expected), 30000);
+    QCOMPARE(entriesOf(form), expected);
+    QCOMPARE(fx.lastFolder(form), root + "/");
     QVERIFY(!QGuiApplication::overrideCursor()); // the busy cursor of the recursive add is gone
 }
 
-void TestAppFormFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpandsReferences()
+void TestMainWindowFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpandsReferences()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     const QString folder = fx.root.path() + "/env & folder";
     QVERIFY(QDir().mkpath(folder));
     qputenv("QUILLMERE_TEST_FOLDER", (folder + "/").toUtf8());
@@ -274,11 +287,11 @@ void TestAppFormFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpands
         qunsetenv("QUILLMERE_TEST_NOFOLDER");
     });
     prepareList(fx);
-    TAppForm &form = fx.create(featureContext());
+    MainWindow &form = fx.create(featureContext());
 
     QAction *item = nullptr;
     QStringList captions;
-    for (QAction *action : form.menus().AddusingEnvironmentVariables1->actions()) {
+    for (QAction *action : menusOf(form).environmentVariablesMenu->actions()) {
         captions << action->text();
         if (action->text().startsWith("QUILLMERE_TEST_FOLDER="))
             item = action;
@@ -288,39 +301,39 @@ void TestAppFormFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpands
     QVERIFY(!captions.join('\n').contains("QUILLMERE_TEST_NOFOLDER"));
 
     item->trigger();
-    QCOMPARE(form.folderList().entries().last(), folder);
+    QCOMPARE(entriesOf(form).last(), folder);
     QCOMPARE(fx.readFile("merge.txt"), StartJob); // not rewritten
 
     // The job file expands references to the same variables when the option is on.
-    form.Ekle("%quillmere_test_folder%/sub");
-    form.menus().RE1->trigger();
-    QVERIFY(form.MergeTxtKaydet());
+    menusOf(form).recognizeEnvironmentVariablesAction->trigger();
+    fx.addEntries(form, {"%quillmere_test_folder%/sub"}); // a load rewrites the job file
+    QVERIFY(fx.dialogs.messages.isEmpty());
     QVERIFY(fx.readFile("merge.txt").endsWith(QByteArray(folder.toUtf8() + "\r\n" + folder.toUtf8() + "/sub\r\n")));
-    QCOMPARE(form.folderList().entries().last(), QString("%quillmere_test_folder%/sub")); // the list keeps it
+    QCOMPARE(entriesOf(form).last(), QString("%quillmere_test_folder%/sub")); // the list keeps it
 }
 
-void TestAppFormFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReopen()
+void TestMainWindowFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReopen()
 {
     quint32 now = 5000;
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    TAppForm &form = fx.create(featureContext([&now] { return now; }));
+    MainWindow &form = fx.create(featureContext([&now] { return now; }));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     // Each menu that opens is closed again at once, as a click outside it would.
     QStringList shown;
-    for (QMenu *menu : {form.menus().PopupMenu6, form.menus().PopupMenu5}) {
+    for (QMenu *menu : {menusOf(form).addMenu, menusOf(form).removeMenu}) {
         connect(menu, &QMenu::aboutToShow, menu, [menu, &shown] {
             shown << menu->objectName();
             QTimer::singleShot(0, menu, &QMenu::close);
         });
     }
-    QPushButton *add = form.widgets().Button21;
-    QPushButton *remove = form.widgets().Button22;
+    QPushButton *add = widgetsOf(form).addButton;
+    QPushButton *remove = widgetsOf(form).removeButton;
 
     add->click();
-    QCOMPARE(shown, QStringList{"PopupMenu6"});
+    QCOMPARE(shown, QStringList{"addMenu"});
     now += 99; // the click that closed the menu, landing on its button
     add->click();
     QCOMPARE(shown.size(), 1);
@@ -331,15 +344,15 @@ void TestAppFormFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReopen(
     QCOMPARE(shown.size(), 3);
     now += 100;
     remove->click();
-    QCOMPARE(shown, (QStringList{"PopupMenu6", "PopupMenu6", "PopupMenu5", "PopupMenu5"}));
+    QCOMPARE(shown, (QStringList{"addMenu", "addMenu", "removeMenu", "removeMenu"}));
 
     // The small Add button drops the same menu down under itself.
-    form.menus().SmallButtons1->trigger();
+    menusOf(form).smallButtonsAction->trigger();
     now += 5;
-    form.widgets().Button25->click();
-    QCOMPARE(shown.last(), QString("PopupMenu6"));
+    widgetsOf(form).smallAddButton->click();
+    QCOMPARE(shown.last(), QString("addMenu"));
     QCOMPARE(shown.size(), 5);
 }
 
-QTEST_MAIN(TestAppFormFolderList)
-#include "test_appform_folderlist.moc"
+QTEST_MAIN(TestMainWindowFolderList)
+#include "test_mainwindow_folderlist.moc"

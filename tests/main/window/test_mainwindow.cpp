@@ -1,7 +1,8 @@
 // The real main window, driven under the offscreen platform, with dialogs and shell replaced.
-#include "appformfixture.h"
+#include "mainwindowfixture.h"
 
 #include "common/translation.h"
+#include "main/core/scaling.h"
 #include "platform/shell.h"
 
 #include <QAction>
@@ -33,7 +34,7 @@ QByteArray jobBytes(const QStringList &lines)
 
 } // namespace
 
-class TestAppForm final : public QObject
+class TestMainWindow final : public QObject
 {
     Q_OBJECT
 
@@ -72,12 +73,10 @@ private Q_SLOTS:
     void onlineHelp_opensProductPage();
     void smallButtons_switchLayout();
     void controls_namedAndAccessible();
-    void messageDialog_captionsInButtonOrder();
-    void folderPicker_severalFoldersWhenAsked();
     void platformShell_refusesOtherSchemesAndKeepsArgumentsApart();
 };
 
-void TestAppForm::startupRestore_data()
+void TestMainWindow::startupRestore_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QByteArray>("job");
@@ -88,15 +87,15 @@ void TestAppForm::startupRestore_data()
 
     const QByteArray job("\xEF\xBB\xBFOutputFolder:/t\r\n/a\r\nOutputFolder:/x\r\n/b\r\n/a\r\n");
     const QStringList restored{"/a", "/b", "/a"}; // restored rows skip the duplicate check
-    const QStringList rememberOnly{"RememberSettings1"};
+    const QStringList rememberOnly{"rememberSettingsAction"};
     QTest::newRow("first start") << QByteArray() << QByteArray() << true << rememberOnly << FakeDesktop
                                  << QStringList();
     QTest::newRow("all options")
         << QByteArray("[Settings]\nStayOnTop=1\nSmallButtons=1\nAutoClosePopup=1\nEnvironmentVariables=1\n"
                       "NetworkDrives=1\nOutputFolder=/target\n")
         << job << true
-        << QStringList{"AutoClosePopupAfterFinishing1", "RE1", "RN1", "SmallButtons1", "StayonTop1",
-                       "RememberSettings1"}
+        << QStringList{"autoCloseAction", "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
+                       "smallButtonsAction", "stayOnTopAction", "rememberSettingsAction"}
         << "/target" << restored;
     QTest::newRow("not remembered") << QByteArray("[Settings]\nRemember=0\nAutoClosePopup=1\nOutputFolder=/t\n")
                                     << job << false << QStringList() << QString() << QStringList();
@@ -112,87 +111,98 @@ void TestAppForm::startupRestore_data()
                                    << QStringList{QString::fromUtf8("/café")};
 }
 
-void TestAppForm::startupRestore()
+void TestMainWindow::startupRestore()
 {
     QFETCH(QByteArray, settings);
     QFETCH(QByteArray, job);
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     if (!settings.isEmpty())
         fx.writeFile("settings.ini", settings);
     if (!job.isEmpty())
         fx.writeFile("merge.txt", job);
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
 
-    QCOMPARE(form.DataFolder(), fx.folder);
     QCOMPARE(form.windowTitle(), QString("KESTRIN - Quillmere"));
-    QTEST(form.menus().RememberSettings1->isChecked(), "remember");
+    QTEST(menusOf(form).rememberSettingsAction->isChecked(), "remember");
     QStringList checked;
-    for (QAction *action : form.menus().Settings1->actions()) {
+    for (QAction *action : menusOf(form).settingsMenu->actions()) {
         if (action->isChecked())
             checked << action->objectName();
     }
     QTEST(checked, "checked");
-    QTEST(form.widgets().Edit2->text(), "target");
-    QCOMPARE(form.LastFolder(), form.widgets().Edit2->text());
-    QTEST(form.folderList().entries(), "entries");
-    QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), checked.contains("StayonTop1"));
-    QCOMPARE(form.widgets().Button25->isHidden(), !checked.contains("SmallButtons1"));
-    QCOMPARE(form.widgets().Button21->isHidden(), checked.contains("SmallButtons1"));
+    QTEST(widgetsOf(form).targetFolderEdit->text(), "target");
+    QCOMPARE(fx.lastFolder(form), widgetsOf(form).targetFolderEdit->text());
+    QTEST(entriesOf(form), "entries");
+    QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), checked.contains("stayOnTopAction"));
+    QCOMPARE(widgetsOf(form).smallAddButton->isHidden(), !checked.contains("smallButtonsAction"));
+    QCOMPARE(widgetsOf(form).addButton->isHidden(), checked.contains("smallButtonsAction"));
     // The initial choices, which are never restored from settings.
-    QVERIFY(form.widgets().RadioButtonCopy->isChecked());
-    QVERIFY(form.widgets().RadioButtonRoot->isChecked());
-    QVERIFY(form.widgets().RadioButton2->isChecked());
+    QVERIFY(widgetsOf(form).copyRadio->isChecked());
+    QVERIFY(widgetsOf(form).intoRootRadio->isChecked());
+    QVERIFY(widgetsOf(form).numberedCopyRadio->isChecked());
     // Putting the target into the field stores it (the Desktop default included).
-    if (form.menus().RememberSettings1->isChecked())
-        QCOMPARE(fx.setting("OutputFolder"), form.widgets().Edit2->text());
+    if (menusOf(form).rememberSettingsAction->isChecked())
+        QCOMPARE(fx.setting("OutputFolder"), widgetsOf(form).targetFolderEdit->text());
+    // The data folder is the program folder: an option is written to its settings.ini.
+    QAction *autoClose = menusOf(form).autoCloseAction;
+    autoClose->trigger();
+    QCOMPARE(fx.setting("AutoClosePopup"), QString(autoClose->isChecked() ? "1" : "0"));
+    autoClose->trigger();
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
 
-void TestAppForm::startupRestore_binaryJobFileDoesNotCrash()
+void TestMainWindow::startupRestore_binaryJobFileDoesNotCrash()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     QByteArray noise;
     for (int i = 0; i < 4096; ++i)
         noise += char((i * 7919) & 0xff);
     fx.writeFile("merge.txt", noise);
-    TAppForm &form = fx.create();
-    QVERIFY(form.folderList().count() > 0);
+    MainWindow &form = fx.create();
+    QVERIFY(entriesOf(form).size() > 0);
     fx.settle();
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
 
-void TestAppForm::programFolder_defaultsToTheExecutables()
+void TestMainWindow::programFolder_defaultsToTheExecutables()
 {
     QTemporaryDir data;
     FakeDialogs dialogs;
     FakeShell shell;
-    AppFormContext context;
+    MainWindowContext context;
     context.dataFolder = data.path();
-    TAppForm form(context, dialogs, shell);
-    QCOMPARE(form.programFolder(), QCoreApplication::applicationDirPath());
-    QCOMPARE(form.DataFolder(), data.path() + "/");
-    QCOMPARE(form.settings().path(), data.path() + "/settings.ini");
+    MainWindow form(context, dialogs, shell);
+    menusOf(form).autoCloseAction->trigger();
+    QVERIFY(QFile::exists(data.path() + "/settings.ini"));
+    // The restart after Reset to Defaults starts the program of the program folder; its script
+    // lies in the data folder.
+    dialogs.messageAnswers << DialogButton::Yes;
+    menusOf(form).resetToDefaultsAction->trigger();
+    QFile script(data.path() + "/start.sh");
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    const QByteArray programLine = "\n'" + QCoreApplication::applicationDirPath().toUtf8() + "/quillmere'\n";
+    QVERIFY2(script.readAll().endsWith(programLine), qPrintable(script.fileName()));
 }
 
-void TestAppForm::language_loadedBeforeCaptionsWhateverRemember()
+void TestMainWindow::language_loadedBeforeCaptionsWhateverRemember()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     QVERIFY(QDir().mkpath(fx.path("Languages")));
     QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt",
                         fx.path("Languages/German.lang.txt")));
     fx.writeFile("settings.ini", "[Settings]\nLanguageFile=German.lang.txt\nRemember=0\n");
-    TAppForm &form = fx.create();
-    QCOMPARE(form.widgets().ButtonMerge->text(), QString::fromUtf8("ZU EINEM ORDNER ZUSAMMENFÜHREN"));
-    QCOMPARE(form.menus().File1->menuAction()->text(), QString("&Datei"));
-    QCOMPARE(form.menus().Settings1->menuAction()->text(), QString("&Einstellungen"));
-    QCOMPARE(form.widgets().Button26->accessibleName(), QString::fromUtf8("Ausgewählte entfernen"));
-    QCOMPARE(form.widgets().ListView1->model()->headerData(0, Qt::Horizontal).toString(), QString("Ordner"));
+    MainWindow &form = fx.create();
+    QCOMPARE(widgetsOf(form).mergeButton->text(), QString::fromUtf8("ZU EINEM ORDNER ZUSAMMENFÜHREN"));
+    QCOMPARE(menusOf(form).fileMenu->menuAction()->text(), QString("&Datei"));
+    QCOMPARE(menusOf(form).settingsMenu->menuAction()->text(), QString("&Einstellungen"));
+    QCOMPARE(widgetsOf(form).smallRemoveSelectedButton->accessibleName(), QString::fromUtf8("Ausgewählte entfernen"));
+    QCOMPARE(widgetsOf(form).folderListView->model()->headerData(0, Qt::Horizontal).toString(), QString("Ordner"));
     // Each menu item has its own letter within the menu.
     QSet<QChar> letters;
-    for (QAction *action : form.menus().Settings1->actions()) {
+    for (QAction *action : menusOf(form).settingsMenu->actions()) {
         if (action->isSeparator())
             continue;
         const qsizetype at = action->text().indexOf('&');
@@ -203,7 +213,7 @@ void TestAppForm::language_loadedBeforeCaptionsWhateverRemember()
     fx.settle();
 }
 
-void TestAppForm::placementRestore_data()
+void TestMainWindow::placementRestore_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<bool>("storedPosition");
@@ -230,16 +240,16 @@ void TestAppForm::placementRestore_data()
                                       << -1 << false;
 }
 
-void TestAppForm::placementRestore()
+void TestMainWindow::placementRestore()
 {
     QFETCH(QByteArray, settings);
     QFETCH(bool, storedPosition);
     QFETCH(int, width);
     QFETCH(int, height);
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", settings + "Remember=0\n"); // placement ignores Remember
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
 
     const QSize initial(545, 507 + form.menuWidget()->sizeHint().height());
     const QSize expected(width < 0 ? initial.width() : width, height < 0 ? initial.height() : height);
@@ -252,12 +262,12 @@ void TestAppForm::placementRestore()
     QTEST(form.windowState().testFlag(Qt::WindowMaximized), "maximized");
 }
 
-void TestAppForm::placementWrites_onSizeChangesOnly()
+void TestMainWindow::placementWrites_onSizeChangesOnly()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nLeft=30\nTop=40\n");
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
     QVERIFY(!fx.hasSetting("Width")); // creation alone writes nothing
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -280,17 +290,18 @@ void TestAppForm::placementWrites_onSizeChangesOnly()
     QCOMPARE(fx.setting("Height"), QString("450"));
 }
 
-void TestAppForm::optionToggles_writtenAtOnce()
+void TestMainWindow::optionToggles_writtenAtOnce()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    TAppForm &form = fx.create();
-    const AppFormMenus &m = form.menus();
-    const QList<std::pair<QAction *, const char *>> toggles{{m.AutoClosePopupAfterFinishing1, "AutoClosePopup"},
-                                                           {m.RE1, "EnvironmentVariables"},
-                                                           {m.RN1, "NetworkDrives"},
-                                                           {m.SmallButtons1, "SmallButtons"},
-                                                           {m.StayonTop1, "StayOnTop"}};
+    MainWindow &form = fx.create();
+    const MainWindowMenus &m = menusOf(form);
+    const QList<std::pair<QAction *, const char *>> toggles{
+        {m.autoCloseAction, "AutoClosePopup"},
+        {m.recognizeEnvironmentVariablesAction, "EnvironmentVariables"},
+        {m.recognizeNetworkDrivesAction, "NetworkDrives"},
+        {m.smallButtonsAction, "SmallButtons"},
+        {m.stayOnTopAction, "StayOnTop"}};
     for (const auto &[action, key] : toggles) {
         action->trigger();
         QCOMPARE(fx.setting(key), QString("1"));
@@ -299,24 +310,24 @@ void TestAppForm::optionToggles_writtenAtOnce()
         QCOMPARE(fx.setting(key), QString("0"));
     }
     // Remember off is written at once; options are still written afterwards.
-    m.RememberSettings1->trigger();
+    m.rememberSettingsAction->trigger();
     QCOMPARE(fx.setting("Remember"), QString("0"));
-    m.SmallButtons1->trigger();
+    m.smallButtonsAction->trigger();
     QCOMPARE(fx.setting("SmallButtons"), QString("1"));
     // ...but the next start shows none of them.
     fx.form.reset();
-    TAppForm &again = fx.create();
-    QVERIFY(!again.menus().RememberSettings1->isChecked());
-    QVERIFY(!again.menus().SmallButtons1->isChecked());
-    QVERIFY(again.widgets().Button25->isHidden());
+    MainWindow &again = fx.create();
+    QVERIFY(!menusOf(again).rememberSettingsAction->isChecked());
+    QVERIFY(!menusOf(again).smallButtonsAction->isChecked());
+    QVERIFY(widgetsOf(again).smallAddButton->isHidden());
 }
 
-void TestAppForm::targetField_writtenOnEveryChange()
+void TestMainWindow::targetField_writtenOnEveryChange()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    TAppForm &form = fx.create();
-    QLineEdit *edit = form.widgets().Edit2;
+    MainWindow &form = fx.create();
+    QLineEdit *edit = widgetsOf(form).targetFolderEdit;
     edit->clear();
     QCOMPARE(fx.setting("OutputFolder"), QString());
     QVERIFY(fx.hasSetting("OutputFolder"));
@@ -326,7 +337,7 @@ void TestAppForm::targetField_writtenOnEveryChange()
     QCOMPARE(fx.setting("OutputFolder"), QString("/a"));
 }
 
-void TestAppForm::mergeButton_validation_data()
+void TestMainWindow::mergeButton_validation_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("entries");
@@ -339,27 +350,34 @@ void TestAppForm::mergeButton_validation_data()
     QTest::newRow("empty list, no warnings") << "/t" << QStringList() << true << QString();
 }
 
-void TestAppForm::mergeButton_validation()
+void TestMainWindow::mergeButton_validation()
 {
     QFETCH(QString, target);
     QFETCH(QStringList, entries);
     QFETCH(bool, noWarning);
     QFETCH(QString, warning);
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nAction=0\n");
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
     fx.settle();
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.widgets().Edit2->setText(target);
-    form.folderList().ekleAll(entries);
-    form.setNoWarning(noWarning);
+    widgetsOf(form).targetFolderEdit->setText(target);
+    if (noWarning) {
+        // Only an operation file asks for silence; its sources replace the list.
+        QByteArray job("[SETTINGS]\nNo Warning\n[SOURCE]\n");
+        for (const QString &entry : entries)
+            job += entry.toUtf8() + "\n";
+        fx.loadOperationFile(form, job);
+    } else {
+        fx.addEntries(form, entries);
+    }
     QFile::remove(fx.path("merge.txt"));
 
-    QTest::mouseClick(form.widgets().ButtonMerge, Qt::LeftButton);
+    QTest::mouseClick(widgetsOf(form).mergeButton, Qt::LeftButton);
 
-    QCOMPARE(form.widgets().Edit2->text(), target.trimmed());
+    QCOMPARE(widgetsOf(form).targetFolderEdit->text(), target.trimmed());
     if (warning.isEmpty()) {
         QVERIFY(fx.dialogs.messages.isEmpty());
     } else {
@@ -370,51 +388,51 @@ void TestAppForm::mergeButton_validation()
         QCOMPARE(fx.dialogs.messages[0].kind, MessageKind::Warning);
     }
     if (target.trimmed().isEmpty())
-        QCOMPARE(QApplication::focusWidget(), form.widgets().Button3);
+        QCOMPARE(QApplication::focusWidget(), widgetsOf(form).browseButton);
     QVERIFY(!QFile::exists(fx.path("merge.txt")));
     QCOMPARE(fx.setting("Action"), QString("0"));
     QVERIFY(fx.shell.starts.isEmpty());
 }
 
-void TestAppForm::mergeButton_optionWords_data()
+void TestMainWindow::mergeButton_optionWords_data()
 {
     QTest::addColumn<QStringList>("clicks"); // radio buttons to click, and "autoclose"
     QTest::addColumn<QStringList>("words");
 
     QTest::newRow("initial") << QStringList() << QStringList{"createnumberedcopy"};
-    QTest::newRow("all") << QStringList{"autoclose", "RadioButtonMove", "RadioButton1", "RadioButtonPreserve"}
+    QTest::newRow("all") << QStringList{"autoclose", "moveRadio", "preserveOriginalRadio", "preserveStructureRadio"}
                          << QStringList{"autoclose", "move", "preservefolderstructure", "preserveoriginalfile"};
-    QTest::newRow("overwrite") << QStringList{"RadioButton3"} << QStringList();
+    QTest::newRow("overwrite") << QStringList{"overwriteRadio"} << QStringList();
     // Chosen before the structure greyed the group: still passed on.
-    QTest::newRow("greyed choice kept") << QStringList{"RadioButton1", "RadioButtonPreserve"}
+    QTest::newRow("greyed choice kept") << QStringList{"preserveOriginalRadio", "preserveStructureRadio"}
                                         << QStringList{"preservefolderstructure", "preserveoriginalfile"};
 }
 
-void TestAppForm::mergeButton_optionWords()
+void TestMainWindow::mergeButton_optionWords()
 {
     QFETCH(QStringList, clicks);
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    TAppForm &form = fx.create();
-    form.widgets().Edit2->setText("/t");
-    form.Ekle("/a");
+    MainWindow &form = fx.create();
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    fx.addEntries(form, {"/a"});
     for (const QString &name : clicks) {
         if (name == "autoclose")
-            form.menus().AutoClosePopupAfterFinishing1->trigger();
+            menusOf(form).autoCloseAction->trigger();
         else
             form.findChild<QRadioButton *>(name)->click();
     }
-    form.widgets().ButtonMerge->click();
+    widgetsOf(form).mergeButton->click();
     QCOMPARE(fx.shell.starts.size(), 1);
     QCOMPARE(fx.shell.starts[0].program, fx.path("merge"));
     QTEST(fx.shell.starts[0].arguments, "words");
 }
 
-void TestAppForm::mergeButton_jobFileBytesAndRecognitions()
+void TestMainWindow::mergeButton_jobFileBytesAndRecognitions()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    AppFormContext context;
+    MainWindowContext context;
     context.recognitions.environmentVariables = [](const QStringList &lines) {
         QStringList out = lines;
         out.replaceInStrings("%X%", "/x");
@@ -423,45 +441,45 @@ void TestAppForm::mergeButton_jobFileBytesAndRecognitions()
     context.recognitions.networkDrives = [](const QStringList &lines) {
         return lines + QStringList{"net"};
     };
-    TAppForm &form = fx.create(std::move(context));
-    form.widgets().Edit2->setText(" %X%/t\t");
-    form.folderList().ekleAll({"%X%/a", QString::fromUtf8("/ü b"), ""});
-    form.widgets().ButtonMerge->click();
+    MainWindow &form = fx.create(std::move(context));
+    widgetsOf(form).targetFolderEdit->setText(" %X%/t\t");
+    fx.addEntries(form, {"%X%/a", QString::fromUtf8("/ü b"), ""});
+    widgetsOf(form).mergeButton->click();
     // Without the recognitions: the target trimmed, entries as they stand.
     QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:%X%/t", "%X%/a", QString::fromUtf8("/ü b"), ""}));
 
-    form.menus().RE1->trigger();
-    form.menus().RN1->trigger();
-    form.widgets().ButtonMerge->click();
+    menusOf(form).recognizeEnvironmentVariablesAction->trigger();
+    menusOf(form).recognizeNetworkDrivesAction->trigger();
+    widgetsOf(form).mergeButton->click();
     QCOMPARE(fx.readFile("merge.txt"),
              jobBytes({"OutputFolder:/x/t", "/x/a", QString::fromUtf8("/ü b"), "", "net"}));
     // The list on screen keeps its entries.
-    QCOMPARE(form.folderList().entryAt(0), QString("%X%/a"));
+    QCOMPARE(entriesOf(form).at(0), QString("%X%/a"));
 }
 
-void TestAppForm::mergeButton_actionWrittenBeforeStart()
+void TestMainWindow::mergeButton_actionWrittenBeforeStart()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nAction=0\n");
-    TAppForm &form = fx.create();
-    form.widgets().Edit2->setText("/t");
-    form.Ekle("/a");
+    MainWindow &form = fx.create();
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    fx.addEntries(form, {"/a"});
     QString actionAtStart;
     QByteArray jobAtStart;
     fx.shell.onStart = [&] {
         actionAtStart = fx.setting("Action");
         jobAtStart = fx.readFile("merge.txt");
     };
-    form.widgets().ButtonMerge->click();
+    widgetsOf(form).mergeButton->click();
     QCOMPARE(actionAtStart, QString("1"));
     QCOMPARE(jobAtStart, jobBytes({"OutputFolder:/t", "/a"}));
     // A second press starts a second worker.
-    form.widgets().ButtonMerge->click();
+    widgetsOf(form).mergeButton->click();
     QCOMPARE(fx.shell.starts.size(), 2);
 }
 
-void TestAppForm::mergeButton_unwritableFileStartsNothing_data()
+void TestMainWindow::mergeButton_unwritableFileStartsNothing_data()
 {
     QTest::addColumn<QString>("blocked");
     QTest::addColumn<QString>("message");
@@ -469,60 +487,60 @@ void TestAppForm::mergeButton_unwritableFileStartsNothing_data()
     QTest::newRow("settings file") << "settings.ini" << "The settings file could not be written:";
 }
 
-void TestAppForm::mergeButton_unwritableFileStartsNothing()
+void TestMainWindow::mergeButton_unwritableFileStartsNothing()
 {
     QFETCH(QString, blocked);
     QFETCH(QString, message);
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
     fx.settle();
-    form.widgets().Edit2->setText("/t");
-    form.Ekle("/a");
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    fx.addEntries(form, {"/a"});
     // A folder in the file's place cannot be replaced by a file, whoever runs the test.
     QFile::remove(fx.folder + blocked);
     QVERIFY(QDir().mkdir(fx.folder + blocked));
-    form.widgets().ButtonMerge->click();
+    widgetsOf(form).mergeButton->click();
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QVERIFY2(fx.dialogs.messages[0].message.startsWith(message), qPrintable(fx.dialogs.messages[0].message));
     QVERIFY(fx.shell.starts.isEmpty());
 }
 
-void TestAppForm::dataFolder_perUserWhenProgramFolderIsNotWritable()
+void TestMainWindow::dataFolder_perUserWhenProgramFolderIsNotWritable()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("chk.tmp", ""); // a leftover probe makes the folder count as not writable
-    AppFormContext context;
+    MainWindowContext context;
     context.configBase = fx.root.path() + "/config";
-    TAppForm &form = fx.create(std::move(context));
+    MainWindow &form = fx.create(std::move(context));
     const QString perUser = fx.root.path() + "/config/KESTRIN/Quillmere/";
-    QCOMPARE(form.DataFolder(), perUser);
-    form.widgets().Edit2->setText("/t");
-    form.Ekle("/a");
-    form.widgets().ButtonMerge->click();
+    QVERIFY(QFile::exists(perUser + "settings.ini")); // the target field's start value is written there
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    fx.addEntries(form, {"/a"});
+    widgetsOf(form).mergeButton->click();
     QVERIFY(QFile::exists(perUser + "merge.txt"));
     QVERIFY(QFile::exists(perUser + "settings.ini"));
     QVERIFY(!QFile::exists(fx.path("merge.txt")));
     QCOMPARE(fx.shell.starts.size(), 1);
 }
 
-void TestAppForm::mergeButton_failedStartIsReported()
+void TestMainWindow::mergeButton_failedStartIsReported()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
     fx.settle();
     fx.shell.startSucceeds = false;
-    form.widgets().Edit2->setText("/t");
-    form.Ekle("/a");
-    form.widgets().ButtonMerge->click();
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    fx.addEntries(form, {"/a"});
+    widgetsOf(form).mergeButton->click();
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QVERIFY(fx.dialogs.messages[0].message.contains(fx.path("merge")));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
-void TestAppForm::requiredFiles_warning_data()
+void TestMainWindow::requiredFiles_warning_data()
 {
     QTest::addColumn<QByteArray>("worker"); // empty: no file
     QTest::addColumn<bool>("runnable");
@@ -532,17 +550,17 @@ void TestAppForm::requiredFiles_warning_data()
     QTest::newRow("present") << QByteArray("#!/bin/sh\n") << true << false;
 }
 
-void TestAppForm::requiredFiles_warning()
+void TestMainWindow::requiredFiles_warning()
 {
     QFETCH(QByteArray, worker);
     QFETCH(bool, runnable);
     QFETCH(bool, warned);
-    AppFormFixture fx;
+    MainWindowFixture fx;
     if (!worker.isEmpty())
         fx.writeFile("merge", worker);
     if (runnable)
         fx.placeWorker();
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
     QVERIFY(fx.dialogs.messages.isEmpty()); // not during creation: once messages are handled
     fx.settle();
     QCOMPARE(fx.dialogs.messages.size(), warned ? 1 : 0);
@@ -554,18 +572,18 @@ void TestAppForm::requiredFiles_warning()
     QVERIFY(form.isEnabled());
 }
 
-void TestAppForm::resetToDefaults_yesRemovesFilesAndRestarts()
+void TestMainWindow::resetToDefaults_yesRemovesFilesAndRestarts()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nSmallButtons=1\nLanguageFile=German.lang.txt\n");
     fx.writeFile("merge.txt", "OutputFolder:/t\r\n/a\r\n");
     fx.writeFile("other.txt", "kept");
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     fx.dialogs.messageAnswers << DialogButton::Yes;
-    form.menus().ResetToDefaults1->trigger();
+    menusOf(form).resetToDefaultsAction->trigger();
 
     QCOMPARE(fx.dialogs.messages.size(), 1);
     const MessageRequest &question = fx.dialogs.messages[0];
@@ -588,46 +606,46 @@ void TestAppForm::resetToDefaults_yesRemovesFilesAndRestarts()
     QCOMPARE(fx.shell.closeRequests, 0);
 }
 
-void TestAppForm::resetToDefaults_noKeepsEverythingAndRestoresStayOnTop()
+void TestMainWindow::resetToDefaults_noKeepsEverythingAndRestoresStayOnTop()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\n");
     fx.writeFile("merge.txt", "OutputFolder:/t\r\n/a\r\n");
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
     fx.dialogs.messageAnswers << DialogButton::No;
-    form.menus().ResetToDefaults1->trigger();
+    menusOf(form).resetToDefaultsAction->trigger();
     QVERIFY(QFile::exists(fx.path("merge.txt")));
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
-    QVERIFY(form.menus().StayonTop1->isChecked());
+    QVERIFY(menusOf(form).stayOnTopAction->isChecked());
     QVERIFY(fx.shell.restartScripts.isEmpty());
     QCOMPARE(fx.shell.endRequests, 0);
 }
 
-void TestAppForm::resetToDefaults_undeletableFileWarnsAndDoesNotRestart()
+void TestMainWindow::resetToDefaults_undeletableFileWarnsAndDoesNotRestart()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\n");
     // A folder where merge.txt should be cannot be deleted as a file.
     QVERIFY(QDir().mkpath(fx.path("merge.txt") + "/inside"));
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
     fx.dialogs.messageAnswers << DialogButton::Yes << DialogButton::OK;
-    form.menus().ResetToDefaults1->trigger();
+    menusOf(form).resetToDefaultsAction->trigger();
     QCOMPARE(fx.dialogs.messages.size(), 2);
     QCOMPARE(fx.dialogs.messages[1].title, QString("Warning"));
     QVERIFY(fx.dialogs.messages[1].message.startsWith("The file could not be deleted:\n\n" + fx.path("merge.txt")));
     QVERIFY(fx.shell.restartScripts.isEmpty());
     QCOMPARE(fx.shell.endRequests, 0);
-    QVERIFY(form.menus().StayonTop1->isChecked());
+    QVERIFY(menusOf(form).stayOnTopAction->isChecked());
 }
 
-void TestAppForm::stayOnTopSuspension_aroundModalWindow()
+void TestMainWindow::stayOnTopSuspension_aroundModalWindow()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\n");
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -639,43 +657,42 @@ void TestAppForm::stayOnTopSuspension_aroundModalWindow()
         topmostWhileOpen = form.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     };
     fx.dialogs.messageAnswers << DialogButton::No;
-    form.menus().ResetToDefaults1->trigger();
+    menusOf(form).resetToDefaultsAction->trigger();
     QCOMPARE(storedWhileOpen, QString("0"));
     QVERIFY(!topmostWhileOpen);
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(form.isVisible()); // shown again in place
 
-    {
-        StayOnTopSuspension suspended(form);
-        QCOMPARE(fx.setting("StayOnTop"), QString("0"));
-    }
+    // A folder picker is a modal window too.
+    QStringList storedWhilePicking;
+    fx.dialogs.onFolderPick = [&](const FolderPickRequest &) { storedWhilePicking << fx.setting("StayOnTop"); };
+    menusOf(form).addFoldersAction->trigger();
+    QCOMPARE(storedWhilePicking, QStringList{"0"});
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
     // Without Stay on Top the suspension changes nothing.
-    form.menus().StayonTop1->trigger();
-    {
-        StayOnTopSuspension suspended(form);
-        QCOMPARE(fx.setting("StayOnTop"), QString("0"));
-    }
+    menusOf(form).stayOnTopAction->trigger();
+    menusOf(form).addFoldersAction->trigger();
+    QCOMPARE(storedWhilePicking, (QStringList{"0", "0"}));
     QCOMPARE(fx.setting("StayOnTop"), QString("0"));
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-void TestAppForm::closeSendsCloseRequest_exitDoesNot()
+void TestMainWindow::closeSendsCloseRequest_exitDoesNot()
 {
     {
-        AppFormFixture fx;
+        MainWindowFixture fx;
         fx.placeWorker();
-        TAppForm &form = fx.create();
+        MainWindow &form = fx.create();
         form.show();
         form.close();
         QCOMPARE(fx.shell.closeRequests, 1);
         QCOMPARE(fx.shell.endRequests, 0);
     }
     {
-        AppFormFixture fx;
+        MainWindowFixture fx;
         fx.placeWorker();
-        TAppForm &form = fx.create();
+        MainWindow &form = fx.create();
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QTest::keyClick(&form, Qt::Key_W, Qt::ControlModifier);
@@ -685,68 +702,69 @@ void TestAppForm::closeSendsCloseRequest_exitDoesNot()
     }
 }
 
-void TestAppForm::mergeType_greysExistingFiles()
+void TestMainWindow::mergeType_greysExistingFiles()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    TAppForm &form = fx.create();
-    const AppFormWidgets &w = form.widgets();
-    w.RadioButton3->click();
-    w.RadioButtonPreserve->click();
-    for (QWidget *control : {static_cast<QWidget *>(w.LabelExistingFiles), static_cast<QWidget *>(w.RadioButton1),
-                             static_cast<QWidget *>(w.RadioButton2), static_cast<QWidget *>(w.RadioButton3)})
+    MainWindow &form = fx.create();
+    const MainWindowWidgets &w = widgetsOf(form);
+    w.overwriteRadio->click();
+    w.preserveStructureRadio->click();
+    for (QWidget *control : {static_cast<QWidget *>(w.existingFilesLabel),
+                             static_cast<QWidget *>(w.preserveOriginalRadio),
+                             static_cast<QWidget *>(w.numberedCopyRadio), static_cast<QWidget *>(w.overwriteRadio)})
         QVERIFY(!control->isEnabled());
-    QVERIFY(w.RadioButton3->isChecked());
+    QVERIFY(w.overwriteRadio->isChecked());
     // Set from code, as an operation file does, the group follows too.
-    w.RadioButtonRoot->setChecked(true);
-    QVERIFY(w.LabelExistingFiles->isEnabled());
-    QVERIFY(w.RadioButton3->isEnabled());
-    QVERIFY(w.RadioButton3->isChecked());
-    w.RadioButtonPreserve->setChecked(true);
-    QVERIFY(!w.RadioButton1->isEnabled());
+    w.intoRootRadio->setChecked(true);
+    QVERIFY(w.existingFilesLabel->isEnabled());
+    QVERIFY(w.overwriteRadio->isEnabled());
+    QVERIFY(w.overwriteRadio->isChecked());
+    w.preserveStructureRadio->setChecked(true);
+    QVERIFY(!w.preserveOriginalRadio->isEnabled());
 }
 
-void TestAppForm::browseAndOpenTarget()
+void TestMainWindow::browseAndOpenTarget()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    TAppForm &form = fx.create();
-    const AppFormWidgets &w = form.widgets();
-    w.Edit2->setText("/typed");
-    form.setLastFolder("/elsewhere");
+    MainWindow &form = fx.create();
+    const MainWindowWidgets &w = widgetsOf(form);
+    w.targetFolderEdit->setText("/typed");
+    fx.setLastFolder(form, "/elsewhere");
 
-    w.Button3->click(); // cancelled
+    w.browseButton->click(); // cancelled
     QCOMPARE(fx.dialogs.folderRequests.size(), 1);
     QCOMPARE(fx.dialogs.folderRequests[0].title, QString("Select folder:"));
     QCOMPARE(fx.dialogs.folderRequests[0].acceptLabel, QString("Select"));
     QCOMPARE(fx.dialogs.folderRequests[0].startFolder, QString("/typed"));
     QVERIFY(!fx.dialogs.folderRequests[0].multiple);
-    QCOMPARE(w.Edit2->text(), QString("/typed"));
-    QCOMPARE(form.LastFolder(), QString("/typed"));
+    QCOMPARE(w.targetFolderEdit->text(), QString("/typed"));
+    QCOMPARE(fx.lastFolder(form), QString("/typed"));
 
     fx.dialogs.folderAnswers << QStringList{fx.folder + "picked"};
-    w.Button3->click();
-    QCOMPARE(w.Edit2->text(), fx.folder + "picked");
-    QCOMPARE(form.LastFolder(), fx.folder + "picked");
+    w.browseButton->click();
+    QCOMPARE(w.targetFolderEdit->text(), fx.folder + "picked");
+    QCOMPARE(fx.lastFolder(form), fx.folder + "picked");
     QCOMPARE(fx.setting("OutputFolder"), fx.folder + "picked");
 
     // The open button: a missing or empty target only beeps.
-    w.ButtonOpenTarget->click();
-    w.Edit2->clear();
-    w.ButtonOpenTarget->click();
+    w.openTargetButton->click();
+    w.targetFolderEdit->clear();
+    w.openTargetButton->click();
     QCOMPARE(fx.shell.beeps, 2);
     QVERIFY(fx.shell.shownItems.isEmpty());
-    w.Edit2->setText(fx.folder);
-    w.ButtonOpenTarget->click();
+    w.targetFolderEdit->setText(fx.folder);
+    w.openTargetButton->click();
     QCOMPARE(fx.shell.shownItems, QStringList{fx.folder});
     QCOMPARE(fx.shell.beeps, 2);
 }
 
-void TestAppForm::onlineHelp_opensProductPage()
+void TestMainWindow::onlineHelp_opensProductPage()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_F1);
@@ -755,60 +773,63 @@ void TestAppForm::onlineHelp_opensProductPage()
     QCOMPARE(fx.shell.webPages[0].scheme(), QString("https"));
 }
 
-void TestAppForm::smallButtons_switchLayout()
+void TestMainWindow::smallButtons_switchLayout()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    TAppForm &form = fx.create();
+    MainWindow &form = fx.create();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const AppFormWidgets &w = form.widgets();
-    const int largeRow = w.Panel4->height();
-    form.menus().SmallButtons1->trigger();
-    for (QWidget *small : {static_cast<QWidget *>(w.Button25), static_cast<QWidget *>(w.Button26),
-                           static_cast<QWidget *>(w.ButtonRemoveAll2), static_cast<QWidget *>(w.Button27),
-                           static_cast<QWidget *>(w.Button28)})
+    const MainWindowWidgets &w = widgetsOf(form);
+    const int largeRow = w.listButtonRow->height();
+    menusOf(form).smallButtonsAction->trigger();
+    for (QWidget *small : {static_cast<QWidget *>(w.smallAddButton),
+                           static_cast<QWidget *>(w.smallRemoveSelectedButton),
+                           static_cast<QWidget *>(w.smallRemoveAllButton), static_cast<QWidget *>(w.smallLoadButton),
+                           static_cast<QWidget *>(w.smallSaveAsButton)})
         QVERIFY(small->isVisible());
-    QVERIFY(!w.Button21->isVisible());
-    QCOMPARE(w.Panel4->height(), form.ScaleDimension(26) + 4);
-    QCOMPARE(largeRow, form.ScaleDimension(30) + 4);
-    form.menus().SmallButtons1->trigger();
-    QVERIFY(w.Button24->isVisible());
-    QVERIFY(!w.Button28->isVisible());
+    QVERIFY(!w.addButton->isVisible());
+    QCOMPARE(w.listButtonRow->height(), mulDiv(26, form.logicalDpiY(), LayoutDpi) + 4);
+    QCOMPARE(largeRow, mulDiv(30, form.logicalDpiY(), LayoutDpi) + 4);
+    menusOf(form).smallButtonsAction->trigger();
+    QVERIFY(w.saveButton->isVisible());
+    QVERIFY(!w.smallSaveAsButton->isVisible());
 }
 
-void TestAppForm::controls_namedAndAccessible()
+void TestMainWindow::controls_namedAndAccessible()
 {
-    AppFormFixture fx;
+    MainWindowFixture fx;
     fx.placeWorker();
-    TAppForm &form = fx.create();
-    const QStringList controls{"ListView1", "Button21", "Button22", "Button23", "Button24", "Button25",
-                               "Button26", "ButtonRemoveAll2", "Button27", "Button28", "RadioButtonCopy",
-                               "RadioButtonMove", "RadioButtonRoot", "RadioButtonPreserve", "RadioButton1",
-                               "RadioButton2", "RadioButton3", "Edit2", "ButtonOpenTarget", "Button3",
-                               "ButtonMerge"};
+    MainWindow &form = fx.create();
+    const QStringList controls{"folderListView", "addButton", "removeButton", "loadButton", "saveButton",
+                               "smallAddButton", "smallRemoveSelectedButton", "smallRemoveAllButton", "smallLoadButton",
+                               "smallSaveAsButton", "copyRadio", "moveRadio", "intoRootRadio", "preserveStructureRadio",
+                               "preserveOriginalRadio", "numberedCopyRadio", "overwriteRadio", "targetFolderEdit",
+                               "openTargetButton", "browseButton", "mergeButton"};
     for (const QString &name : controls) {
         auto *widget = form.findChild<QWidget *>(name);
         QVERIFY2(widget, qPrintable(name));
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(name));
     }
-    QCOMPARE(form.findChild<QWidget *>("ListView1")->accessibleName(), QString("Folders"));
-    QCOMPARE(form.widgets().Button26->accessibleName(), QString("Remove Selected"));
-    QCOMPARE(form.widgets().ButtonMerge->text(), QString("QUILLMERE INTO ONE"));
-    const QStringList actions{"Clear1", "Load1", "SaveAs1", "LoadOperationFile1", "SaveOperationFile1",
-                              "SaveOperationFileAs1", "Exit1", "AutoClosePopupAfterFinishing1", "RE1", "RN1",
-                              "SmallButtons1", "StayonTop1", "RememberSettings1", "ResetToDefaults1",
-                              "OnlineHelp1", "UpdateNotifications1", "Language1", "SendFeedback1", "About1",
-                              "Explore1", "CopyAll1", "Paste2", "DeleteSelected2", "RemoveAll2", "AddFolders2",
-                              "AddSubfolders2", "AddRecursiveSubfolders2", "RemoveS2", "RemoveA2"};
+    QCOMPARE(form.findChild<QWidget *>("folderListView")->accessibleName(), QString("Folders"));
+    QCOMPARE(widgetsOf(form).smallRemoveSelectedButton->accessibleName(), QString("Remove Selected"));
+    QCOMPARE(widgetsOf(form).mergeButton->text(), QString("QUILLMERE INTO ONE"));
+    const QStringList actions{"clearAction", "loadListAction", "saveListAsAction", "loadOperationFileAction",
+                              "saveOperationFileAction", "saveOperationFileAsAction", "exitAction", "autoCloseAction",
+                              "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
+                              "smallButtonsAction", "stayOnTopAction", "rememberSettingsAction",
+                              "resetToDefaultsAction", "onlineHelpAction", "updateNotificationsAction",
+                              "languageAction", "sendFeedbackAction", "aboutAction", "openFolderLocationAction",
+                              "copyAllAction", "pasteAction", "addFoldersAction", "addSubfoldersAction",
+                              "addRecursiveSubfoldersAction", "removeSelectedAction", "removeAllAction"};
     for (const QString &name : actions)
         QVERIFY2(form.findChild<QAction *>(name), qPrintable(name));
-    QCOMPARE(form.menus().Exit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
-    QVERIFY(form.menus().UpdateNotifications1->isChecked());
-    QVERIFY(!form.menus().UpdateNotifications1->isEnabled());
-    QCOMPARE(form.menus().File1->menuAction()->text(), QString("&File"));
+    QCOMPARE(menusOf(form).exitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    QVERIFY(menusOf(form).updateNotificationsAction->isChecked());
+    QVERIFY(!menusOf(form).updateNotificationsAction->isEnabled());
+    QCOMPARE(menusOf(form).fileMenu->menuAction()->text(), QString("&File"));
     // The list: report style, whole rows, several at once, not editable, the column caption.
-    QTableView *list = form.widgets().ListView1;
+    QTableView *list = widgetsOf(form).folderListView;
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -816,47 +837,7 @@ void TestAppForm::controls_namedAndAccessible()
     QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QString("Folders"));
 }
 
-void TestAppForm::messageDialog_captionsInButtonOrder()
-{
-    QtDialogs dialogs;
-    QStringList shownCaptions;
-    QString shownTitle;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        shownTitle = box->windowTitle();
-        shownCaptions << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
-        box->button(QMessageBox::No)->click();
-    });
-    const DialogButton pressed =
-        dialogs.showMessage(nullptr, {"Restart Application?", MessageKind::Confirmation,
-                                      {DialogButton::Yes, DialogButton::No}, "Bestätigung", {"Ja", "Nein"}});
-    QCOMPARE(pressed, DialogButton::No);
-    QCOMPARE(shownTitle, QString::fromUtf8("Bestätigung"));
-    QCOMPARE(shownCaptions, (QStringList{"Ja", "Nein"}));
-}
-
-void TestAppForm::folderPicker_severalFoldersWhenAsked()
-{
-    QtDialogs dialogs;
-    QTemporaryDir folder;
-    QList<QAbstractItemView::SelectionMode> modes;
-    QString accept;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        for (auto *view : dialog->findChildren<QListView *>(QStringLiteral("listView")))
-            modes << view->selectionMode();
-        accept = dialog->labelText(QFileDialog::Accept);
-        dialog->reject();
-    });
-    const QStringList chosen = dialogs.pickFolders(nullptr, {"Select folder:", "Select", folder.path(), true});
-    QVERIFY(chosen.isEmpty());
-    QCOMPARE(modes, QList<QAbstractItemView::SelectionMode>{QAbstractItemView::ExtendedSelection});
-    QCOMPARE(accept, QString("Select"));
-}
-
-void TestAppForm::platformShell_refusesOtherSchemesAndKeepsArgumentsApart()
+void TestMainWindow::platformShell_refusesOtherSchemesAndKeepsArgumentsApart()
 {
     for (const char *address : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "ftp://host/x"})
         QVERIFY2(!platform::openWebPage(QUrl(QString::fromLatin1(address))), address);
@@ -873,5 +854,5 @@ void TestAppForm::platformShell_refusesOtherSchemesAndKeepsArgumentsApart()
     QVERIFY(!platform::startDetached(folder.path() + "/missing", {}, &error));
 }
 
-QTEST_MAIN(TestAppForm)
-#include "test_appform.moc"
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

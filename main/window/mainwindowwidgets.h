@@ -1,0 +1,54 @@
+#pragma once
+
+class QAbstractItemModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+namespace quillmere {
+
+// The controls of the main window. Buttons that repeat a menu command trigger its action.
+struct MainWindowWidgets {
+    QTableView *folderListView = nullptr;
+
+    QWidget *listButtonRow = nullptr; // the large or the small buttons under the list
+    QPushButton *addButton = nullptr;
+    QPushButton *removeButton = nullptr;
+    QPushButton *loadButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    QToolButton *smallAddButton = nullptr;
+    QToolButton *smallRemoveSelectedButton = nullptr;
+    QToolButton *smallRemoveAllButton = nullptr;
+    QToolButton *smallLoadButton = nullptr;
+    QToolButton *smallSaveAsButton = nullptr;
+
+    QLabel *methodLabel = nullptr;
+    QRadioButton *copyRadio = nullptr;
+    QRadioButton *moveRadio = nullptr;
+
+    QLabel *mergeTypeLabel = nullptr;
+    QRadioButton *intoRootRadio = nullptr;
+    QRadioButton *preserveStructureRadio = nullptr;
+
+    QLabel *existingFilesLabel = nullptr;
+    QRadioButton *numberedCopyRadio = nullptr;
+    QRadioButton *preserveOriginalRadio = nullptr;
+    QRadioButton *overwriteRadio = nullptr;
+
+    QLabel *targetFolderLabel = nullptr;
+    QLineEdit *targetFolderEdit = nullptr;
+    QToolButton *openTargetButton = nullptr;
+    QPushButton *browseButton = nullptr;
+
+    QPushButton *mergeButton = nullptr;
+};
+
+// Builds the rows of the window, top to bottom, into the (empty) central widget, with every
+// caption and hint already translated. The list shows the model.
+MainWindowWidgets buildMainWindowWidgets(QWidget *central, QAbstractItemModel *folderList);
+
+} // namespace quillmere

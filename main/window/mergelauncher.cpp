@@ -1,0 +1,127 @@
+#include "main/window/mergelauncher.h"
+
+#include "common/datafolder.h"
+#include "common/settingsfile.h"
+#include "common/texttrim.h"
+#include "common/translation.h"
+#include "main/core/requiredfiles.h"
+#include "main/folderlist/folderlistmodel.h"
+#include "main/shell/desktopshell.h"
+#include "main/window/windowlog.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace quillmere {
+
+LaunchOptions readLaunchOptions(const MainWindowWidgets &w, const MainWindowMenus &m)
+{
+    LaunchOptions options;
+    options.autoClose = m.autoCloseAction->isChecked();
+    options.method = w.moveRadio->isChecked() ? MergeMethod::Move : MergeMethod::Copy;
+    options.mergeType =
+        w.preserveStructureRadio->isChecked() ? MergeType::PreserveFolderStructure : MergeType::IntoRoot;
+    if (w.preserveOriginalRadio->isChecked())
+        options.existingFiles = ExistingFiles::PreserveOriginalFile;
+    else if (w.numberedCopyRadio->isChecked())
+        options.existingFiles = ExistingFiles::CreateNumberedCopy;
+    else
+        options.existingFiles = ExistingFiles::Overwrite;
+    return options;
+}
+
+JobFileWriter::JobFileWriter(const MainWindowParts &parts, JobFileRecognitions recognitions)
+    : m_parts(parts)
+    , m_recognitions(std::move(recognitions))
+{
+}
+
+bool JobFileWriter::write() const
+{
+    const MainWindowMenus &m = m_parts.menus;
+    const JobFileChoices choices{m.recognizeEnvironmentVariablesAction->isChecked(),
+                                 m.recognizeNetworkDrivesAction->isChecked()};
+    const QStringList lines = jobFileLines(m_parts.widgets.targetFolderEdit->text(), m_parts.folderList.entries(),
+                                           choices, m_recognitions);
+    const QString &dataFolder = m_parts.services.dataFolder;
+    const WriteResult result = writeJobFile(dataFolder, lines);
+    qCDebug(lcMainWindow) << "job file written:" << result.ok << lines.size() << "lines";
+    // The worker would run whatever job file is left over: never start it without this one.
+    if (!result.ok)
+        m_parts.services.warn(problemMessage("The job file could not be written:", jobFilePath(dataFolder),
+                                             result.errorText));
+    return result.ok;
+}
+
+MergeLauncher::MergeLauncher(const MainWindowParts &parts, const JobFileWriter &jobFile, QObject *parent)
+    : QObject(parent)
+    , m_parts(parts)
+    , m_jobFile(jobFile)
+{
+    connect(m_parts.widgets.mergeButton, &QPushButton::clicked, this, &MergeLauncher::onMergeClicked);
+}
+
+void MergeLauncher::onMergeClicked()
+{
+    const MainWindowWidgets &w = m_parts.widgets;
+    QLineEdit *edit = w.targetFolderEdit;
+    const QString target = trimBlanksAndControls(edit->text());
+    if (target != edit->text())
+        edit->setText(target);
+    if (target.isEmpty()) {
+        if (!m_parts.state.noWarning)
+            m_parts.services.warn(translateText("Target folder is not defined!"));
+        w.browseButton->setFocus();
+        return;
+    }
+    if (m_parts.folderList.count() == 0) {
+        if (!m_parts.state.noWarning)
+            m_parts.services.warn(translateText("Please add folders!"));
+        return;
+    }
+    if (!m_jobFile.write())
+        return;
+    const QStringList words = buildOptionWords(readLaunchOptions(w, m_parts.menus));
+    if (!writeActionPending())
+        return;
+    startWorker(words);
+}
+
+bool MergeLauncher::writeActionPending() const
+{
+    // A worker that finds no pending mark ends at once; starting it would look like a lost job.
+    SettingsFile &settings = m_parts.services.settings;
+    if (settings.write(SettingKey::Action, QStringLiteral("1")))
+        return true;
+    m_parts.services.warn(problemMessage("The settings file could not be written:", settings.path()));
+    return false;
+}
+
+void MergeLauncher::startWorker(const QStringList &words) const
+{
+    const QString program = withTrailingSlash(m_parts.services.programFolder) + QStringLiteral("merge");
+    qCDebug(lcMainWindow) << "starting" << program << words;
+    QString errorText;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    const bool started = m_parts.services.shell.startProgram(program, words, &errorText);
+    QGuiApplication::restoreOverrideCursor();
+    if (!started)
+        m_parts.services.warn(problemMessage("The program could not be started:", program, errorText));
+}
+
+void MergeLauncher::checkRequiredFiles() const
+{
+    const QStringList missing = missingRequiredFiles(m_parts.services.programFolder);
+    if (!missing.isEmpty())
+        m_parts.services.warn(requiredFilesMessage(missing));
+}
+
+void MergeLauncher::closeOpenWorkers() const
+{
+    m_parts.services.shell.closeOpenWorkers();
+}
+
+} // namespace quillmere

@@ -111,9 +111,9 @@ void FeedbackWindow::buildControls()
     moodRow->setContentsMargins(0, 0, 0, 0);
     moodRow->setSpacing(0);
     m_like = new MoodPanel(faceIcon(true), translateText("I like it!"), moods);
-    m_like->setObjectName(QStringLiteral("Panel4"));
+    m_like->setObjectName(QStringLiteral("likePanel"));
     m_dislike = new MoodPanel(faceIcon(false), translateText("I dislike it!"), moods);
-    m_dislike->setObjectName(QStringLiteral("Panel5"));
+    m_dislike->setObjectName(QStringLiteral("dislikePanel"));
     moodRow->addWidget(m_like);
     moodRow->addWidget(m_dislike);
     connect(m_like, &MoodPanel::clicked, this, [this] { choose(m_like, m_dislike); });
@@ -123,12 +123,12 @@ void FeedbackWindow::buildControls()
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(3, 0, 3, 0);
     texts->addWidget(
-        fullWidthLabel("Label1", "We would really appreciate your feedback.", pixelFont(font(), 16), this));
-    texts->addWidget(fullWidthLabel("Label2", "What did you like or dislike?", pixelFont(font(), 13, true), this));
+        fullWidthLabel("appreciationLabel", "We would really appreciate your feedback.", pixelFont(font(), 16), this));
+    texts->addWidget(fullWidthLabel("questionLabel", "What did you like or dislike?", pixelFont(font(), 13, true), this));
     column->addLayout(texts);
 
     m_memo = new QPlainTextEdit(this);
-    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setObjectName(QStringLiteral("feedbackEdit"));
     m_memo->setFont(pixelFont(font(), 13));
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setTabChangesFocus(true);
@@ -142,12 +142,12 @@ void FeedbackWindow::buildControls()
     emailRow->setFixedHeight(30);
     auto *emailLayout = new QHBoxLayout(emailRow);
     emailLayout->setContentsMargins(3, 0, 3, 0);
-    QLabel *emailLabel = fullWidthLabel("Label3", "Include my e-mail:", pixelFont(font(), 13), emailRow);
+    QLabel *emailLabel = fullWidthLabel("emailLabel", "Include my e-mail:", pixelFont(font(), 13), emailRow);
     emailLabel->setWordWrap(false);
     emailLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     emailLayout->addWidget(emailLabel);
     m_email = new QLineEdit(emailRow);
-    m_email->setObjectName(QStringLiteral("Edit1"));
+    m_email->setObjectName(QStringLiteral("emailEdit"));
     m_email->setFont(pixelFont(font(), 13));
     m_email->setMaxLength(FeedbackEmailMaxLength);
     emailLabel->setBuddy(m_email);
@@ -160,7 +160,7 @@ void FeedbackWindow::buildControls()
     sendLayout->setContentsMargins(3, 3, 3, 3);
     sendLayout->addStretch(1);
     m_send = new QPushButton(envelopeIcon(), translateText("Send"), sendRow);
-    m_send->setObjectName(QStringLiteral("BitBtn1"));
+    m_send->setObjectName(QStringLiteral("sendButton"));
     m_send->setFont(pixelFont(font(), 13, true));
     m_send->setFixedSize(180, 34);
     // Enter in the e-mail field must not send: only the button does.

@@ -78,7 +78,7 @@ void UpdatePopup::buildControls(const QString &productName, const QString &newVe
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("Panel1"));
+    frame->setObjectName(QStringLiteral("popupFrame"));
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setAutoFillBackground(true);
     outer->addWidget(frame);
@@ -87,27 +87,27 @@ void UpdatePopup::buildControls(const QString &productName, const QString &newVe
     row->setContentsMargins(3, 3, 0, 3);
     row->setSpacing(0);
     auto *icon = new QLabel(frame);
-    icon->setObjectName(QStringLiteral("Image1"));
+    icon->setObjectName(QStringLiteral("iconLabel"));
     icon->setFixedSize(60, 60);
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(applicationIcon().pixmap(48, 48));
     row->addWidget(icon);
 
     auto *middle = new QWidget(frame);
-    middle->setObjectName(QStringLiteral("Panel2"));
+    middle->setObjectName(QStringLiteral("textPanel"));
     middle->setAttribute(Qt::WA_NoMousePropagation); // only the listed parts drag the popup
     auto *column = new QVBoxLayout(middle);
     column->setContentsMargins(2, 0, 2, 0);
     column->setSpacing(0);
     auto *title = new QLabel(translateText("UPDATE AVAILABLE"), middle);
-    title->setObjectName(QStringLiteral("Label1"));
+    title->setObjectName(QStringLiteral("titleLabel"));
     title->setFont(pixelFont(font(), 13, true));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(title);
     m_link = new QLabel(translateText("Click to download") + QLatin1Char(' ') + productName + QLatin1Char(' ') +
                             newVersion,
                         middle);
-    m_link->setObjectName(QStringLiteral("Label2"));
+    m_link->setObjectName(QStringLiteral("downloadLink"));
     m_link->setTextFormat(Qt::PlainText);
     m_link->setFont(pixelFont(font(), 13, false, true));
     m_link->setAlignment(Qt::AlignCenter);
@@ -118,12 +118,12 @@ void UpdatePopup::buildControls(const QString &productName, const QString &newVe
     row->addWidget(middle, 1);
 
     auto *strip = new QWidget(frame);
-    strip->setObjectName(QStringLiteral("Panel3"));
+    strip->setObjectName(QStringLiteral("closeStrip"));
     strip->setFixedWidth(22);
     auto *stripColumn = new QVBoxLayout(strip);
     stripColumn->setContentsMargins(0, 0, 0, 0);
     m_close = new QToolButton(strip);
-    m_close->setObjectName(QStringLiteral("Button1"));
+    m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setFixedSize(22, 22);
     m_close->setIcon(closeIcon());
     m_close->setAutoRaise(true);

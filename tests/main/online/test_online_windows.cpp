@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
         QTest::qWait(50);
         QTRY_COMPARE(QApplication::activeWindow(), &mainWindow);
-        QCOMPARE(popup.findChild<QLabel *>("Label1")->text(), QString("UPDATE AVAILABLE"));
+        QCOMPARE(popup.findChild<QLabel *>("titleLabel")->text(), QString("UPDATE AVAILABLE"));
         QCOMPARE(popup.linkLabel()->text(), QString("Click to download Quillmere 3.0"));
     }
 
@@ -181,7 +181,7 @@ private Q_SLOTS:
         UpdatePopup popup("Quillmere", "3.0", "", shell, ManualCountdown);
         QTRY_VERIFY(popup.isVisible());
         QTRY_COMPARE(popup.geometry(), popup.homeGeometry());
-        auto *title = popup.findChild<QLabel *>("Label1");
+        auto *title = popup.findChild<QLabel *>("titleLabel");
         const QPoint start = popup.pos();
         QTest::mousePress(title, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseMove(title, QPoint(5 - 40, 5 + 30));
@@ -340,13 +340,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("translated");
         QTest::addColumn<QStringList>("clicks"); // panels in click order
         QTest::addColumn<QString>("feedback");
-        QTest::newRow("like, English") << false << QStringList{"Panel4"} << "I like it!\rGreat tool";
-        QTest::newRow("dislike, English") << false << QStringList{"Panel5"} << "I dislike it!\rGreat tool";
-        QTest::newRow("like then dislike") << false << QStringList{"Panel4", "Panel5"} << "I dislike it!\rGreat tool";
-        QTest::newRow("like twice") << false << QStringList{"Panel4", "Panel4"} << "I like it!\rGreat tool";
+        QTest::newRow("like, English") << false << QStringList{"likePanel"} << "I like it!\rGreat tool";
+        QTest::newRow("dislike, English") << false << QStringList{"dislikePanel"} << "I dislike it!\rGreat tool";
+        QTest::newRow("like then dislike") << false << QStringList{"likePanel", "dislikePanel"} << "I dislike it!\rGreat tool";
+        QTest::newRow("like twice") << false << QStringList{"likePanel", "likePanel"} << "I like it!\rGreat tool";
         QTest::newRow("none") << false << QStringList{} << "Great tool";
-        QTest::newRow("like, translated") << true << QStringList{"Panel4"} << "I like it! (Gefällt mir!)\rGreat tool";
-        QTest::newRow("dislike, translated") << true << QStringList{"Panel4", "Panel5"}
+        QTest::newRow("like, translated") << true << QStringList{"likePanel"} << "I like it! (Gefällt mir!)\rGreat tool";
+        QTest::newRow("dislike, translated") << true << QStringList{"likePanel", "dislikePanel"}
                                              << "I dislike it! (Gefällt mir nicht!)\rGreat tool";
     }
     void feedback_moodPrefix()

@@ -1,6 +1,7 @@
 #include "main/core/requiredfiles.h"
 
 #include "common/datafolder.h"
+#include "common/handoff.h"
 #include "common/translation.h"
 
 #include <QFileInfo>
@@ -9,7 +10,7 @@ namespace quillmere {
 
 QStringList requiredFileNames()
 {
-    return {QStringLiteral("merge")};
+    return {QLatin1String(WorkerProgramName)};
 }
 
 QStringList missingRequiredFiles(const QString &programFolder)

@@ -1,26 +1,15 @@
 #include "main/online/updaterules.h"
 
+#include "common/textfile.h"
+
 #include <QUrl>
 
 namespace quillmere {
 
 QStringList replyLines(const QString &text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines << text.mid(start);
-    return lines;
+    // The reply's lines end like a text file's: CR, LF or CR LF.
+    return splitLines(text);
 }
 
 QString tagValue(const QString &line, const QString &tag)

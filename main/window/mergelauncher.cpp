@@ -1,6 +1,8 @@
 #include "main/window/mergelauncher.h"
 
 #include "common/datafolder.h"
+#include "common/handoff.h"
+#include "common/jobfile.h"
 #include "common/settingsfile.h"
 #include "common/texttrim.h"
 #include "common/translation.h"
@@ -94,7 +96,7 @@ bool MergeLauncher::writeActionPending() const
 {
     // A worker that finds no pending mark ends at once; starting it would look like a lost job.
     SettingsFile &settings = m_parts.services.settings;
-    if (settings.write(SettingKey::Action, QStringLiteral("1")))
+    if (setJobMark(settings, JobMark::Pending))
         return true;
     m_parts.services.warn(problemMessage("The settings file could not be written:", settings.path()));
     return false;
@@ -102,7 +104,7 @@ bool MergeLauncher::writeActionPending() const
 
 void MergeLauncher::startWorker(const QStringList &words) const
 {
-    const QString program = withTrailingSlash(m_parts.services.programFolder) + QStringLiteral("merge");
+    const QString program = withTrailingSlash(m_parts.services.programFolder) + QLatin1String(WorkerProgramName);
     qCDebug(lcMainWindow) << "starting" << program << words;
     QString errorText;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);

@@ -4,6 +4,7 @@
 #include "main/about/aboutwindow.h"
 #include "main/about/rainview.h"
 #include "main/window/fakes.h"
+#include "support/otheruser.h"
 
 #include "common/makerweb.h"
 #include "common/translation.h"
@@ -15,9 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -229,16 +228,11 @@ private Q_SLOTS:
     void unreadableLicense()
     {
         if (::geteuid() == 0) {
-            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-            if (setpriv.isEmpty())
-                QSKIP("running as root without setpriv: root reads every file");
-            QProcess child;
-            child.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                  QCoreApplication::applicationFilePath(), "unreadableLicense"});
-            QVERIFY(child.waitForFinished(60000));
-            if (child.exitStatus() != QProcess::NormalExit)
-                QSKIP("cannot run the test as another user");
-            QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
+            const testsupport::OtherUserRun run =
+                testsupport::runAsOtherUser(QCoreApplication::applicationFilePath(), {"unreadableLicense"}, 60000);
+            if (!run.started)
+                QSKIP(qPrintable("root reads every file, and the test cannot run as another user: " + run.skipReason));
+            QVERIFY2(run.exitCode == 0, qPrintable(run.output));
             return;
         }
         AboutFixture fx;

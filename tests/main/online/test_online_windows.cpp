@@ -7,7 +7,7 @@
 #include "main/online/updatenotifier.h"
 #include "main/online/updatepopup.h"
 #include "main/online/updatestore.h"
-#include "onlinefakes.h"
+#include "main/window/fakes.h"
 #include "onlinetestmain.h"
 #include "testserver.h"
 

@@ -27,4 +27,14 @@ Path withoutTrailingSlashes(Path folder)
     return folder;
 }
 
+// Drops one "/" at the end, but the root "/" stays itself: what a folder-list entry keeps of the
+// path the user gave ("/a//" stays "/a/", so the list shows what was typed, less one separator).
+template <typename Path>
+Path withoutOneTrailingSlash(Path folder)
+{
+    if (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    return folder;
+}
+
 } // namespace quillmere

@@ -1,15 +1,10 @@
 #include "main/folderlist/folderlistmodel.h"
 
+#include "common/trailingslash.h"
+
 #include <algorithm>
 
 namespace quillmere {
-
-QString withoutTrailingSeparator(const QString &path)
-{
-    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        return path.left(path.size() - 1);
-    return path;
-}
 
 FolderListModel::FolderListModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -35,7 +30,7 @@ int FolderListModel::addEntries(const QStringList &entries)
         // worker as "x" and a relative "Documents", which it would copy or move instead.
         if (holdsLineBreak(entry))
             continue;
-        const QString caption = withoutTrailingSeparator(entry);
+        const QString caption = withoutOneTrailingSlash(entry);
         if (m_counts.contains(caption))
             continue;
         // Present from here on, so duplicates inside this batch stay out; appendRows counts the row.

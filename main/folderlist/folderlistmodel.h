@@ -10,9 +10,6 @@
 
 namespace quillmere {
 
-// Removes one trailing "/", except that "/" itself stays "/".
-QString withoutTrailingSeparator(const QString &path);
-
 // True when the text holds a CR or LF, which no line of the job, list or operation files can.
 bool holdsLineBreak(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "main/recognition/environmentfolders.h"
 
+#include "common/trailingslash.h"
 #include "main/folderlist/folderlistmodel.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ EnvironmentFolders findEnvironmentFolders(const std::vector<platform::Environmen
         if (entry.name.isEmpty() || !namesExistingFolder(entry.value))
             continue;
         held.names.append(entry.name);
-        held.values.append(withoutTrailingSeparator(entry.value));
+        held.values.append(withoutOneTrailingSlash(entry.value));
     }
     return held;
 }

@@ -1,3 +1,4 @@
+#include "common/jobfile.h"
 #include "main/recognition/environmentfolders.h"
 #include "main/recognition/pathrecognition.h"
 #include "platform/environment.h"
@@ -223,9 +224,20 @@ void TestRecognition::resolvesNetworkDrives_linuxLeavesEveryLine()
 
 void TestRecognition::jobFileLines_expansionBeforeDriveRewriting()
 {
+    // The job file's writer applies the recognitions in its own order: %data% must become a drive
+    // path before the drive is rewritten. The recognitions are wired as the window wires them, only
+    // the network-name resolver is a stand-in.
     const FakeNetworkNames names;
-    const QStringList lines{"OutputFolder:%A%", "%data%\\x", "Z:\\y"};
-    QCOMPARE(resolveNetworkDrives(expandEnvironmentVariables(lines, heldVariables()), names),
+    const EnvironmentFolders variables = heldVariables();
+    JobFileRecognitions recognitions;
+    recognitions.environmentVariables = [&](const QStringList &lines) {
+        return expandEnvironmentVariables(lines, variables);
+    };
+    recognitions.networkDrives = [&](const QStringList &lines) { return resolveNetworkDrives(lines, names); };
+    JobFileChoices choices;
+    choices.recognizeEnvironmentVariables = true;
+    choices.recognizeNetworkDrives = true;
+    QCOMPARE(jobFileLines("%A%", {"%data%\\x", "Z:\\y"}, choices, recognitions),
              (QStringList{"OutputFolder:/a", "\\\\server\\projects\\data\\x", "\\\\server\\projects\\y"}));
 }
 

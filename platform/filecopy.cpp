@@ -114,9 +114,21 @@ int copyContents(int in, int out, off_t expectedSize)
     return copyByReadWrite(in, out);
 }
 
+// The set-user-ID, set-group-ID and sticky bits grant rights of the file's owner and group; they
+// are kept only when the copy has the source's owner and group, as cp does, so copying another
+// user's program never hands out rights that user did not give.
+mode_t copiedMode(int out, const struct stat &source)
+{
+    mode_t mode = source.st_mode & 07777;
+    struct stat copy {};
+    if (::fstat(out, &copy) != 0 || copy.st_uid != source.st_uid || copy.st_gid != source.st_gid)
+        mode &= ~mode_t(S_ISUID | S_ISGID | S_ISVTX);
+    return mode;
+}
+
 int copyMetadata(int out, const struct stat &source)
 {
-    if (::fchmod(out, source.st_mode & 07777) != 0)
+    if (::fchmod(out, copiedMode(out, source)) != 0)
         return errno;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (::futimens(out, times) != 0)

@@ -7,6 +7,7 @@
 #include "worker/engine/foldermerge.h"
 #include "worker/engine/logtext.h"
 #include "worker/engine/mergerun.h"
+#include "support/otheruser.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -262,6 +263,43 @@ private Q_SLOTS:
         QCOMPARE(readFile(target + "/good.txt"), QByteArray("good"));
         if (kind == "readonly")
             QCOMPARE(readFile(target + "/x"), QByteArray("old"));
+    }
+
+    // Set-user-ID, set-group-ID and sticky bits stay only on a copy with the source's owner and
+    // group: root copying another user's program must not make a root-owned setuid program.
+    void specialModeBits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("otherOwner");
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("own setuid and setgid file") << 06755 << false << 06755;
+        QTest::newRow("setuid file of another user") << 04755 << true << 0755;
+        QTest::newRow("setgid file of another user") << 02750 << true << 0750;
+        QTest::newRow("sticky file of another user") << 01644 << true << 0644;
+    }
+
+    void specialModeBits()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, otherOwner);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/tool", "#!/bin/sh\n"));
+        const QByteArray file = QFile::encodeName(source + "/tool");
+        if (otherOwner && ::chown(file.constData(), testsupport::NobodyId, testsupport::NobodyId) != 0)
+            QSKIP("only root can give a file to another user");
+        QCOMPARE(::chmod(file.constData(), mode_t(mode)), 0);
+        struct stat status {};
+        QCOMPARE(::stat(file.constData(), &status), 0);
+        if ((status.st_mode & 07777) != mode_t(mode))
+            QSKIP("the file system does not keep these mode bits");
+        RecordingObserver observer;
+        run({"preserve"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{copied(source)});
+        QCOMPARE(::stat(QFile::encodeName(target + "/tool").constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), expected);
     }
 
     // The numbered name a clashing file gets in a flat merge: any entry (file or folder) takes a

@@ -88,6 +88,18 @@ bool entryExists(const QByteArray &path)
     return reachable(path) && ::lstat(path.constData(), &status) == 0;
 }
 
+int originalFileState(const QByteArray &path)
+{
+    struct stat status {};
+    if (!reachable(path) || ::lstat(path.constData(), &status) != 0)
+        return ENOENT;
+    if (S_ISLNK(status.st_mode) && ::stat(path.constData(), &status) != 0)
+        return EEXIST; // a dangling link keeps nothing
+    if (S_ISREG(status.st_mode))
+        return 0;
+    return S_ISDIR(status.st_mode) ? EISDIR : EEXIST;
+}
+
 int createFolder(const QByteArray &path)
 {
     if (!reachable(path))

@@ -34,6 +34,11 @@ bool isFolder(const QByteArray &path);
 // True when anything (a file, folder, link, even a dangling one) has this name.
 bool entryExists(const QByteArray &path);
 
+// What holds a file's name in the target, for keeping the original there: 0 for a regular file
+// (or a link to one), ENOENT when nothing has the name, EISDIR for a folder, EEXIST for anything
+// else (a dangling link, a FIFO, a device), which is no original worth keeping.
+int originalFileState(const QByteArray &path);
+
 // mkdir -p; 0 or the errno of the first creation that failed.
 int createFolderPath(const QByteArray &path);
 

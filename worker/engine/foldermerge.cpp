@@ -82,15 +82,21 @@ int publishNumbered(platform::StagedCopy &copy, const QByteArray &targetPath, Nu
 int copyFlat(const MergeOptions &options, const QByteArray &sourcePath, const QByteArray &targetPath,
              MergeTarget &target)
 {
-    // The original is kept: no need to copy the data at all.
-    if (options.preserveOriginal && platform::entryExists(targetPath))
-        return 0;
+    // The original is kept: no need to copy the data at all. Only a file counts as the original;
+    // a folder or a dangling link at the name means the file did not arrive, so a move keeps it.
+    if (options.preserveOriginal) {
+        if (const int state = platform::originalFileState(targetPath); state != ENOENT)
+            return state;
+    }
     platform::StagedCopy copy;
     if (const int error = copy.stage(sourcePath, target.path))
         return error;
     if (options.preserveOriginal) {
         const int error = copy.publishNew(targetPath);
-        return error == EEXIST ? 0 : error;
+        if (error != EEXIST)
+            return error;
+        const int state = platform::originalFileState(targetPath); // it appeared meanwhile
+        return state == ENOENT ? EEXIST : state;
     }
     if (options.numberedCopy)
         return publishNumbered(copy, targetPath, target.numberedNames);

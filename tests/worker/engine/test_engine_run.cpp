@@ -265,6 +265,54 @@ private Q_SLOTS:
             QCOMPARE(readFile(target + "/x"), QByteArray("old"));
     }
 
+    // "Preserve original file" keeps only a file: anything else at the name means the file did
+    // not arrive, so the folder's line is yellow and a move keeps the source.
+    void preserveOriginalKeepsOnlyFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // empty: the original counts as kept
+
+        QTest::newRow("file") << "file" << "";
+        QTest::newRow("link to a file") << "link" << "";
+        QTest::newRow("folder") << "folder" << errorNumberText(EISDIR);
+        QTest::newRow("dangling link") << "dangling" << errorNumberText(EEXIST);
+        QTest::newRow("fifo") << "fifo" << errorNumberText(EEXIST);
+    }
+
+    void preserveOriginalKeepsOnlyFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/good.txt", "good"));
+        QVERIFY(writeFile(source + "/x", "new"));
+        QVERIFY(writeFile(dir.filePath("elsewhere"), "old"));
+        QVERIFY(QDir().mkpath(target));
+        const QString taken = target + "/x";
+        if (kind == "file")
+            QVERIFY(writeFile(taken, "old"));
+        else if (kind == "link")
+            QVERIFY(QFile::link(dir.filePath("elsewhere"), taken));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(taken));
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(dir.filePath("nowhere"), taken));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(taken).constData(), 0600), 0);
+        RecordingObserver observer;
+        run({"preserveoriginalfile", "move"}, target, {source}, observer);
+        if (reason.isEmpty()) {
+            QCOMPARE(observer.lines, QStringList{moved(source)});
+            QCOMPARE(readFile(taken), QByteArray("old"));
+        } else {
+            QCOMPARE(observer.lines, QStringList{"yellow|1 file(s) could not be copied: " + reason + " (" + source
+                                                 + "/x) - " + source});
+            QCOMPARE(readFile(source + "/x"), QByteArray("new"));
+        }
+        QCOMPARE(readFile(target + "/good.txt"), QByteArray("good"));
+    }
+
     // Set-user-ID, set-group-ID and sticky bits stay only on a copy with the source's owner and
     // group: root copying another user's program must not make a root-owned setuid program.
     void specialModeBits_data()

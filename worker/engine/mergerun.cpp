@@ -15,13 +15,21 @@ namespace {
 
 const QString Separator = QStringLiteral(" - ");
 
+// A relative line would be resolved against whatever folder the worker was started in, so it
+// names no folder the user chose: it counts as not found.
+bool isAbsoluteLine(const QString &line)
+{
+    return platform::nativePath(line).startsWith('/');
+}
+
 // Red lines: the target cannot take the job. Returns false when the run must stop.
 bool prepareTarget(const QString &targetFolder, MergeObserver &observer)
 {
     const QByteArray target = platform::nativePath(targetFolder);
-    if (!platform::isFolder(target))
+    const bool absolute = isAbsoluteLine(targetFolder);
+    if (absolute && !platform::isFolder(target))
         platform::createFolderPath(target); // failure shows in the next check
-    if (!platform::isFolder(target)) {
+    if (!absolute || !platform::isFolder(target)) {
         observer.appendLogLine(translateText("Directory not found!") % Separator % targetFolder, LogColor::Red);
         return false;
     }
@@ -43,7 +51,7 @@ struct LogLine {
 LogLine processSourceFolder(const MergeOptions &options, const QString &sourceFolder, MergeTarget &target,
                             platform::Trash &trash)
 {
-    if (!platform::isFolder(platform::nativePath(sourceFolder)))
+    if (!isAbsoluteLine(sourceFolder) || !platform::isFolder(platform::nativePath(sourceFolder)))
         return {translateText("Directory not found!") % Separator % sourceFolder, LogColor::Yellow};
     const FolderResult result = mergeSourceFolder(options, sourceFolder, target);
     if (!result.errorText.isEmpty())

@@ -50,7 +50,7 @@ public:
     }
     void showInFileManager(const QString &) override {}
     bool openFileWithDefaultViewer(const QString &) override { return false; }
-    bool startProgram(const QString &, const QStringList &, QString *) override { return false; }
+    bool startProgram(const QString &, const QStringList &, QString *, const QString &) override { return false; }
     bool runRestartScript(const QString &, const QString &) override { return false; }
     void closeOpenWorkers() override {}
     void beep() override { ++beeps; }

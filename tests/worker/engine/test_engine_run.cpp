@@ -47,6 +47,18 @@ RunOutcome run(const QStringList &words, const QString &target, const QStringLis
     return runMerge(readOptionWords(words), makeJob(target, sources), observer, cancel);
 }
 
+// Runs a test in a working folder where a relative line would find something.
+class WorkingFolder final
+{
+public:
+    explicit WorkingFolder(const QString &folder) : m_previous(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~WorkingFolder() { QDir::setCurrent(m_previous); }
+    Q_DISABLE_COPY_MOVE(WorkingFolder)
+
+private:
+    QString m_previous;
+};
+
 QString copied(const QString &source)
 {
     return "lime|Copied - " + source;
@@ -146,6 +158,10 @@ private Q_SLOTS:
         QTest::newRow("NUL never cuts the path short")
             << QString::fromUtf8("@/made\0x", 8) << QStringList{QString::fromUtf8("red|Directory not found! - @/made\0x", 35)}
             << 1 << 0;
+        // Relative lines are never resolved against the worker's working folder (the test's "@").
+        QTest::newRow("relative") << "made" << QStringList{"red|Directory not found! - made"} << 1 << 0;
+        QTest::newRow("relative with a dot") << "./made/x" << QStringList{"red|Directory not found! - ./made/x"}
+                                             << 1 << 0;
         QTest::newRow("leftover probe file") << "@/probed"
                                              << QStringList{"red|Directory is not writable! - @/probed"} << 1 << 0;
     }
@@ -161,6 +177,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(dir.filePath("probed/chk.tmp"), ""));
         target.replace("@", dir.path());
         lines.replaceInStrings("@", dir.path());
+        const WorkingFolder inDir(dir.path());
 
         RecordingObserver observer;
         QCOMPARE(run({}, target, {}, observer), RunOutcome::Finished);
@@ -177,14 +194,17 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString present = dir.filePath("present");
         QVERIFY(writeFile(present + "/p.txt", "p"));
-        const QStringList sources{"", dir.filePath("missing"), present + "  ", present};
+        const QStringList sources{"", dir.filePath("missing"), present + "  ", "present", "./present", present};
+        const WorkingFolder inDir(dir.path());
         RecordingObserver observer;
         run({}, dir.filePath("target"), sources, observer);
         QCOMPARE(observer.lines, (QStringList{"yellow|Directory not found! - ",
                                               "yellow|Directory not found! - " + dir.filePath("missing"),
-                                              "yellow|Directory not found! - " + present + "  ", copied(present)}));
-        QCOMPARE(observer.maximum, 5);
-        QCOMPARE(observer.steps, 5);
+                                              "yellow|Directory not found! - " + present + "  ",
+                                              "yellow|Directory not found! - present",
+                                              "yellow|Directory not found! - ./present", copied(present)}));
+        QCOMPARE(observer.maximum, 7);
+        QCOMPARE(observer.steps, 7);
     }
 
     void vanishedSourceIsNotFound()

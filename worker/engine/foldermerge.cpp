@@ -44,6 +44,19 @@ QString overlapError(const QByteArray &source, const MergeTarget &target)
     return translateText("The target folder lies inside this folder");
 }
 
+// A tree moved out of a folder inside the target would be copied into the folder about to be
+// trashed, or over itself; a flat merge or a copy leaves the source where it is and is safe.
+QString nestingError(const MergeOptions &options, const QByteArray &source, const MergeTarget &target)
+{
+    if (!options.move || !options.preserveStructure || target.selfAndAncestors.empty())
+        return {};
+    const std::vector<platform::FileIdentity> chain = platform::selfAndAncestorIdentities(source);
+    if (std::find(chain.begin() + (chain.empty() ? 0 : 1), chain.end(), target.selfAndAncestors.front())
+        == chain.end())
+        return {};
+    return translateText("This folder lies inside the target folder");
+}
+
 QString refusal(const MergeOptions &options, const QByteArray &source, const MergeTarget &target)
 {
     if (QString error = pathCheckError(source); !error.isEmpty())
@@ -54,7 +67,9 @@ QString refusal(const MergeOptions &options, const QByteArray &source, const Mer
         if (QString error = pathCheckError(target.path); !error.isEmpty())
             return error;
     }
-    return overlapError(source, target);
+    if (QString error = overlapError(source, target); !error.isEmpty())
+        return error;
+    return nestingError(options, source, target);
 }
 
 QByteArray joined(const QByteArray &folder, const QByteArray &name)

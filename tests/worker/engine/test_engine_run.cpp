@@ -446,6 +446,8 @@ private Q_SLOTS:
                                              << "The target folder lies inside this folder";
         QTest::newRow("tree, same folder") << QStringList{"move", "preserve"} << "@/./"
                                            << "The source directory is the same as the destination directory";
+        QTest::newRow("tree, move, source inside the target")
+            << QStringList{"move", "preserve"} << "source-parent" << "This folder lies inside the target folder";
         QTest::newRow("flat, same folder through a link") << QStringList{"move", "createnumberedcopy"} << "link"
                                                           << "The source directory is the same as the destination directory";
     }
@@ -459,7 +461,12 @@ private Q_SLOTS:
         const QString source = dir.filePath("source");
         QVERIFY(writeFile(source + "/a.txt", "a"));
         QVERIFY(QFile::link(source, dir.filePath("link")));
-        target = target == "link" ? dir.filePath("link") : target.replace("@", source);
+        if (target == "link")
+            target = dir.filePath("link");
+        else if (target == "source-parent")
+            target = dir.path();
+        else
+            target.replace("@", source);
         const Tree before = snapshot(source);
         RecordingObserver observer;
         run(words, target, {source}, observer);
@@ -470,6 +477,31 @@ private Q_SLOTS:
         after.remove("inner/out/");
         after.remove("out/");
         QCOMPARE(after, before);
+    }
+
+    // A source inside the target is listed before anything is copied, so a copy (or a flat move,
+    // which never copies into the source) goes on as usual.
+    void sourceInsideTargetMerged_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<Tree>("expected");
+
+        QTest::newRow("tree, copy") << QStringList{"preserve"}
+                                    << Tree{{"a.txt", "a"}, {"source/", ""}, {"source/a.txt", "a"}};
+        QTest::newRow("flat, move") << QStringList{"move"} << Tree{{"a.txt", "a"}};
+    }
+
+    void sourceInsideTargetMerged()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(Tree, expected);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("target"), source = target + "/source";
+        QVERIFY(writeFile(source + "/a.txt", "a"));
+        RecordingObserver observer;
+        run(words, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{words.contains("move") ? moved(source) : copied(source)});
+        QCOMPARE(snapshot(target), expected);
     }
 
     // Links are followed; a link back to a folder being visited is not entered again, and a link

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
+#include <csignal>
+#include <dirent.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,11 +32,42 @@ QByteArray fdPath(int fd)
     return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
 }
 
+const QByteArray StagingPrefix = QByteArrayLiteral(".quillmere-");
+const QByteArray StagingSuffix = QByteArrayLiteral(".part");
+
+// ".quillmere-<pid>-<random>.part": short and independent of the file's own name, so it fits
+// even beside a 255-byte name; the process id tells a later run whether its writer still runs.
 QByteArray hiddenTemporaryName(const QByteArray &folder)
 {
-    // Short and independent of the file's own name, so it fits even beside a 255-byte name.
-    return folder + QByteArrayLiteral("/.quillmere-")
-        + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + QByteArrayLiteral(".tmp");
+    return folder + '/' + StagingPrefix + QByteArray::number(qint64(::getpid())) + '-'
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + StagingSuffix;
+}
+
+bool consistsOf(const QByteArray &bytes, bool lettersToo)
+{
+    return !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [lettersToo](char c) {
+        return (c >= '0' && c <= '9') || (lettersToo && c >= 'a' && c <= 'z');
+    });
+}
+
+// The writer's process id of a staging file name, or 0 for any other name.
+pid_t stagingWriter(const QByteArray &name)
+{
+    if (!name.startsWith(StagingPrefix) || !name.endsWith(StagingSuffix))
+        return 0;
+    const QByteArray middle = name.mid(StagingPrefix.size(), name.size() - StagingPrefix.size() - StagingSuffix.size());
+    const qsizetype dash = middle.indexOf('-');
+    const QByteArray pidText = middle.left(dash);
+    if (dash < 0 || !consistsOf(pidText, false) || !consistsOf(middle.mid(dash + 1), true))
+        return 0;
+    bool ok = false;
+    const qint64 pid = pidText.toLongLong(&ok);
+    return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? pid_t(pid) : 0;
+}
+
+bool processRuns(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 bool writeAll(int fd, const char *data, ssize_t size)
@@ -181,6 +215,58 @@ int replaceableTarget(const QByteArray &targetPath)
 }
 
 } // namespace
+
+bool canCreateFilesIn(const QByteArray &folder)
+{
+    if (folder.isEmpty() || folder.contains('\0'))
+        return false;
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return false;
+    // No unnamed files here: a name of our own, made with O_EXCL, is the only one ever removed.
+    for (;;) {
+        const QByteArray probe = hiddenTemporaryName(folder);
+        fd = ::open(probe.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.constData());
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+}
+
+int removeStaleStagingFiles(const QByteArray &folder)
+{
+    if (folder.isEmpty() || folder.contains('\0'))
+        return 0;
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return 0;
+    DIR *listing = ::fdopendir(folderFd);
+    if (!listing) {
+        ::close(folderFd);
+        return 0;
+    }
+    int removed = 0;
+    while (const struct dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        const pid_t writer = stagingWriter(name);
+        if (writer == 0 || processRuns(writer))
+            continue;
+        struct stat status {};
+        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+            && ::unlinkat(folderFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(listing);
+    return removed;
+}
 
 StagedCopy::~StagedCopy()
 {

@@ -1,7 +1,7 @@
 #include "worker/engine/mergerun.h"
 
-#include "common/datafolder.h"
 #include "common/translation.h"
+#include "platform/filecopy.h"
 #include "platform/filesystem.h"
 #include "platform/trash.h"
 #include "worker/engine/foldermerge.h"
@@ -33,11 +33,12 @@ bool prepareTarget(const QString &targetFolder, MergeObserver &observer)
         observer.appendLogLine(translateText("Directory not found!") % Separator % targetFolder, LogColor::Red);
         return false;
     }
-    if (!isFolderWritable(targetFolder)) {
+    if (!platform::canCreateFilesIn(target)) {
         observer.appendLogLine(translateText("Directory is not writable!") % Separator % targetFolder,
                                LogColor::Red);
         return false;
     }
+    platform::removeStaleStagingFiles(target);
     return true;
 }
 

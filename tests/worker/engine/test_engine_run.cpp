@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillmere;
 using namespace quillmere::worker;
@@ -162,8 +163,8 @@ private Q_SLOTS:
         QTest::newRow("relative") << "made" << QStringList{"red|Directory not found! - made"} << 1 << 0;
         QTest::newRow("relative with a dot") << "./made/x" << QStringList{"red|Directory not found! - ./made/x"}
                                              << 1 << 0;
-        QTest::newRow("leftover probe file") << "@/probed"
-                                             << QStringList{"red|Directory is not writable! - @/probed"} << 1 << 0;
+        // The probe makes a file of its own: a "chk.tmp" already there is nobody's business.
+        QTest::newRow("chk.tmp in the target") << "@/probed" << QStringList{} << 1 << 1;
     }
 
     void targetChecks()
@@ -187,6 +188,53 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dir.filePath("made")));
         if (lines.isEmpty())
             QVERIFY(QFileInfo(target).isDir());
+        QCOMPARE(snapshot(dir.filePath("probed")), (Tree{{"chk.tmp", ""}}));
+    }
+
+    void readOnlyTargetIsNotWritable()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/a.txt", "a"));
+        QVERIFY(writeFile(dir.filePath("real/old.txt"), "old"));
+        enginetest::MountGuard mounts;
+        if (!mounts.bindReadOnly(dir.filePath("real"), target))
+            QSKIP(qPrintable("a read-only bind mount is not possible here: " + mounts.error));
+        RecordingObserver observer;
+        run({"move"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{"red|Directory is not writable! - " + target});
+        QCOMPARE(snapshot(target), (Tree{{"old.txt", "old"}}));
+        QVERIFY(QFileInfo::exists(source + "/a.txt"));
+    }
+
+    // A killed run's named staging files are removed by the next run in the target, once their
+    // writer is gone; a live writer's file and everything else stays.
+    void stagingLeftovers()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/chk.tmp", "source probe"));
+        const QString live = ".quillmere-" + QString::number(::getpid()) + "-k3x.part";
+        const Tree kept{{live, "live"},
+                        {".quillmere-99999999-k3x.tmp", "other"},
+                        {".quillmere-99999999-K3X.part", "other"},
+                        {".quillmere-99999999-.part", "other"},
+                        {"quillmere-99999999-k3x.part", "other"},
+                        {".quillmere-99999999-dir.part/", ""},
+                        {"chk.tmp", "target probe"}};
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it.key().endsWith('/'))
+                QVERIFY(QDir().mkpath(target + "/" + it.key()));
+            else
+                QVERIFY(writeFile(target + "/" + it.key(), it.value()));
+        }
+        QVERIFY(writeFile(target + "/.quillmere-99999999-k3x.part", "stale"));
+        RecordingObserver observer;
+        run({"createnumberedcopy"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{copied(source)});
+        Tree expected = kept;
+        expected.insert("chk (2).tmp", "source probe");
+        QCOMPARE(snapshot(target), expected);
     }
 
     void sourceLines()

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <dirent.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace quillmere::platform {
@@ -160,6 +162,59 @@ mode_t copiedMode(int out, const struct stat &source)
     return mode;
 }
 
+bool isCopiedAttribute(const char *name)
+{
+    // User attributes and the POSIX ACLs; security and trusted ones belong to the system.
+    return std::strncmp(name, "user.", 5) == 0 || std::strcmp(name, "system.posix_acl_access") == 0;
+}
+
+using AttributeRead = ssize_t (*)(int fd, const char *name, void *buffer, size_t size);
+
+ssize_t listAttributes(int fd, const char *, void *buffer, size_t size)
+{
+    return ::flistxattr(fd, static_cast<char *>(buffer), size);
+}
+
+ssize_t getAttribute(int fd, const char *name, void *buffer, size_t size)
+{
+    return ::fgetxattr(fd, name, buffer, size);
+}
+
+// The names (read = listAttributes) or one value; false when they cannot be read.
+bool attributeBytes(AttributeRead read, int fd, const char *name, QByteArray *bytes)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = read(fd, name, nullptr, 0);
+        if (size < 0)
+            return false;
+        bytes->resize(size);
+        const ssize_t got = size == 0 ? 0 : read(fd, name, bytes->data(), size_t(size));
+        if (got >= 0) {
+            bytes->truncate(got);
+            return true;
+        }
+        if (errno != ERANGE) // ERANGE: it grew meanwhile
+            return false;
+    }
+    return false;
+}
+
+// Extended attributes travel where both file systems have them; a file whose attributes cannot
+// be copied has still arrived, so nothing here fails the copy.
+void copyExtendedAttributes(int in, int out)
+{
+    QByteArray names;
+    if (!attributeBytes(listAttributes, in, nullptr, &names))
+        return;
+    for (qsizetype at = 0; at < names.size();) {
+        const char *name = names.constData() + at;
+        at += qsizetype(std::strlen(name)) + 1;
+        QByteArray value;
+        if (isCopiedAttribute(name) && attributeBytes(getAttribute, in, name, &value))
+            ::fsetxattr(out, name, value.constData(), size_t(value.size()), 0);
+    }
+}
+
 int copyMetadata(int out, const struct stat &source)
 {
     if (::fchmod(out, copiedMode(out, source)) != 0)
@@ -299,8 +354,10 @@ int StagedCopy::stage(const QByteArray &sourcePath, const QByteArray &targetFold
     }
 
     int error = copyContents(source.fd, m_fd, source.status.st_size);
-    if (!error)
+    if (!error) {
+        copyExtendedAttributes(source.fd, m_fd);
         error = copyMetadata(m_fd, source.status);
+    }
     if (error)
         discard();
     return error;

@@ -59,6 +59,11 @@ LogLine processSourceFolder(const MergeOptions &options, const QString &sourceFo
         return {result.errorText % Separator % sourceFolder, LogColor::Yellow};
     if (result.failures.any())
         return {fileFailureText(result.failures) % Separator % sourceFolder, LogColor::Yellow};
+    // What happened to the target since the files were copied is not taken on trust: the folder
+    // counts as done (and its source may go) only when every file is still in the folder that
+    // was checked.
+    if (const FileFailures missing = missingArrivals(result); missing.any())
+        return {fileFailureText(missing) % Separator % sourceFolder, LogColor::Yellow};
     if (!options.move)
         return {translateText("Copied") % Separator % sourceFolder, LogColor::Lime};
     const platform::TrashResult trashed = trash.moveToTrash(platform::nativePath(sourceFolder));

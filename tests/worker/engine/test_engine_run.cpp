@@ -527,6 +527,81 @@ private Q_SLOTS:
         QCOMPARE(after, before);
     }
 
+    // The target is held once checked: swapped for a link during the run (here after the first
+    // folder), it cannot redirect the copies; they land in the folder that was checked.
+    void targetHeldDuringTheRun_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<Tree>("expected");
+
+        QTest::newRow("flat") << QStringList{"move"} << Tree{{"1.txt", "1"}, {"2.txt", "2"}, {"3.txt", "3"}};
+        QTest::newRow("tree") << QStringList{"move", "preserve"}
+                              << Tree{{"1.txt", "1"}, {"2.txt", "2"}, {"sub/", ""}, {"sub/3.txt", "3"}};
+    }
+
+    void targetHeldDuringTheRun()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(Tree, expected);
+        QTemporaryDir dir;
+        const QString one = dir.filePath("one"), two = dir.filePath("two"), target = dir.filePath("target");
+        const QString checked = dir.filePath("checked"), elsewhere = dir.filePath("elsewhere");
+        QVERIFY(writeFile(one + "/1.txt", "1"));
+        QVERIFY(writeFile(two + "/2.txt", "2"));
+        QVERIFY(writeFile(two + "/sub/3.txt", "3"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        RecordingObserver observer;
+        observer.onStep = [&](int step) {
+            if (step == 2 && QDir().rename(target, checked))
+                QFile::link(elsewhere, target);
+        };
+        run(words, target, {one, two}, observer);
+        QVERIFY(QFileInfo(target).isSymLink());
+        QCOMPARE(observer.lines, (QStringList{moved(one), moved(two)}));
+        QCOMPARE(snapshot(elsewhere), Tree());
+        QCOMPARE(snapshot(checked), expected);
+    }
+
+    // A link inside the target is followed only when the running user or root owns it: another
+    // user's link could send the files anywhere.
+    void linksInsideTheTarget_data()
+    {
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("own link") << false;
+        QTest::newRow("link of another user") << true;
+    }
+
+    void linksInsideTheTarget()
+    {
+        QFETCH(bool, foreign);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        const QString elsewhere = dir.filePath("elsewhere");
+        QVERIFY(writeFile(source + "/sub/a.txt", "a"));
+        QVERIFY(writeFile(source + "/sub/deep/b.txt", "b"));
+        QVERIFY(writeFile(source + "/top.txt", "t"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(QFile::link(elsewhere, target + "/sub"));
+        if (foreign
+            && ::lchown(QFile::encodeName(target + "/sub").constData(), testsupport::NobodyId, testsupport::NobodyId)
+                != 0)
+            QSKIP("only root can give a link to another user");
+        RecordingObserver observer;
+        run({"move", "preserve"}, target, {source}, observer);
+        QCOMPARE(readFile(target + "/top.txt"), QByteArray("t"));
+        if (foreign) {
+            QCOMPARE(observer.lines,
+                     QStringList{"yellow|4 file(s) could not be copied: The target folder holds a link of another user ("
+                                 + source + "/sub) - " + source});
+            QCOMPARE(snapshot(elsewhere), Tree());
+            QCOMPARE(readFile(source + "/sub/a.txt"), QByteArray("a"));
+        } else {
+            QCOMPARE(observer.lines, QStringList{moved(source)});
+            QCOMPARE(snapshot(elsewhere), (Tree{{"a.txt", "a"}, {"deep/", ""}, {"deep/b.txt", "b"}}));
+        }
+    }
+
     // A source inside the target is listed before anything is copied, so a copy (or a flat move,
     // which never copies into the source) goes on as usual.
     void sourceInsideTargetMerged_data()

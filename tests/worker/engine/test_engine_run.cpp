@@ -591,9 +591,9 @@ private Q_SLOTS:
         run({"move", "preserve"}, target, {source}, observer);
         QCOMPARE(readFile(target + "/top.txt"), QByteArray("t"));
         if (foreign) {
-            QCOMPARE(observer.lines,
-                     QStringList{"yellow|4 file(s) could not be copied: The target folder holds a link of another user ("
-                                 + source + "/sub) - " + source});
+            const QString reason = "The target folder holds a link of another user";
+            QCOMPARE(observer.lines, QStringList{"yellow|4 file(s) could not be copied: " + reason + " (" + source
+                                                 + "/sub) - " + source});
             QCOMPARE(snapshot(elsewhere), Tree());
             QCOMPARE(readFile(source + "/sub/a.txt"), QByteArray("a"));
         } else {

@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
+#include <csignal>
+#include <dirent.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace quillmere::platform {
@@ -29,11 +34,42 @@ QByteArray fdPath(int fd)
     return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
 }
 
+const QByteArray StagingPrefix = QByteArrayLiteral(".quillmere-");
+const QByteArray StagingSuffix = QByteArrayLiteral(".part");
+
+// ".quillmere-<pid>-<random>.part": short and independent of the file's own name, so it fits
+// even beside a 255-byte name; the process id tells a later run whether its writer still runs.
 QByteArray hiddenTemporaryName(const QByteArray &folder)
 {
-    // Short and independent of the file's own name, so it fits even beside a 255-byte name.
-    return folder + QByteArrayLiteral("/.quillmere-")
-        + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + QByteArrayLiteral(".tmp");
+    return folder + '/' + StagingPrefix + QByteArray::number(qint64(::getpid())) + '-'
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + StagingSuffix;
+}
+
+bool consistsOf(const QByteArray &bytes, bool lettersToo)
+{
+    return !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [lettersToo](char c) {
+        return (c >= '0' && c <= '9') || (lettersToo && c >= 'a' && c <= 'z');
+    });
+}
+
+// The writer's process id of a staging file name, or 0 for any other name.
+pid_t stagingWriter(const QByteArray &name)
+{
+    if (!name.startsWith(StagingPrefix) || !name.endsWith(StagingSuffix))
+        return 0;
+    const QByteArray middle = name.mid(StagingPrefix.size(), name.size() - StagingPrefix.size() - StagingSuffix.size());
+    const qsizetype dash = middle.indexOf('-');
+    const QByteArray pidText = middle.left(dash);
+    if (dash < 0 || !consistsOf(pidText, false) || !consistsOf(middle.mid(dash + 1), true))
+        return 0;
+    bool ok = false;
+    const qint64 pid = pidText.toLongLong(&ok);
+    return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? pid_t(pid) : 0;
+}
+
+bool processRuns(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 bool writeAll(int fd, const char *data, ssize_t size)
@@ -114,9 +150,74 @@ int copyContents(int in, int out, off_t expectedSize)
     return copyByReadWrite(in, out);
 }
 
+// The set-user-ID, set-group-ID and sticky bits grant rights of the file's owner and group; they
+// are kept only when the copy has the source's owner and group, as cp does, so copying another
+// user's program never hands out rights that user did not give.
+mode_t copiedMode(int out, const struct stat &source)
+{
+    mode_t mode = source.st_mode & 07777;
+    struct stat copy {};
+    if (::fstat(out, &copy) != 0 || copy.st_uid != source.st_uid || copy.st_gid != source.st_gid)
+        mode &= ~mode_t(S_ISUID | S_ISGID | S_ISVTX);
+    return mode;
+}
+
+bool isCopiedAttribute(const char *name)
+{
+    // User attributes and the POSIX ACLs; security and trusted ones belong to the system.
+    return std::strncmp(name, "user.", 5) == 0 || std::strcmp(name, "system.posix_acl_access") == 0;
+}
+
+using AttributeRead = ssize_t (*)(int fd, const char *name, void *buffer, size_t size);
+
+ssize_t listAttributes(int fd, const char *, void *buffer, size_t size)
+{
+    return ::flistxattr(fd, static_cast<char *>(buffer), size);
+}
+
+ssize_t getAttribute(int fd, const char *name, void *buffer, size_t size)
+{
+    return ::fgetxattr(fd, name, buffer, size);
+}
+
+// The names (read = listAttributes) or one value; false when they cannot be read.
+bool attributeBytes(AttributeRead read, int fd, const char *name, QByteArray *bytes)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = read(fd, name, nullptr, 0);
+        if (size < 0)
+            return false;
+        bytes->resize(size);
+        const ssize_t got = size == 0 ? 0 : read(fd, name, bytes->data(), size_t(size));
+        if (got >= 0) {
+            bytes->truncate(got);
+            return true;
+        }
+        if (errno != ERANGE) // ERANGE: it grew meanwhile
+            return false;
+    }
+    return false;
+}
+
+// Extended attributes travel where both file systems have them; a file whose attributes cannot
+// be copied has still arrived, so nothing here fails the copy.
+void copyExtendedAttributes(int in, int out)
+{
+    QByteArray names;
+    if (!attributeBytes(listAttributes, in, nullptr, &names))
+        return;
+    for (qsizetype at = 0; at < names.size();) {
+        const char *name = names.constData() + at;
+        at += qsizetype(std::strlen(name)) + 1;
+        QByteArray value;
+        if (isCopiedAttribute(name) && attributeBytes(getAttribute, in, name, &value))
+            ::fsetxattr(out, name, value.constData(), size_t(value.size()), 0);
+    }
+}
+
 int copyMetadata(int out, const struct stat &source)
 {
-    if (::fchmod(out, source.st_mode & 07777) != 0)
+    if (::fchmod(out, copiedMode(out, source)) != 0)
         return errno;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (::futimens(out, times) != 0)
@@ -170,6 +271,58 @@ int replaceableTarget(const QByteArray &targetPath)
 
 } // namespace
 
+bool canCreateFilesIn(const QByteArray &folder)
+{
+    if (folder.isEmpty() || folder.contains('\0'))
+        return false;
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return false;
+    // No unnamed files here: a name of our own, made with O_EXCL, is the only one ever removed.
+    for (;;) {
+        const QByteArray probe = hiddenTemporaryName(folder);
+        fd = ::open(probe.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.constData());
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+}
+
+int removeStaleStagingFiles(const QByteArray &folder)
+{
+    if (folder.isEmpty() || folder.contains('\0'))
+        return 0;
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return 0;
+    DIR *listing = ::fdopendir(folderFd);
+    if (!listing) {
+        ::close(folderFd);
+        return 0;
+    }
+    int removed = 0;
+    while (const struct dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        const pid_t writer = stagingWriter(name);
+        if (writer == 0 || processRuns(writer))
+            continue;
+        struct stat status {};
+        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+            && ::unlinkat(folderFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(listing);
+    return removed;
+}
+
 StagedCopy::~StagedCopy()
 {
     discard();
@@ -201,8 +354,10 @@ int StagedCopy::stage(const QByteArray &sourcePath, const QByteArray &targetFold
     }
 
     int error = copyContents(source.fd, m_fd, source.status.st_size);
-    if (!error)
+    if (!error) {
+        copyExtendedAttributes(source.fd, m_fd);
         error = copyMetadata(m_fd, source.status);
+    }
     if (error)
         discard();
     return error;

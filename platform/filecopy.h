@@ -45,6 +45,14 @@ private:
     QByteArray m_tempPath; // empty while the data is unnamed
 };
 
+// Whether a new file can be made in the folder. Probes with an unnamed file, or where the file
+// system has none with a fresh name of its own, so no file that was there before is touched.
+bool canCreateFilesIn(const QByteArray &folder);
+
+// Removes the named staging files (".quillmere-<pid>-<random>.part") a killed run left directly
+// in the folder, those whose process no longer runs; nothing else. Returns how many went.
+int removeStaleStagingFiles(const QByteArray &folder);
+
 // stage() and publishNew() or publishReplacing() in one; for callers that need no retry.
 int copyFileExact(const QByteArray &sourcePath, const QByteArray &targetPath, bool replace);
 

@@ -25,11 +25,13 @@ bool openFileWithDefaultViewer(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-bool startDetached(const QString &program, const QStringList &arguments, QString *errorText)
+bool startDetached(const QString &program, const QStringList &arguments, QString *errorText,
+                   const QString &workingFolder)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
     process.setStandardInputFile(QProcess::nullDevice());
     const bool started = process.startDetached();
     if (!started && errorText)

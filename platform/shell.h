@@ -20,7 +20,8 @@ bool openFileWithDefaultViewer(const QString &path);
 
 // Starts a program detached, each argument passed as it is (no shell word splitting), with
 // the caller's working directory. Returns false when the program could not be started.
-bool startDetached(const QString &program, const QStringList &arguments, QString *errorText = nullptr);
+bool startDetached(const QString &program, const QStringList &arguments, QString *errorText = nullptr,
+                   const QString &workingFolder = QString());
 
 // Runs a shell script detached with /bin/sh in the given folder, so it outlives this process.
 bool runScriptDetached(const QString &scriptPath, const QString &workingFolder);

@@ -23,9 +23,10 @@ bool DesktopShell::openFileWithDefaultViewer(const QString &path)
     return platform::openFileWithDefaultViewer(path);
 }
 
-bool DesktopShell::startProgram(const QString &program, const QStringList &arguments, QString *errorText)
+bool DesktopShell::startProgram(const QString &program, const QStringList &arguments, QString *errorText,
+                                const QString &workingFolder)
 {
-    return platform::startDetached(program, arguments, errorText);
+    return platform::startDetached(program, arguments, errorText, workingFolder);
 }
 
 bool DesktopShell::runRestartScript(const QString &scriptPath, const QString &workingFolder)

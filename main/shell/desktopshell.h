@@ -23,8 +23,9 @@ public:
     // Opens a local file with the desktop's default application for its type (a text file in the
     // text viewer). False when nothing opened it.
     virtual bool openFileWithDefaultViewer(const QString &path) = 0;
-    // Starts a program detached with the arguments as separate words.
-    virtual bool startProgram(const QString &program, const QStringList &arguments, QString *errorText) = 0;
+    // Starts a program detached with the arguments as separate words, in workingFolder when given.
+    virtual bool startProgram(const QString &program, const QStringList &arguments, QString *errorText,
+                              const QString &workingFolder = QString()) = 0;
     // Runs the restart script detached; the caller ends the application afterwards.
     virtual bool runRestartScript(const QString &scriptPath, const QString &workingFolder) = 0;
     // Sends the close request to every open worker window and waits for each to handle it.
@@ -44,7 +45,8 @@ public:
     bool openWebPage(const QUrl &address) override;
     void showInFileManager(const QString &path) override;
     bool openFileWithDefaultViewer(const QString &path) override;
-    bool startProgram(const QString &program, const QStringList &arguments, QString *errorText) override;
+    bool startProgram(const QString &program, const QStringList &arguments, QString *errorText,
+                      const QString &workingFolder) override;
     bool runRestartScript(const QString &scriptPath, const QString &workingFolder) override;
     void closeOpenWorkers() override;
     void beep() override;

@@ -108,7 +108,10 @@ void MergeLauncher::startWorker(const QStringList &words) const
     qCDebug(lcMainWindow) << "starting" << program << words;
     QString errorText;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    const bool started = m_parts.services.shell.startProgram(program, words, &errorText);
+    // The data folder, never wherever the main program was started: nothing the worker does may
+    // depend on a folder the user did not choose.
+    const bool started =
+        m_parts.services.shell.startProgram(program, words, &errorText, m_parts.services.dataFolder);
     QGuiApplication::restoreOverrideCursor();
     if (!started)
         m_parts.services.warn(problemMessage("The program could not be started:", program, errorText));

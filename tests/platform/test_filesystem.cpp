@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace quillmere;
@@ -83,6 +84,22 @@ private Q_SLOTS:
         QCOMPARE(qint64(status.st_mtim.tv_sec), qint64(1234567890));
         QCOMPARE(platform::copyFileExact(source, target, false), EEXIST);
         QCOMPARE(platform::copyFileExact(native(dir.filePath("none")), target, true), ENOENT);
+    }
+
+    // User attributes travel with the copy; the system's own namespaces are left alone.
+    void stagedCopy_keepsUserAttributes()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("src.txt"), "x"));
+        const QByteArray source = native(dir.filePath("src.txt")), target = native(dir.filePath("copy.txt"));
+        if (::setxattr(source.constData(), "user.quillmere.tag", "blue", 4, 0) != 0)
+            QSKIP("this file system has no user attributes");
+        QCOMPARE(::setxattr(source.constData(), "user.quillmere.empty", "", 0, 0), 0);
+        QCOMPARE(platform::copyFileExact(source, target, false), 0);
+        char value[16] = {};
+        QCOMPARE(int(::getxattr(target.constData(), "user.quillmere.tag", value, sizeof value)), 4);
+        QCOMPARE(QByteArray(value, 4), QByteArray("blue"));
+        QCOMPARE(int(::getxattr(target.constData(), "user.quillmere.empty", value, sizeof value)), 0);
     }
 
     // Until it is published the copy has no name; dropping it leaves the folder as it was.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 
 namespace quillmere::worker {
 
@@ -44,6 +45,19 @@ QString overlapError(const QByteArray &source, const MergeTarget &target)
     return translateText("The target folder lies inside this folder");
 }
 
+// A tree moved out of a folder inside the target would be copied into the folder about to be
+// trashed, or over itself; a flat merge or a copy leaves the source where it is and is safe.
+QString nestingError(const MergeOptions &options, const QByteArray &source, const MergeTarget &target)
+{
+    if (!options.move || !options.preserveStructure || target.selfAndAncestors.empty())
+        return {};
+    const std::vector<platform::FileIdentity> chain = platform::selfAndAncestorIdentities(source);
+    if (std::find(chain.begin() + (chain.empty() ? 0 : 1), chain.end(), target.selfAndAncestors.front())
+        == chain.end())
+        return {};
+    return translateText("This folder lies inside the target folder");
+}
+
 QString refusal(const MergeOptions &options, const QByteArray &source, const MergeTarget &target)
 {
     if (QString error = pathCheckError(source); !error.isEmpty())
@@ -54,7 +68,9 @@ QString refusal(const MergeOptions &options, const QByteArray &source, const Mer
         if (QString error = pathCheckError(target.path); !error.isEmpty())
             return error;
     }
-    return overlapError(source, target);
+    if (QString error = overlapError(source, target); !error.isEmpty())
+        return error;
+    return nestingError(options, source, target);
 }
 
 QByteArray joined(const QByteArray &folder, const QByteArray &name)
@@ -64,71 +80,119 @@ QByteArray joined(const QByteArray &folder, const QByteArray &name)
 
 // A name taken in the target gets " (2)", " (3)", ... Every candidate is claimed by linking the
 // finished copy under it, which fails on a taken name, so no other writer is overwritten.
-int publishNumbered(platform::StagedCopy &copy, const QByteArray &targetPath, NumberedNames &names)
+int publishNumbered(platform::StagedCopy &copy, const QByteArray &targetPath, NumberedNames &names,
+                    QByteArray *published)
 {
     int error = EEXIST;
+    *published = targetPath;
     if (!names.knownTaken(targetPath)) {
         error = copy.publishNew(targetPath);
         if (error != EEXIST)
             return error;
     }
     int number = names.firstNumberFor(targetPath);
-    while ((error = copy.publishNew(numberedCandidate(targetPath, number))) == EEXIST)
+    while ((error = copy.publishNew(*published = numberedCandidate(targetPath, number))) == EEXIST)
         ++number;
     names.remember(targetPath, error ? number : number + 1);
     return error;
 }
 
+// published: the name the copy got; left empty when the kept original stands for the file.
 int copyFlat(const MergeOptions &options, const QByteArray &sourcePath, const QByteArray &targetPath,
-             MergeTarget &target)
+             MergeTarget &target, QByteArray *published)
 {
-    // The original is kept: no need to copy the data at all.
-    if (options.preserveOriginal && platform::entryExists(targetPath))
-        return 0;
+    // The original is kept: no need to copy the data at all. Only a file counts as the original;
+    // a folder or a dangling link at the name means the file did not arrive, so a move keeps it.
+    if (options.preserveOriginal) {
+        if (const int state = platform::originalFileState(targetPath); state != ENOENT)
+            return state;
+    }
     platform::StagedCopy copy;
-    if (const int error = copy.stage(sourcePath, target.path))
+    if (const int error = copy.stage(sourcePath, target.writePath))
         return error;
     if (options.preserveOriginal) {
         const int error = copy.publishNew(targetPath);
-        return error == EEXIST ? 0 : error;
+        if (error != EEXIST) {
+            *published = targetPath;
+            return error;
+        }
+        const int state = platform::originalFileState(targetPath); // it appeared meanwhile
+        return state == ENOENT ? EEXIST : state;
     }
     if (options.numberedCopy)
-        return publishNumbered(copy, targetPath, target.numberedNames);
+        return publishNumbered(copy, targetPath, target.numberedNames, published);
+    *published = targetPath;
     return copy.publishReplacing(targetPath);
 }
 
-void mergeFlat(const MergeOptions &options, const SourceTree &tree, MergeTarget &target, FileFailures &failures)
+void mergeFlat(const MergeOptions &options, const SourceTree &tree, MergeTarget &target, FolderResult &result)
 {
     for (const SourceItem &item : tree.items) {
         if (item.folder)
             continue;
         const QByteArray sourcePath = tree.sourcePath(item);
-        const QByteArray targetPath = joined(target.path, item.relativePath.mid(item.nameStart));
-        if (const int error = copyFlat(options, sourcePath, targetPath, target))
-            failures.add(error, sourcePath);
+        const QByteArray targetPath = joined(target.writePath, item.relativePath.mid(item.nameStart));
+        QByteArray published;
+        if (const int error = copyFlat(options, sourcePath, targetPath, target, &published))
+            result.failures.add(error, sourcePath);
+        else if (!published.isEmpty())
+            result.arrived.push_back({sourcePath, published});
     }
 }
 
 // The source folder's own name is not a level in the target: its contents land in the target.
-void copyTree(const SourceTree &tree, const MergeTarget &target, FileFailures &failures)
+void copyTree(const SourceTree &tree, const MergeTarget &target, FolderResult &result)
 {
+    QByteArray foreignLink; // below the target: everything inside it fails, listed right after it
     for (const SourceItem &item : tree.items) {
         const QByteArray sourcePath = tree.sourcePath(item);
-        const QByteArray targetPath = joined(target.path, item.relativePath);
+        const QByteArray targetPath = joined(target.writePath, item.relativePath);
+        if (!foreignLink.isEmpty() && item.relativePath.startsWith(foreignLink)) {
+            result.failures.add(LinkOfAnotherUser, sourcePath);
+            continue;
+        }
+        if (item.folder && platform::isLinkOfAnotherUser(targetPath)) {
+            foreignLink = item.relativePath + '/';
+            result.failures.add(LinkOfAnotherUser, sourcePath);
+            continue;
+        }
         // A folder that cannot be made is counted too: its files would fail one by one anyway,
         // and a move must not drop an empty folder that never arrived.
         const int error = item.folder ? platform::createFolder(targetPath)
                                       : platform::copyFileExact(sourcePath, targetPath, true);
         if (error)
-            failures.add(error, sourcePath);
+            result.failures.add(error, sourcePath);
+        else if (!item.folder)
+            result.arrived.push_back({sourcePath, targetPath});
     }
 }
 
 } // namespace
 
 MergeTarget::MergeTarget(const QString &folder)
-    : path(platform::nativePath(folder)), selfAndAncestors(platform::selfAndAncestorIdentities(path))
+    : path(platform::nativePath(folder)), heldFolder(platform::holdFolder(path)),
+      writePath(heldFolder >= 0 ? platform::heldFolderPath(heldFolder) : path),
+      selfAndAncestors(platform::selfAndAncestorIdentities(path))
 {
+}
+
+MergeTarget::~MergeTarget()
+{
+    platform::releaseFolder(heldFolder);
+}
+
+FileFailures missingArrivals(const FolderResult &result)
+{
+    // A later file of the same name replaced an earlier one, as the existing-files policy asked;
+    // only the last one is expected there.
+    FileFailures missing;
+    std::set<QByteArray> seen;
+    for (auto file = result.arrived.rbegin(); file != result.arrived.rend(); ++file) {
+        if (seen.insert(file->targetPath).second
+            && !platform::regularFileOfSize(file->targetPath, platform::fileSize(file->sourcePath)))
+            missing.add(ENOENT, file->sourcePath);
+    }
+    return missing;
 }
 
 FolderResult mergeSourceFolder(const MergeOptions &options, const QString &sourceFolder, MergeTarget &target)
@@ -148,10 +212,10 @@ FolderResult mergeSourceFolder(const MergeOptions &options, const QString &sourc
     }
     result.failures = tree.failures;
     if (options.preserveStructure) {
-        platform::createFolderPath(target.path);
-        copyTree(tree, target, result.failures);
+        platform::createFolderPath(target.writePath);
+        copyTree(tree, target, result);
     } else {
-        mergeFlat(options, tree, target, result.failures);
+        mergeFlat(options, tree, target, result);
     }
     return result;
 }

@@ -27,9 +27,13 @@ void FileFailures::add(int error, const QByteArray &path)
 
 QString fileFailureText(const FileFailures &failures)
 {
-    const QString reason = failures.firstError == platform::NotARegularFile
-        ? translateText("Not a regular file")
-        : errorNumberText(failures.firstError);
+    QString reason;
+    if (failures.firstError == platform::NotARegularFile)
+        reason = translateText("Not a regular file");
+    else if (failures.firstError == LinkOfAnotherUser)
+        reason = translateText("The target folder holds a link of another user");
+    else
+        reason = errorNumberText(failures.firstError);
     return translateText("%1 file(s) could not be copied: %2 (%3)")
         .arg(QString::number(failures.count), reason, platform::displayPath(failures.firstPath));
 }

@@ -9,11 +9,14 @@ namespace quillmere::worker {
 // "Error No:" translated.
 QString errorNumberText(int code);
 
+// FileFailures code of a file whose target folder is a link of another user, never followed.
+inline constexpr int LinkOfAnotherUser = -2;
+
 // Files (and folders below a source) that did not reach the target. Only the first failure's
 // reason is kept: one log line per source folder has room for one.
 struct FileFailures {
     int count = 0;
-    int firstError = 0; // errno, or platform::NotARegularFile
+    int firstError = 0; // errno, platform::NotARegularFile or LinkOfAnotherUser
     QByteArray firstPath;
 
     void add(int error, const QByteArray &path);

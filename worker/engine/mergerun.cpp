@@ -1,7 +1,7 @@
 #include "worker/engine/mergerun.h"
 
-#include "common/datafolder.h"
 #include "common/translation.h"
+#include "platform/filecopy.h"
 #include "platform/filesystem.h"
 #include "platform/trash.h"
 #include "worker/engine/foldermerge.h"
@@ -15,21 +15,30 @@ namespace {
 
 const QString Separator = QStringLiteral(" - ");
 
+// A relative line would be resolved against whatever folder the worker was started in, so it
+// names no folder the user chose: it counts as not found.
+bool isAbsoluteLine(const QString &line)
+{
+    return platform::nativePath(line).startsWith('/');
+}
+
 // Red lines: the target cannot take the job. Returns false when the run must stop.
 bool prepareTarget(const QString &targetFolder, MergeObserver &observer)
 {
     const QByteArray target = platform::nativePath(targetFolder);
-    if (!platform::isFolder(target))
+    const bool absolute = isAbsoluteLine(targetFolder);
+    if (absolute && !platform::isFolder(target))
         platform::createFolderPath(target); // failure shows in the next check
-    if (!platform::isFolder(target)) {
+    if (!absolute || !platform::isFolder(target)) {
         observer.appendLogLine(translateText("Directory not found!") % Separator % targetFolder, LogColor::Red);
         return false;
     }
-    if (!isFolderWritable(targetFolder)) {
+    if (!platform::canCreateFilesIn(target)) {
         observer.appendLogLine(translateText("Directory is not writable!") % Separator % targetFolder,
                                LogColor::Red);
         return false;
     }
+    platform::removeStaleStagingFiles(target);
     return true;
 }
 
@@ -43,13 +52,18 @@ struct LogLine {
 LogLine processSourceFolder(const MergeOptions &options, const QString &sourceFolder, MergeTarget &target,
                             platform::Trash &trash)
 {
-    if (!platform::isFolder(platform::nativePath(sourceFolder)))
+    if (!isAbsoluteLine(sourceFolder) || !platform::isFolder(platform::nativePath(sourceFolder)))
         return {translateText("Directory not found!") % Separator % sourceFolder, LogColor::Yellow};
     const FolderResult result = mergeSourceFolder(options, sourceFolder, target);
     if (!result.errorText.isEmpty())
         return {result.errorText % Separator % sourceFolder, LogColor::Yellow};
     if (result.failures.any())
         return {fileFailureText(result.failures) % Separator % sourceFolder, LogColor::Yellow};
+    // What happened to the target since the files were copied is not taken on trust: the folder
+    // counts as done (and its source may go) only when every file is still in the folder that
+    // was checked.
+    if (const FileFailures missing = missingArrivals(result); missing.any())
+        return {fileFailureText(missing) % Separator % sourceFolder, LogColor::Yellow};
     if (!options.move)
         return {translateText("Copied") % Separator % sourceFolder, LogColor::Lime};
     const platform::TrashResult trashed = trash.moveToTrash(platform::nativePath(sourceFolder));

@@ -66,6 +66,7 @@ public:
     struct Start {
         QString program;
         QStringList arguments;
+        QString workingFolder;
     };
 
     QList<QUrl> webPages;
@@ -90,9 +91,10 @@ public:
         viewedFiles << path;
         return true;
     }
-    bool startProgram(const QString &program, const QStringList &arguments, QString *errorText) override
+    bool startProgram(const QString &program, const QStringList &arguments, QString *errorText,
+                      const QString &workingFolder) override
     {
-        starts << Start{program, arguments};
+        starts << Start{program, arguments, workingFolder};
         if (onStart)
             onStart();
         if (!startSucceeds && errorText)

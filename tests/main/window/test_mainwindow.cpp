@@ -426,6 +426,7 @@ void TestMainWindow::mergeButton_optionWords()
     QCOMPARE(fx.shell.starts.size(), 1);
     QCOMPARE(fx.shell.starts[0].program, fx.path("merge"));
     QTEST(fx.shell.starts[0].arguments, "words");
+    QCOMPARE(fx.shell.starts[0].workingFolder, fx.folder); // the data folder
 }
 
 void TestMainWindow::mergeButton_jobFileBytesAndRecognitions()

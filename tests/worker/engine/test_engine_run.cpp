@@ -7,6 +7,7 @@
 #include "worker/engine/foldermerge.h"
 #include "worker/engine/logtext.h"
 #include "worker/engine/mergerun.h"
+#include "support/otheruser.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillmere;
 using namespace quillmere::worker;
@@ -45,6 +47,18 @@ RunOutcome run(const QStringList &words, const QString &target, const QStringLis
 {
     return runMerge(readOptionWords(words), makeJob(target, sources), observer, cancel);
 }
+
+// Runs a test in a working folder where a relative line would find something.
+class WorkingFolder final
+{
+public:
+    explicit WorkingFolder(const QString &folder) : m_previous(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~WorkingFolder() { QDir::setCurrent(m_previous); }
+    Q_DISABLE_COPY_MOVE(WorkingFolder)
+
+private:
+    QString m_previous;
+};
 
 QString copied(const QString &source)
 {
@@ -145,8 +159,12 @@ private Q_SLOTS:
         QTest::newRow("NUL never cuts the path short")
             << QString::fromUtf8("@/made\0x", 8) << QStringList{QString::fromUtf8("red|Directory not found! - @/made\0x", 35)}
             << 1 << 0;
-        QTest::newRow("leftover probe file") << "@/probed"
-                                             << QStringList{"red|Directory is not writable! - @/probed"} << 1 << 0;
+        // Relative lines are never resolved against the worker's working folder (the test's "@").
+        QTest::newRow("relative") << "made" << QStringList{"red|Directory not found! - made"} << 1 << 0;
+        QTest::newRow("relative with a dot") << "./made/x" << QStringList{"red|Directory not found! - ./made/x"}
+                                             << 1 << 0;
+        // The probe makes a file of its own: a "chk.tmp" already there is nobody's business.
+        QTest::newRow("chk.tmp in the target") << "@/probed" << QStringList{} << 1 << 1;
     }
 
     void targetChecks()
@@ -160,6 +178,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(dir.filePath("probed/chk.tmp"), ""));
         target.replace("@", dir.path());
         lines.replaceInStrings("@", dir.path());
+        const WorkingFolder inDir(dir.path());
 
         RecordingObserver observer;
         QCOMPARE(run({}, target, {}, observer), RunOutcome::Finished);
@@ -169,6 +188,53 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dir.filePath("made")));
         if (lines.isEmpty())
             QVERIFY(QFileInfo(target).isDir());
+        QCOMPARE(snapshot(dir.filePath("probed")), (Tree{{"chk.tmp", ""}}));
+    }
+
+    void readOnlyTargetIsNotWritable()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/a.txt", "a"));
+        QVERIFY(writeFile(dir.filePath("real/old.txt"), "old"));
+        enginetest::MountGuard mounts;
+        if (!mounts.bindReadOnly(dir.filePath("real"), target))
+            QSKIP(qPrintable("a read-only bind mount is not possible here: " + mounts.error));
+        RecordingObserver observer;
+        run({"move"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{"red|Directory is not writable! - " + target});
+        QCOMPARE(snapshot(target), (Tree{{"old.txt", "old"}}));
+        QVERIFY(QFileInfo::exists(source + "/a.txt"));
+    }
+
+    // A killed run's named staging files are removed by the next run in the target, once their
+    // writer is gone; a live writer's file and everything else stays.
+    void stagingLeftovers()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/chk.tmp", "source probe"));
+        const QString live = ".quillmere-" + QString::number(::getpid()) + "-k3x.part";
+        const Tree kept{{live, "live"},
+                        {".quillmere-99999999-k3x.tmp", "other"},
+                        {".quillmere-99999999-K3X.part", "other"},
+                        {".quillmere-99999999-.part", "other"},
+                        {"quillmere-99999999-k3x.part", "other"},
+                        {".quillmere-99999999-dir.part/", ""},
+                        {"chk.tmp", "target probe"}};
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it.key().endsWith('/'))
+                QVERIFY(QDir().mkpath(target + "/" + it.key()));
+            else
+                QVERIFY(writeFile(target + "/" + it.key(), it.value()));
+        }
+        QVERIFY(writeFile(target + "/.quillmere-99999999-k3x.part", "stale"));
+        RecordingObserver observer;
+        run({"createnumberedcopy"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{copied(source)});
+        Tree expected = kept;
+        expected.insert("chk (2).tmp", "source probe");
+        QCOMPARE(snapshot(target), expected);
     }
 
     void sourceLines()
@@ -176,14 +242,17 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString present = dir.filePath("present");
         QVERIFY(writeFile(present + "/p.txt", "p"));
-        const QStringList sources{"", dir.filePath("missing"), present + "  ", present};
+        const QStringList sources{"", dir.filePath("missing"), present + "  ", "present", "./present", present};
+        const WorkingFolder inDir(dir.path());
         RecordingObserver observer;
         run({}, dir.filePath("target"), sources, observer);
         QCOMPARE(observer.lines, (QStringList{"yellow|Directory not found! - ",
                                               "yellow|Directory not found! - " + dir.filePath("missing"),
-                                              "yellow|Directory not found! - " + present + "  ", copied(present)}));
-        QCOMPARE(observer.maximum, 5);
-        QCOMPARE(observer.steps, 5);
+                                              "yellow|Directory not found! - " + present + "  ",
+                                              "yellow|Directory not found! - present",
+                                              "yellow|Directory not found! - ./present", copied(present)}));
+        QCOMPARE(observer.maximum, 7);
+        QCOMPARE(observer.steps, 7);
     }
 
     void vanishedSourceIsNotFound()
@@ -264,6 +333,91 @@ private Q_SLOTS:
             QCOMPARE(readFile(target + "/x"), QByteArray("old"));
     }
 
+    // "Preserve original file" keeps only a file: anything else at the name means the file did
+    // not arrive, so the folder's line is yellow and a move keeps the source.
+    void preserveOriginalKeepsOnlyFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // empty: the original counts as kept
+
+        QTest::newRow("file") << "file" << "";
+        QTest::newRow("link to a file") << "link" << "";
+        QTest::newRow("folder") << "folder" << errorNumberText(EISDIR);
+        QTest::newRow("dangling link") << "dangling" << errorNumberText(EEXIST);
+        QTest::newRow("fifo") << "fifo" << errorNumberText(EEXIST);
+    }
+
+    void preserveOriginalKeepsOnlyFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/good.txt", "good"));
+        QVERIFY(writeFile(source + "/x", "new"));
+        QVERIFY(writeFile(dir.filePath("elsewhere"), "old"));
+        QVERIFY(QDir().mkpath(target));
+        const QString taken = target + "/x";
+        if (kind == "file")
+            QVERIFY(writeFile(taken, "old"));
+        else if (kind == "link")
+            QVERIFY(QFile::link(dir.filePath("elsewhere"), taken));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(taken));
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(dir.filePath("nowhere"), taken));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(taken).constData(), 0600), 0);
+        RecordingObserver observer;
+        run({"preserveoriginalfile", "move"}, target, {source}, observer);
+        if (reason.isEmpty()) {
+            QCOMPARE(observer.lines, QStringList{moved(source)});
+            QCOMPARE(readFile(taken), QByteArray("old"));
+        } else {
+            QCOMPARE(observer.lines, QStringList{"yellow|1 file(s) could not be copied: " + reason + " (" + source
+                                                 + "/x) - " + source});
+            QCOMPARE(readFile(source + "/x"), QByteArray("new"));
+        }
+        QCOMPARE(readFile(target + "/good.txt"), QByteArray("good"));
+    }
+
+    // Set-user-ID, set-group-ID and sticky bits stay only on a copy with the source's owner and
+    // group: root copying another user's program must not make a root-owned setuid program.
+    void specialModeBits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("otherOwner");
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("own setuid and setgid file") << 06755 << false << 06755;
+        QTest::newRow("setuid file of another user") << 04755 << true << 0755;
+        QTest::newRow("setgid file of another user") << 02750 << true << 0750;
+        QTest::newRow("sticky file of another user") << 01644 << true << 0644;
+    }
+
+    void specialModeBits()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, otherOwner);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/tool", "#!/bin/sh\n"));
+        const QByteArray file = QFile::encodeName(source + "/tool");
+        if (otherOwner && ::chown(file.constData(), testsupport::NobodyId, testsupport::NobodyId) != 0)
+            QSKIP("only root can give a file to another user");
+        QCOMPARE(::chmod(file.constData(), mode_t(mode)), 0);
+        struct stat status {};
+        QCOMPARE(::stat(file.constData(), &status), 0);
+        if ((status.st_mode & 07777) != mode_t(mode))
+            QSKIP("the file system does not keep these mode bits");
+        RecordingObserver observer;
+        run({"preserve"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{copied(source)});
+        QCOMPARE(::stat(QFile::encodeName(target + "/tool").constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), expected);
+    }
+
     // The numbered name a clashing file gets in a flat merge: any entry (file or folder) takes a
     // name, gaps are used, the extension starts at the last dot of the file name.
     void numberedCopyNames_data()
@@ -340,6 +494,8 @@ private Q_SLOTS:
                                              << "The target folder lies inside this folder";
         QTest::newRow("tree, same folder") << QStringList{"move", "preserve"} << "@/./"
                                            << "The source directory is the same as the destination directory";
+        QTest::newRow("tree, move, source inside the target")
+            << QStringList{"move", "preserve"} << "source-parent" << "This folder lies inside the target folder";
         QTest::newRow("flat, same folder through a link") << QStringList{"move", "createnumberedcopy"} << "link"
                                                           << "The source directory is the same as the destination directory";
     }
@@ -353,7 +509,12 @@ private Q_SLOTS:
         const QString source = dir.filePath("source");
         QVERIFY(writeFile(source + "/a.txt", "a"));
         QVERIFY(QFile::link(source, dir.filePath("link")));
-        target = target == "link" ? dir.filePath("link") : target.replace("@", source);
+        if (target == "link")
+            target = dir.filePath("link");
+        else if (target == "source-parent")
+            target = dir.path();
+        else
+            target.replace("@", source);
         const Tree before = snapshot(source);
         RecordingObserver observer;
         run(words, target, {source}, observer);
@@ -364,6 +525,106 @@ private Q_SLOTS:
         after.remove("inner/out/");
         after.remove("out/");
         QCOMPARE(after, before);
+    }
+
+    // The target is held once checked: swapped for a link during the run (here after the first
+    // folder), it cannot redirect the copies; they land in the folder that was checked.
+    void targetHeldDuringTheRun_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<Tree>("expected");
+
+        QTest::newRow("flat") << QStringList{"move"} << Tree{{"1.txt", "1"}, {"2.txt", "2"}, {"3.txt", "3"}};
+        QTest::newRow("tree") << QStringList{"move", "preserve"}
+                              << Tree{{"1.txt", "1"}, {"2.txt", "2"}, {"sub/", ""}, {"sub/3.txt", "3"}};
+    }
+
+    void targetHeldDuringTheRun()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(Tree, expected);
+        QTemporaryDir dir;
+        const QString one = dir.filePath("one"), two = dir.filePath("two"), target = dir.filePath("target");
+        const QString checked = dir.filePath("checked"), elsewhere = dir.filePath("elsewhere");
+        QVERIFY(writeFile(one + "/1.txt", "1"));
+        QVERIFY(writeFile(two + "/2.txt", "2"));
+        QVERIFY(writeFile(two + "/sub/3.txt", "3"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        RecordingObserver observer;
+        observer.onStep = [&](int step) {
+            if (step == 2 && QDir().rename(target, checked))
+                QFile::link(elsewhere, target);
+        };
+        run(words, target, {one, two}, observer);
+        QVERIFY(QFileInfo(target).isSymLink());
+        QCOMPARE(observer.lines, (QStringList{moved(one), moved(two)}));
+        QCOMPARE(snapshot(elsewhere), Tree());
+        QCOMPARE(snapshot(checked), expected);
+    }
+
+    // A link inside the target is followed only when the running user or root owns it: another
+    // user's link could send the files anywhere.
+    void linksInsideTheTarget_data()
+    {
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("own link") << false;
+        QTest::newRow("link of another user") << true;
+    }
+
+    void linksInsideTheTarget()
+    {
+        QFETCH(bool, foreign);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        const QString elsewhere = dir.filePath("elsewhere");
+        QVERIFY(writeFile(source + "/sub/a.txt", "a"));
+        QVERIFY(writeFile(source + "/sub/deep/b.txt", "b"));
+        QVERIFY(writeFile(source + "/top.txt", "t"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(QFile::link(elsewhere, target + "/sub"));
+        if (foreign
+            && ::lchown(QFile::encodeName(target + "/sub").constData(), testsupport::NobodyId, testsupport::NobodyId)
+                != 0)
+            QSKIP("only root can give a link to another user");
+        RecordingObserver observer;
+        run({"move", "preserve"}, target, {source}, observer);
+        QCOMPARE(readFile(target + "/top.txt"), QByteArray("t"));
+        if (foreign) {
+            const QString reason = "The target folder holds a link of another user";
+            QCOMPARE(observer.lines, QStringList{"yellow|4 file(s) could not be copied: " + reason + " (" + source
+                                                 + "/sub) - " + source});
+            QCOMPARE(snapshot(elsewhere), Tree());
+            QCOMPARE(readFile(source + "/sub/a.txt"), QByteArray("a"));
+        } else {
+            QCOMPARE(observer.lines, QStringList{moved(source)});
+            QCOMPARE(snapshot(elsewhere), (Tree{{"a.txt", "a"}, {"deep/", ""}, {"deep/b.txt", "b"}}));
+        }
+    }
+
+    // A source inside the target is listed before anything is copied, so a copy (or a flat move,
+    // which never copies into the source) goes on as usual.
+    void sourceInsideTargetMerged_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<Tree>("expected");
+
+        QTest::newRow("tree, copy") << QStringList{"preserve"}
+                                    << Tree{{"a.txt", "a"}, {"source/", ""}, {"source/a.txt", "a"}};
+        QTest::newRow("flat, move") << QStringList{"move"} << Tree{{"a.txt", "a"}};
+    }
+
+    void sourceInsideTargetMerged()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(Tree, expected);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("target"), source = target + "/source";
+        QVERIFY(writeFile(source + "/a.txt", "a"));
+        RecordingObserver observer;
+        run(words, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{words.contains("move") ? moved(source) : copied(source)});
+        QCOMPARE(snapshot(target), expected);
     }
 
     // Links are followed; a link back to a folder being visited is not entered again, and a link

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -51,6 +53,10 @@ private Q_SLOTS:
     void placementWrites_onSizeChangesOnly();
     void optionToggles_writtenAtOnce();
     void targetField_writtenOnEveryChange();
+    void targetField_keepsOneLine_data();
+    void targetField_keepsOneLine();
+    void mergeButton_lineBreakStartsNothing_data();
+    void mergeButton_lineBreakStartsNothing();
     void mergeButton_validation_data();
     void mergeButton_validation();
     void mergeButton_optionWords_data();
@@ -337,6 +343,104 @@ void TestMainWindow::targetField_writtenOnEveryChange()
     QCOMPARE(fx.setting("OutputFolder"), QString("/a"));
 }
 
+void TestMainWindow::targetField_keepsOneLine_data()
+{
+    QTest::addColumn<bool>("stored"); // else pasted into the field
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("pasted, LF") << false << "/data/target\n/home/me/victim" << "/data/target";
+    QTest::newRow("pasted, CR") << false << "/data/target\r/home/me/victim" << "/data/target";
+    QTest::newRow("pasted, blank lines first") << false << "\r\n  \n/data/target\r\n/x\r\n" << "/data/target";
+    QTest::newRow("stored") << true << "/data/target\n/home/me/victim" << "/data/target";
+}
+
+void TestMainWindow::targetField_keepsOneLine()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    MainWindowFixture fx;
+    fx.placeWorker();
+    if (stored) {
+        QString escaped = text;
+        escaped.replace("\n", "\\n").replace("\r", "\\r");
+        fx.writeFile("settings.ini", "[Settings]\nAction=0\nOutputFolder=" + escaped.toUtf8() + "\n");
+    }
+    MainWindow &form = fx.create();
+    fx.settle();
+    QLineEdit *edit = widgetsOf(form).targetFolderEdit;
+    if (!stored) {
+        QGuiApplication::clipboard()->setText(text);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keySequence(edit, QKeySequence::Paste);
+    }
+    QCOMPARE(edit->text(), kept);
+    QCOMPARE(fx.setting("OutputFolder"), kept);
+    fx.addEntries(form, {"/a"});
+    widgetsOf(form).mergeButton->click();
+    QVERIFY(fx.dialogs.messages.isEmpty());
+    QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:" + kept, "/a"}));
+    QCOMPARE(fx.shell.starts.size(), 1);
+}
+
+void TestMainWindow::mergeButton_lineBreakStartsNothing_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("recognize"); // "Recognize Environment Variables"
+    QTest::addColumn<QString>("named");  // empty: the job starts
+
+    QTest::newRow("variable in the target") << "%QUILLMERE_TEST_BREAK%" << "/a" << true << "%QUILLMERE_TEST_BREAK%";
+    QTest::newRow("variable in an entry") << "/t" << "%quillmere_test_break%/sub" << true << "%QUILLMERE_TEST_BREAK%";
+    // Not recognized, the reference is only text and stays one line.
+    QTest::newRow("recognition off") << "/t" << "%quillmere_test_break%/sub" << false << QString();
+}
+
+void TestMainWindow::mergeButton_lineBreakStartsNothing()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, entry);
+    QFETCH(bool, recognize);
+    QFETCH(QString, named);
+    MainWindowFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", "[Settings]\nAction=0\n");
+    // A real folder whose name holds a line break, the rest of it naming another real folder.
+    const QString victim = fx.root.path() + "/victim";
+    const QString odd = fx.root.path() + "/data\n" + victim;
+    QVERIFY(QDir().mkpath(odd));
+    QVERIFY(QDir().mkpath(victim));
+    qputenv("QUILLMERE_TEST_BREAK", odd.toUtf8());
+    auto restore = qScopeGuard([] { qunsetenv("QUILLMERE_TEST_BREAK"); });
+    MainWindow &form = fx.create(featureContext());
+    fx.settle();
+    if (recognize)
+        menusOf(form).recognizeEnvironmentVariablesAction->trigger();
+    QCOMPARE(menusOf(form).recognizeEnvironmentVariablesAction->isChecked(), recognize);
+    widgetsOf(form).targetFolderEdit->setText(target);
+    fx.addEntries(form, {entry});
+    fx.dialogs.messages.clear();
+    QFile::remove(fx.path("merge.txt"));
+
+    widgetsOf(form).mergeButton->click();
+
+    if (named.isEmpty()) {
+        QVERIFY(fx.dialogs.messages.isEmpty());
+        QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:" + target, entry}));
+        QCOMPARE(fx.shell.starts.size(), 1);
+        return;
+    }
+    QCOMPARE(fx.dialogs.messages.size(), 1);
+    QCOMPARE(fx.dialogs.messages[0].kind, MessageKind::Warning);
+    QCOMPARE(fx.dialogs.messages[0].message,
+             translateText("The job file was not written because this contains a line break:") + "\n\n" + named);
+    QVERIFY(fx.shell.starts.isEmpty());
+    QVERIFY(!QFile::exists(fx.path("merge.txt")));
+    QCOMPARE(fx.setting("Action"), QString("0"));
+}
+
 void TestMainWindow::mergeButton_validation_data()
 {
     QTest::addColumn<QString>("target");
@@ -445,14 +549,14 @@ void TestMainWindow::mergeButton_jobFileBytesAndRecognitions()
     widgetsOf(form).targetFolderEdit->setText(" %X%/t\t");
     fx.addEntries(form, {"%X%/a", QString::fromUtf8("/ü b"), ""});
     widgetsOf(form).mergeButton->click();
-    // Without the recognitions: the target trimmed, entries as they stand.
-    QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:%X%/t", "%X%/a", QString::fromUtf8("/ü b"), ""}));
+    // Without the recognitions: the target trimmed, entries as they stand, the empty one left out.
+    QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:%X%/t", "%X%/a", QString::fromUtf8("/ü b")}));
 
     menusOf(form).recognizeEnvironmentVariablesAction->trigger();
     menusOf(form).recognizeNetworkDrivesAction->trigger();
     widgetsOf(form).mergeButton->click();
     QCOMPARE(fx.readFile("merge.txt"),
-             jobBytes({"OutputFolder:/x/t", "/x/a", QString::fromUtf8("/ü b"), "", "net"}));
+             jobBytes({"OutputFolder:/x/t", "/x/a", QString::fromUtf8("/ü b"), "net"}));
     // The list on screen keeps its entries.
     QCOMPARE(entriesOf(form).at(0), QString("%X%/a"));
 }

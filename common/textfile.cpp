@@ -67,10 +67,13 @@ QString decodeText(const QByteArray &bytes)
         return decodeWith(QStringConverter::Utf16LE, bytes.mid(2));
     if (startsWith(bytes, {0xFE, 0xFF}))
         return decodeWith(QStringConverter::Utf16BE, bytes.mid(2));
+    // The mark goes first, so a UTF-8 file with one bad byte falls back without the mark
+    // turning into text at the start of its first line.
+    const QByteArray body = startsWith(bytes, {0xEF, 0xBB, 0xBF}) ? bytes.mid(3) : bytes;
     QString text;
-    if (decodeUtf8Strict(bytes, &text))
+    if (decodeUtf8Strict(body, &text))
         return text;
-    return decodeWindows1252(bytes);
+    return decodeWindows1252(body);
 }
 
 QStringList splitLines(const QString &text)

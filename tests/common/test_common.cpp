@@ -155,6 +155,8 @@ private Q_SLOTS:
         QTest::newRow("utf16le bom") << QByteArray("\xff\xfe" "c\0\xe9\0", 6) << QStringLiteral("cé");
         QTest::newRow("utf16be bom") << QByteArray("\xfe\xff\0c\0\xe9", 6) << QStringLiteral("cé");
         QTest::newRow("cp1252") << QByteArray("M\xfcller \x80 \x81") << QStringLiteral("Müller € \u0081");
+        // The mark decides and goes first: no "ï»¿" before the first line.
+        QTest::newRow("utf8 bom, invalid byte") << QByteArray("\xef\xbb\xbf" "caf\xe9") << QStringLiteral("café");
         QTest::newRow("nul kept") << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + "b");
     }
 

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void jobFileLines_recognitionsRunInOrderAndOnlyWhenOn();
     void jobFile_lineBreaksNeverWritten_data();
     void jobFile_lineBreaksNeverWritten();
+    void readJobFile_markedFileWithInvalidByte();
     void restoredEntries_skipOnlyExactTargetLines();
     void placementPlan_data();
     void placementPlan();
@@ -153,6 +154,19 @@ void TestMainCore::jobFile_lineBreaksNeverWritten()
     QCOMPARE(written.ok, source == int(JobLineBreak::Source::None));
     if (!written.ok)
         QCOMPARE(file.readAll(), before);
+}
+
+void TestMainCore::readJobFile_markedFileWithInvalidByte()
+{
+    // The worker's side: the mark goes before the fallback, so line 1 is still the target line.
+    QTemporaryDir dir;
+    QFile file(jobFilePath(dir.path() + "/"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xef\xbb\xbfOutputFolder:/t\xe9\r\n/caf\xe9\r\n");
+    file.close();
+    const MergeJob job = readJobFile(file.fileName());
+    QCOMPARE(job.targetFolder, QString("/t\u00e9"));
+    QCOMPARE(job.sourceFolders(), QStringList{"/caf\u00e9"});
 }
 
 void TestMainCore::restoredEntries_skipOnlyExactTargetLines()

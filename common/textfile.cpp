@@ -1,5 +1,8 @@
 #include "common/textfile.h"
 
+#include "platform/filesystem.h"
+#include "platform/regularfile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -98,24 +101,21 @@ QStringList splitLines(const QString &text)
 TextLines readTextLines(const QString &path)
 {
     TextLines result;
-    QFile file(path);
-    if (!file.exists()) {
+    const platform::RegularFileRead read = platform::readRegularFile(path);
+    switch (read.status) {
+    case platform::RegularFileStatus::Ok:
+        result.status = ReadStatus::Ok;
+        result.lines = splitLines(decodeText(read.bytes));
+        break;
+    case platform::RegularFileStatus::Missing:
         result.status = ReadStatus::Missing;
-        return result;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+        break;
+    default:
+        // A FIFO or device in the file's place is unreadable, never waited on.
         result.status = ReadStatus::Unreadable;
-        result.errorText = file.errorString();
-        return result;
+        result.errorText = platform::systemErrorText(read.error);
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.status = ReadStatus::Unreadable;
-        result.errorText = file.errorString();
-        return result;
-    }
-    result.status = ReadStatus::Ok;
-    result.lines = splitLines(decodeText(bytes));
     return result;
 }
 

@@ -27,7 +27,8 @@ struct TextLines {
     QString errorText; // the system's words when the file could not be read
 };
 
-// Reads and decodes a whole text file into lines.
+// Reads and decodes a whole text file into lines. Anything but a regular file (a FIFO, a
+// device, a folder) is Unreadable and never waited on.
 TextLines readTextLines(const QString &path);
 
 // The programs' own text format: UTF-8 with a byte-order mark, CR LF after every line,

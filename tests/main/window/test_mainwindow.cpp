@@ -4,6 +4,7 @@
 #include "common/translation.h"
 #include "main/core/scaling.h"
 #include "platform/shell.h"
+#include "support/fifowatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void startupRestore_data();
     void startupRestore();
     void startupRestore_binaryJobFileDoesNotCrash();
+    void fifoInPlaceOfAFile_neverWaitedOn_data();
+    void fifoInPlaceOfAFile_neverWaitedOn();
     void programFolder_defaultsToTheExecutables();
     void language_loadedBeforeCaptionsWhateverRemember();
     void placementRestore_data();
@@ -170,6 +173,47 @@ void TestMainWindow::startupRestore_binaryJobFileDoesNotCrash()
     QVERIFY(entriesOf(form).size() > 0);
     fx.settle();
     QVERIFY(fx.dialogs.messages.isEmpty());
+}
+
+void TestMainWindow::fifoInPlaceOfAFile_neverWaitedOn_data()
+{
+    QTest::addColumn<QString>("fifo"); // below the program folder, which is the data folder
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("starts");
+
+    QTest::newRow("merge.txt") << "merge.txt" << QByteArray("[Settings]\nOutputFolder=/t\n") << true;
+    QTest::newRow("settings.ini") << "settings.ini" << QByteArray() << false;
+    QTest::newRow("language file") << "Languages/German.lang.txt"
+                                   << QByteArray("[Settings]\nLanguageFile=German.lang.txt\n") << true;
+    QTest::newRow("language codes") << "Languages/LanguageCodes.csv" << QByteArray("[Settings]\n") << true;
+}
+
+void TestMainWindow::fifoInPlaceOfAFile_neverWaitedOn()
+{
+    QFETCH(QString, fifo);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, starts);
+    MainWindowFixture fx;
+    fx.placeWorker();
+    QVERIFY(QDir().mkpath(fx.folder + "Languages"));
+    fx.writeFile("Languages/French.lang.txt", "\xEF\xBB\xBF{Merge}Fusionner\r\n");
+    if (!settings.isEmpty())
+        fx.writeFile("settings.ini", settings);
+    QVERIFY(testsupport::makeFifo(fx.folder + fifo));
+    testsupport::FifoWatch watch({fx.folder + fifo});
+
+    MainWindow &form = fx.create();
+    fx.settle();
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    fx.addEntries(form, {"/a"});
+    fx.dialogs.messages.clear();
+    widgetsOf(form).mergeButton->click();
+
+    QVERIFY2(watch.waitedOn().isEmpty(), qPrintable(watch.waitedOn().join(", ")));
+    QCOMPARE(fx.shell.starts.size(), starts ? 1 : 0);
+    // With no settings file to mark the job pending, the worker is not started, and the user is told.
+    QCOMPARE(fx.dialogs.messages.size(), starts ? 0 : 1);
+    QCOMPARE(translateText("Merge"), QString("Merge")); // no language was read from a FIFO
 }
 
 void TestMainWindow::programFolder_defaultsToTheExecutables()

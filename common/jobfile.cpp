@@ -123,7 +123,9 @@ bool setJobMark(SettingsFile &settings, JobMark mark)
 
 bool isJobPending(const SettingsFile &settings)
 {
-    return settings.readString(SettingKey::Action) == PendingMark;
+    // A mark this process could not clear would run the job again at every start (and it may
+    // be another user's): only a settings file it can write holds its job.
+    return settings.readString(SettingKey::Action) == PendingMark && settings.isWritable();
 }
 
 } // namespace quillmere

@@ -80,7 +80,7 @@ enum class JobMark { Done, Pending };
 
 // False when the mark could not be stored.
 bool setJobMark(SettingsFile &settings, JobMark mark);
-// Only exactly "1" counts as pending.
+// Only exactly "1" counts as pending, and only in a settings file this process can write.
 bool isJobPending(const SettingsFile &settings);
 
 } // namespace quillmere

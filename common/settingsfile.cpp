@@ -4,6 +4,8 @@
 #include "common/logging.h"
 #include "platform/regularfile.h"
 
+#include <QFileInfo>
+
 #include <array>
 
 namespace quillmere {
@@ -28,6 +30,15 @@ constexpr std::array<SettingDefinition, 14> Definitions{{
     {SettingKey::Action, "Action", ""},
 }};
 
+std::unique_ptr<QSettings> openSettings(const QString &path)
+{
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // A writable settings.ini in a folder this user cannot write to cannot be replaced by a
+    // new file; written in place instead, the worker can still clear "Action".
+    settings->setAtomicSyncRequired(false);
+    return settings;
+}
+
 } // namespace
 
 const SettingDefinition &definitionOf(SettingKey key)
@@ -51,8 +62,15 @@ QSettings *SettingsFile::settings() const
     if (!platform::isRegularFileOrAbsent(m_path))
         return nullptr;
     if (!m_settings)
-        m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+        m_settings = openSettings(m_path);
     return m_settings.get();
+}
+
+bool SettingsFile::isWritable() const
+{
+    if (platform::isRegularFileOrAbsent(m_path) && !QFileInfo::exists(m_path))
+        return platform::canCreateFileIn(QFileInfo(m_path).absolutePath());
+    return platform::isWritableRegularFile(m_path);
 }
 
 QString SettingsFile::fullKey(SettingKey key) const
@@ -124,7 +142,7 @@ bool SettingsFile::write(SettingKey key, const QString &value)
         // are not INI, every later write reports FormatError, even one that rewrote the file
         // cleanly. A fresh object starts without that error; if the write above failed, the
         // value is still pending in the shared cache and the fresh object fails to store it too.
-        m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+        m_settings = openSettings(m_path);
         if (store(key, value))
             return true;
     }

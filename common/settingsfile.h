@@ -53,6 +53,10 @@ public:
     // Flags count as on only when they read exactly 1.
     bool readFlag(SettingKey key) const;
 
+    // Whether this process could store a value: the file is writable (its folder need not be),
+    // or it is absent and the folder takes a new file.
+    bool isWritable() const;
+
     // False when the value could not be stored (unwritable file or folder).
     bool write(SettingKey key, const QString &value);
     bool write(SettingKey key, int value);

@@ -2,6 +2,8 @@
 
 #include "platform/filesystem.h"
 
+#include <QRandomGenerator>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,6 +97,45 @@ bool isRegularFileOrAbsent(const QString &path)
     if (::stat(native.constData(), &info) != 0)
         return errno == ENOENT;
     return S_ISREG(info.st_mode);
+}
+
+bool isWritableRegularFile(const QString &path)
+{
+    const QByteArray native = nativePath(path);
+    if (native.isEmpty() || native.contains('\0'))
+        return false;
+    struct stat info {};
+    return ::stat(native.constData(), &info) == 0 && S_ISREG(info.st_mode) && ::access(native.constData(), W_OK) == 0;
+}
+
+bool canCreateFileIn(const QString &folder)
+{
+    const QByteArray native = nativePath(folder);
+    if (native.isEmpty() || native.contains('\0'))
+        return false;
+#ifdef O_TMPFILE
+    const int unnamed = ::open(native.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        ::close(unnamed);
+        return true;
+    }
+    // Only a file system without unnamed files gets the named probe; a refusal is the answer.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return false;
+#endif
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QByteArray name = native + "/.probe-" +
+                                QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(name.constData());
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 } // namespace quillmere::platform

@@ -24,4 +24,12 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes = -1);
 // opening it, so whoever opens it next does not wait on a FIFO.
 bool isRegularFileOrAbsent(const QString &path);
 
+// True when this process may write the existing regular file at the path (links followed).
+bool isWritableRegularFile(const QString &path);
+
+// True when this process can create a file in the folder. Probes with an unnamed file
+// (O_TMPFILE) where the file system offers one, else with a new file of a random name that is
+// removed at once, so no file that was there before is ever touched.
+bool canCreateFileIn(const QString &folder);
+
 } // namespace quillmere::platform

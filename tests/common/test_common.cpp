@@ -1,9 +1,11 @@
 // Identity, data-folder rules, settings.ini, text files and translation lookups.
 #include "common/datafolder.h"
 #include "common/identity.h"
+#include "common/jobfile.h"
 #include "common/languageids.h"
 #include "common/settingsfile.h"
 #include "common/textfile.h"
+#include "common/trailingslash.h"
 #include "common/translation.h"
 #include "support/files.h"
 #include "support/otheruser.h"
@@ -30,6 +32,32 @@ using testsupport::readFile;
 
 // Run as another user by otherUserSeesFolderUnwritable(): prints whether the folder takes files.
 constexpr const char *ProbeWritableOption = "--probe-writable";
+// <program folder> <config base>: prints where each program keeps its data, and whether the
+// worker would take the job there.
+const QString DataFoldersOption = QStringLiteral("--data-folders");
+// <data folder>: clears a pending job's mark as the worker does at its end.
+const QString ClearMarkOption = QStringLiteral("--clear-mark");
+
+int dataFolders(const QString &program, const QString &config)
+{
+    const QString perUser = config + "/KESTRIN/Quillmere/";
+    const auto where = [&](const QString &folder) { return folder == perUser ? "per-user" : "program"; };
+    const QString main = mainDataFolder(program, "KESTRIN", "Quillmere", config);
+    const QString worker = workerDataFolder(program, "KESTRIN", "Quillmere", config);
+    const SettingsFile beside(withTrailingSlash(program));
+    std::printf("%s %s %s\n", where(main), where(worker), isJobPending(beside) ? "pending" : "not-pending");
+    return 0;
+}
+
+int clearMark(const QString &dataFolder)
+{
+    SettingsFile settings(dataFolder);
+    if (!isJobPending(settings))
+        std::puts("not-pending");
+    else
+        std::puts(setJobMark(settings, JobMark::Done) ? "cleared" : "not-cleared");
+    return 0;
+}
 
 } // namespace
 
@@ -49,20 +77,68 @@ private Q_SLOTS:
     void dataFolder_rules()
     {
         QTemporaryDir program, config;
-        // Writable program folder: used, with a trailing slash, and the probe is gone.
+        // Writable program folder: used, with a trailing slash, by both programs.
         QCOMPARE(mainDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), program.path() + "/");
-        QVERIFY(!QFile::exists(program.filePath("chk.tmp")));
-
-        // A leftover probe file makes the folder count as unwritable (root cannot be denied by chmod).
+        QCOMPARE(workerDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), program.path() + "/");
+        // The probe leaves nothing behind and touches nothing that was there, not even a stray
+        // file of the name an older probe used.
         writeBytes(program.filePath("chk.tmp"), "x");
-        const QString perUser = config.path() + "/KESTRIN/Quillmere/";
-        QCOMPARE(mainDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), perUser);
-        QVERIFY(QDir(perUser).exists());
+        QCOMPARE(mainDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), program.path() + "/");
+        QCOMPARE(QDir(program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"chk.tmp"});
+        QCOMPARE(readFile(program.filePath("chk.tmp")), QByteArray("x"));
 
-        // The worker asks only whether settings.ini lies beside it.
-        QCOMPARE(workerDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), perUser);
-        writeBytes(program.filePath("settings.ini"), "");
-        QCOMPARE(workerDataFolder(program.path() + "/", "KESTRIN", "Quillmere", config.path()), program.path() + "/");
+        // A folder that cannot take a file (here: none there at all) sends both to the per-user folder.
+        const QString perUser = config.path() + "/KESTRIN/Quillmere/";
+        QCOMPARE(mainDataFolder(program.path() + "/missing", "KESTRIN", "Quillmere", config.path()), perUser);
+        QCOMPARE(workerDataFolder(program.path() + "/missing", "KESTRIN", "Quillmere", config.path()), perUser);
+        QVERIFY(QDir(perUser).exists());
+    }
+
+    // Root may write anywhere, so these run as another user through setpriv: a program folder
+    // that user cannot write, holding a settings.ini of someone else's.
+    void dataFolder_otherUser_data()
+    {
+        QTest::addColumn<QString>("settingsMode"); // "absent", "readonly", "writable"
+        QTest::addColumn<QString>("expected");
+
+        // Both programs leave the program folder, whatever lies there.
+        QTest::newRow("read-only settings.ini") << "readonly" << "per-user per-user not-pending";
+        // In a folder the user cannot write, a settings.ini the user can write is written in
+        // place, so the job's mark is cleared.
+        QTest::newRow("writable settings.ini, unwritable folder") << "writable" << "cleared";
+    }
+
+    void dataFolder_otherUser()
+    {
+        QFETCH(QString, settingsMode);
+        QFETCH(QString, expected);
+        if (::geteuid() != 0)
+            QSKIP("needs root to switch to another user");
+        QTemporaryDir program, config;
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(program.path(), open));
+        QVERIFY(QFile::setPermissions(config.path(), open | QFile::WriteGroup | QFile::WriteOther));
+        const QString ini = program.filePath("settings.ini");
+        writeBytes(ini, "[Settings]\nAction=1\n");
+        QFile::Permissions iniMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        if (settingsMode == "writable")
+            iniMode |= QFile::WriteGroup | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(ini, iniMode));
+
+        const QString option = settingsMode == "writable" ? ClearMarkOption : DataFoldersOption;
+        const QStringList arguments = settingsMode == "writable" ? QStringList{option, program.path() + "/"}
+                                                                  : QStringList{option, program.path(), config.path()};
+        const testsupport::OtherUserRun run =
+            testsupport::runAsOtherUser(QCoreApplication::applicationFilePath(), arguments);
+        if (!run.started)
+            QSKIP(qPrintable(run.skipReason));
+        QCOMPARE(run.output.trimmed(), expected);
+        if (settingsMode == "writable")
+            QVERIFY(readFile(ini).contains("Action=0"));
+        else
+            QVERIFY(readFile(ini).contains("Action=1"));
     }
 
     void settings_defaultsAndGarbage()
@@ -239,6 +315,11 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 4 && arguments[1] == DataFoldersOption)
+        return dataFolders(arguments[2], arguments[3]);
+    if (arguments.size() == 3 && arguments[1] == ClearMarkOption)
+        return clearMark(arguments[2]);
     if (argc == 3 && qstrcmp(argv[1], ProbeWritableOption) == 0) {
         std::puts(isFolderWritable(QString::fromLocal8Bit(argv[2])) ? "writable" : "not writable");
         return 0;

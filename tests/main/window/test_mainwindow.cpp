@@ -5,6 +5,7 @@
 #include "main/core/scaling.h"
 #include "platform/shell.h"
 #include "support/fifowatch.h"
+#include "support/mounts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -658,12 +659,17 @@ void TestMainWindow::dataFolder_perUserWhenProgramFolderIsNotWritable()
 {
     MainWindowFixture fx;
     fx.placeWorker();
-    fx.writeFile("chk.tmp", ""); // a leftover probe makes the folder count as not writable
+    // A settings.ini of someone else's beside the program, in a folder nobody may write to.
+    fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/theirs\n");
+    testsupport::MountGuard mounts;
+    if (!mounts.bindReadOnly(fx.folder, fx.folder))
+        QSKIP(qPrintable(mounts.error));
     MainWindowContext context;
     context.configBase = fx.root.path() + "/config";
     MainWindow &form = fx.create(std::move(context));
     const QString perUser = fx.root.path() + "/config/KESTRIN/Quillmere/";
     QVERIFY(QFile::exists(perUser + "settings.ini")); // the target field's start value is written there
+    QVERIFY(widgetsOf(form).targetFolderEdit->text() != "/theirs");
     widgetsOf(form).targetFolderEdit->setText("/t");
     fx.addEntries(form, {"/a"});
     widgetsOf(form).mergeButton->click();

@@ -145,8 +145,9 @@ private Q_SLOTS:
         QTest::newRow("NUL never cuts the path short")
             << QString::fromUtf8("@/made\0x", 8) << QStringList{QString::fromUtf8("red|Directory not found! - @/made\0x", 35)}
             << 1 << 0;
-        QTest::newRow("leftover probe file") << "@/probed"
-                                             << QStringList{"red|Directory is not writable! - @/probed"} << 1 << 0;
+        // The writability probe never uses a fixed name: a stray "chk.tmp" is left alone and
+        // does not make the folder count as unwritable.
+        QTest::newRow("stray chk.tmp") << "@/probed" << QStringList{} << 1 << 1;
     }
 
     void targetChecks()
@@ -169,6 +170,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dir.filePath("made")));
         if (lines.isEmpty())
             QVERIFY(QFileInfo(target).isDir());
+        QCOMPARE(readFile(dir.filePath("probed/chk.tmp")), QByteArray());
     }
 
     void sourceLines()

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +38,23 @@ constexpr const char *ProbeWritableOption = "--probe-writable";
 const QString DataFoldersOption = QStringLiteral("--data-folders");
 // <data folder>: clears a pending job's mark as the worker does at its end.
 const QString ClearMarkOption = QStringLiteral("--clear-mark");
+
+// Prints currentLocaleName().
+const QString LocaleNameOption = QStringLiteral("--locale-name");
+// <data folder> <key>: writes the key WriteManyCount times (0, 1, ...); exit code 1 on a failed write.
+const QString WriteManyOption = QStringLiteral("--write-many");
+constexpr int WriteManyCount = 100;
+
+int writeMany(const QString &folder, const QString &key)
+{
+    SettingsFile settings(folder);
+    const SettingKey which = key == "Action" ? SettingKey::Action : SettingKey::OutputFolder;
+    for (int i = 0; i < WriteManyCount; ++i) {
+        if (!settings.write(which, i))
+            return 1;
+    }
+    return 0;
+}
 
 int dataFolders(const QString &program, const QString &config)
 {
@@ -268,6 +286,53 @@ private Q_SLOTS:
         QCOMPARE(languageIdForUiLanguages({"C", "tr-TR"}), 1055u);
     }
 
+    // The system locale is read once per process, from the environment: a child per case.
+    void currentLocaleName_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("language and region") << "de_DE.UTF-8" << "de-DE";
+        QTest::newRow("another") << "pt_BR.UTF-8" << "pt-BR";
+        QTest::newRow("C locale") << "C" << "xx";
+        QTest::newRow("POSIX") << "POSIX" << "xx";
+    }
+
+    void currentLocaleName()
+    {
+        QFETCH(QString, locale);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert("LC_ALL", locale);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {LocaleNameOption});
+        QVERIFY(child.waitForFinished(30000));
+        QTEST(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), "name");
+    }
+
+    // The main program and the worker write settings.ini from two processes at the same time;
+    // neither loses the other's key.
+    void settings_twoProcessesWriteAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        QList<QProcess *> writers;
+        for (const QString &key : {QStringLiteral("OutputFolder"), QStringLiteral("Action")}) {
+            auto *writer = new QProcess(this);
+            writer->start(QCoreApplication::applicationFilePath(), {WriteManyOption, folder, key});
+            writers << writer;
+        }
+        for (QProcess *writer : writers) {
+            QVERIFY(writer->waitForFinished(60000));
+            QCOMPARE(writer->exitCode(), 0);
+            delete writer;
+        }
+        const SettingsFile settings(folder);
+        QCOMPARE(settings.readString(SettingKey::OutputFolder), QString::number(WriteManyCount - 1));
+        QCOMPARE(settings.readString(SettingKey::Action), QString::number(WriteManyCount - 1));
+    }
+
     void translation_lookups()
     {
         QTemporaryDir program;
@@ -305,6 +370,18 @@ private Q_SLOTS:
         QCOMPARE(translateText("OK"), QStringLiteral("Odd"));
         QCOMPARE(languageFileForId(languages + "LanguageCodes.csv", 1055), QStringLiteral("x,y.lang.txt"));
 
+        // Keys match with their exact case: "{copy}" before "{Copy}" is another text's entry.
+        QCOMPARE(lookupLanguageEntry("Copy", {"{copy}klein", "{COPY}GROSS", "{Copy}Kopieren"}), QStringLiteral("Kopieren"));
+        // The first matching line of the code table decides.
+        writeBytes(languages + "LanguageCodes.csv", "1036,first.lang.txt\n1036,second.lang.txt\n");
+        QCOMPARE(languageFileForId(languages + "LanguageCodes.csv", 1036), QStringLiteral("first.lang.txt"));
+        // A folder with a language file's name is no language.
+        QVERIFY(QDir(languages).mkdir("Folder.lang.txt"));
+        QStringList names;
+        listLanguageFiles(languages, names);
+        QVERIFY(!names.contains("Folder.lang.txt"));
+        QVERIFY(names.contains("german.lang.txt"));
+
         QTemporaryDir noLanguages;
         loadLanguageFile("german.lang.txt", noLanguages.path());
         QCOMPARE(translateText("Copy"), QStringLiteral("Copy"));
@@ -320,6 +397,12 @@ int main(int argc, char **argv)
         return dataFolders(arguments[2], arguments[3]);
     if (arguments.size() == 3 && arguments[1] == ClearMarkOption)
         return clearMark(arguments[2]);
+    if (arguments.size() == 4 && arguments[1] == WriteManyOption)
+        return writeMany(arguments[2], arguments[3]);
+    if (arguments.size() == 2 && arguments[1] == LocaleNameOption) {
+        std::puts(qPrintable(quillmere::currentLocaleName()));
+        return 0;
+    }
     if (argc == 3 && qstrcmp(argv[1], ProbeWritableOption) == 0) {
         std::puts(isFolderWritable(QString::fromLocal8Bit(argv[2])) ? "writable" : "not writable");
         return 0;

@@ -1,6 +1,7 @@
 #include "common/datafolder.h"
 
 #include "common/handoff.h"
+#include "platform/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,13 +13,7 @@ namespace quillmere {
 
 bool isFolderWritable(const QString &folder)
 {
-    QFile probe(withTrailingSlash(folder) + QStringLiteral("chk.tmp"));
-    // NewOnly is O_CREAT|O_EXCL: an existing probe file means "not writable", as intended.
-    if (!probe.open(QIODevice::ReadWrite | QIODevice::NewOnly))
-        return false;
-    probe.close();
-    probe.remove();
-    return true;
+    return platform::canCreateFileIn(folder);
 }
 
 QString perUserDataFolder(const QString &companyName, const QString &productName, const QString &configBase)
@@ -44,9 +39,9 @@ QString mainDataFolder(const QString &programFolder, const QString &companyName,
 QString workerDataFolder(const QString &programFolder, const QString &companyName, const QString &productName,
                          const QString &configBase)
 {
-    if (QFileInfo(withTrailingSlash(programFolder) + QLatin1String(SettingsFileName)).isFile())
-        return withTrailingSlash(programFolder);
-    return perUserDataFolder(companyName, productName, configBase);
+    // The same rule as the main program's, so both find the same job: a settings.ini beside
+    // the worker that this user cannot use does not make the program folder theirs.
+    return mainDataFolder(programFolder, companyName, productName, configBase);
 }
 
 QString programFolder()

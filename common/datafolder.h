@@ -6,8 +6,8 @@
 
 namespace quillmere {
 
-// True when a new file can be created in the folder: creates "chk.tmp" exclusively and
-// deletes it at once. A leftover "chk.tmp" therefore makes the folder count as not writable.
+// True when a new file can be created in the folder. The probe never touches a file that was
+// already there.
 bool isFolderWritable(const QString &folder);
 
 // The per-user folder <config>/<company>/<product>/, created when missing (failures ignored).
@@ -19,7 +19,7 @@ QString perUserDataFolder(const QString &companyName, const QString &productName
 QString mainDataFolder(const QString &programFolder, const QString &companyName, const QString &productName,
                        const QString &configBase = QString());
 
-// Worker: its own folder when a settings.ini lies there, else the per-user folder.
+// Worker: the same folder as the main program's.
 QString workerDataFolder(const QString &programFolder, const QString &companyName, const QString &productName,
                          const QString &configBase = QString());
 

@@ -3,6 +3,8 @@
 #include "common/handoff.h"
 #include "common/texttrim.h"
 
+#include <algorithm>
+
 namespace quillmere {
 
 namespace {
@@ -33,7 +35,43 @@ QStringList jobFileLines(const QString &target, const QStringList &entries, cons
         lines = applyRewrite(recognitions.environmentVariables, lines);
     if (choices.recognizeNetworkDrives)
         lines = applyRewrite(recognitions.networkDrives, lines);
-    return lines;
+    QStringList kept{lines.value(0)};
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!lines.at(i).isEmpty())
+            kept << lines.at(i);
+    }
+    return kept;
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+JobLineBreak findJobLineBreak(const QString &target, const QStringList &entries, const JobFileChoices &choices,
+                              const JobFileRecognitions &recognitions)
+{
+    using Source = JobLineBreak::Source;
+    if (hasLineBreak(target))
+        return {Source::Target, target};
+    for (const QString &entry : entries) {
+        if (hasLineBreak(entry))
+            return {Source::Entry, entry};
+    }
+    if (choices.recognizeEnvironmentVariables && recognitions.variableWithLineBreak) {
+        for (const QString &line : QStringList{target} + entries) {
+            const QString name = recognitions.variableWithLineBreak(line);
+            if (!name.isEmpty())
+                return {Source::Variable, name};
+        }
+    }
+    // A recognition that still yields one is named by the line it yields.
+    const QStringList lines = jobFileLines(target, entries, choices, recognitions);
+    for (const QString &line : lines) {
+        if (hasLineBreak(line))
+            return {Source::Entry, line};
+    }
+    return {};
 }
 
 QString jobFilePath(const QString &dataFolder)
@@ -43,6 +81,8 @@ QString jobFilePath(const QString &dataFolder)
 
 WriteResult writeJobFile(const QString &dataFolder, const QStringList &lines)
 {
+    if (std::any_of(lines.cbegin(), lines.cend(), hasLineBreak))
+        return {};
     return writeTextLines(jobFilePath(dataFolder), lines);
 }
 
@@ -83,7 +123,9 @@ bool setJobMark(SettingsFile &settings, JobMark mark)
 
 bool isJobPending(const SettingsFile &settings)
 {
-    return settings.readString(SettingKey::Action) == PendingMark;
+    // A mark this process could not clear would run the job again at every start (and it may
+    // be another user's): only a settings file it can write holds its job.
+    return settings.readString(SettingKey::Action) == PendingMark && settings.isWritable();
 }
 
 } // namespace quillmere

@@ -22,6 +22,9 @@ using JobLineRewrite = std::function<QStringList(const QStringList &lines)>;
 struct JobFileRecognitions {
     JobLineRewrite environmentVariables; // when "Recognize Environment Variables" is on
     JobLineRewrite networkDrives;        // when "Recognize Network Drives" is on
+    // The variable ("%NAME%") whose value would bring a line break into this line when the
+    // environment variables are recognized; empty when none would.
+    std::function<QString(const QString &line)> variableWithLineBreak;
 };
 
 struct JobFileChoices {
@@ -30,14 +33,28 @@ struct JobFileChoices {
 };
 
 // "OutputFolder:" + target, then one entry a line, then the recognitions that are switched
-// on, environment variables first.
+// on, environment variables first. Source lines left empty are dropped: an empty path is no folder.
 QStringList jobFileLines(const QString &target, const QStringList &entries, const JobFileChoices &choices,
                          const JobFileRecognitions &recognitions);
+
+// True when the text holds a CR or an LF.
+bool hasLineBreak(const QString &text);
+
+// What would put a line break into the job file, where one line would become several and the
+// worker would read a folder nobody listed.
+struct JobLineBreak {
+    enum class Source { None, Target, Entry, Variable };
+    Source source = Source::None;
+    QString text; // the target, the entry, or "%NAME%" of the variable
+};
+JobLineBreak findJobLineBreak(const QString &target, const QStringList &entries, const JobFileChoices &choices,
+                              const JobFileRecognitions &recognitions);
 
 // merge.txt in the data folder (which ends in "/").
 QString jobFilePath(const QString &dataFolder);
 
 // Writes the lines as merge.txt in the data folder (UTF-8 with BOM, CR LF, replaced atomically).
+// Refuses, writing nothing, when a line holds a line break.
 WriteResult writeJobFile(const QString &dataFolder, const QStringList &lines);
 
 // The folder list remembered in a job file: every line that does not begin with
@@ -63,7 +80,7 @@ enum class JobMark { Done, Pending };
 
 // False when the mark could not be stored.
 bool setJobMark(SettingsFile &settings, JobMark mark);
-// Only exactly "1" counts as pending.
+// Only exactly "1" counts as pending, and only in a settings file this process can write.
 bool isJobPending(const SettingsFile &settings);
 
 } // namespace quillmere

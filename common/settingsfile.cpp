@@ -2,6 +2,9 @@
 
 #include "common/handoff.h"
 #include "common/logging.h"
+#include "platform/regularfile.h"
+
+#include <QFileInfo>
 
 #include <array>
 
@@ -27,6 +30,15 @@ constexpr std::array<SettingDefinition, 14> Definitions{{
     {SettingKey::Action, "Action", ""},
 }};
 
+std::unique_ptr<QSettings> openSettings(const QString &path)
+{
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // A writable settings.ini in a folder this user cannot write to cannot be replaced by a
+    // new file; written in place instead, the worker can still clear "Action".
+    settings->setAtomicSyncRequired(false);
+    return settings;
+}
+
 } // namespace
 
 const SettingDefinition &definitionOf(SettingKey key)
@@ -35,13 +47,30 @@ const SettingDefinition &definitionOf(SettingKey key)
 }
 
 SettingsFile::SettingsFile(const QString &dataFolder)
-    : m_settings(std::make_unique<QSettings>(dataFolder + QLatin1String(SettingsFileName), QSettings::IniFormat))
+    : m_path(dataFolder + QLatin1String(SettingsFileName))
 {
 }
 
 QString SettingsFile::path() const
 {
-    return m_settings->fileName();
+    return m_path;
+}
+
+QSettings *SettingsFile::settings() const
+{
+    // QSettings reads the file as soon as it is created and at every sync(): look first.
+    if (!platform::isRegularFileOrAbsent(m_path))
+        return nullptr;
+    if (!m_settings)
+        m_settings = openSettings(m_path);
+    return m_settings.get();
+}
+
+bool SettingsFile::isWritable() const
+{
+    if (platform::isRegularFileOrAbsent(m_path) && !QFileInfo::exists(m_path))
+        return platform::canCreateFileIn(QFileInfo(m_path).absolutePath());
+    return platform::isWritableRegularFile(m_path);
 }
 
 QString SettingsFile::fullKey(SettingKey key) const
@@ -52,13 +81,15 @@ QString SettingsFile::fullKey(SettingKey key) const
 void SettingsFile::refresh() const
 {
     // sync() re-reads the file when another process changed it.
-    m_settings->sync();
+    if (QSettings *file = settings())
+        file->sync();
 }
 
 bool SettingsFile::contains(SettingKey key) const
 {
     refresh();
-    return m_settings->contains(fullKey(key));
+    const QSettings *file = settings();
+    return file && file->contains(fullKey(key));
 }
 
 QString SettingsFile::readString(SettingKey key) const
@@ -69,7 +100,8 @@ QString SettingsFile::readString(SettingKey key) const
 QString SettingsFile::readString(SettingKey key, const QString &defaultValue) const
 {
     refresh();
-    const QVariant value = m_settings->value(fullKey(key));
+    const QSettings *file = settings();
+    const QVariant value = file ? file->value(fullKey(key)) : QVariant();
     if (!value.isValid())
         return defaultValue;
     // A value with a comma comes back as a list from the INI reader; keep it as typed.
@@ -98,6 +130,10 @@ bool SettingsFile::readFlag(SettingKey key) const
 bool SettingsFile::write(SettingKey key, const QString &value)
 {
     refresh();
+    if (!settings()) {
+        qCDebug(lcCommon) << "settings not stored, not a regular file:" << m_path;
+        return false;
+    }
     const QVariant previous = m_settings->value(fullKey(key));
     if (store(key, value))
         return true;
@@ -106,7 +142,7 @@ bool SettingsFile::write(SettingKey key, const QString &value)
         // are not INI, every later write reports FormatError, even one that rewrote the file
         // cleanly. A fresh object starts without that error; if the write above failed, the
         // value is still pending in the shared cache and the fresh object fails to store it too.
-        m_settings = std::make_unique<QSettings>(path(), QSettings::IniFormat);
+        m_settings = openSettings(m_path);
         if (store(key, value))
             return true;
     }

@@ -35,6 +35,8 @@ const SettingDefinition &definitionOf(SettingKey key);
 
 // settings.ini in the data folder. Every write reaches the file before the call returns,
 // and every read looks at the file afresh, because the other program may write it at any time.
+// While a FIFO, a device or a folder lies in the file's place, reads give the defaults and
+// writes fail: QSettings would wait on a FIFO for good.
 class SettingsFile final
 {
 public:
@@ -51,6 +53,10 @@ public:
     // Flags count as on only when they read exactly 1.
     bool readFlag(SettingKey key) const;
 
+    // Whether this process could store a value: the file is writable (its folder need not be),
+    // or it is absent and the folder takes a new file.
+    bool isWritable() const;
+
     // False when the value could not be stored (unwritable file or folder).
     bool write(SettingKey key, const QString &value);
     bool write(SettingKey key, int value);
@@ -58,10 +64,13 @@ public:
 
 private:
     QString fullKey(SettingKey key) const;
+    // The settings object, or null while something other than a regular file lies at the path.
+    QSettings *settings() const;
     void refresh() const;
     bool store(SettingKey key, const QString &value);
 
-    std::unique_ptr<QSettings> m_settings;
+    QString m_path;
+    mutable std::unique_ptr<QSettings> m_settings;
 };
 
 } // namespace quillmere

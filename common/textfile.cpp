@@ -1,5 +1,8 @@
 #include "common/textfile.h"
 
+#include "platform/filesystem.h"
+#include "platform/regularfile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -67,10 +70,13 @@ QString decodeText(const QByteArray &bytes)
         return decodeWith(QStringConverter::Utf16LE, bytes.mid(2));
     if (startsWith(bytes, {0xFE, 0xFF}))
         return decodeWith(QStringConverter::Utf16BE, bytes.mid(2));
+    // The mark goes first, so a UTF-8 file with one bad byte falls back without the mark
+    // turning into text at the start of its first line.
+    const QByteArray body = startsWith(bytes, {0xEF, 0xBB, 0xBF}) ? bytes.mid(3) : bytes;
     QString text;
-    if (decodeUtf8Strict(bytes, &text))
+    if (decodeUtf8Strict(body, &text))
         return text;
-    return decodeWindows1252(bytes);
+    return decodeWindows1252(body);
 }
 
 QStringList splitLines(const QString &text)
@@ -95,24 +101,21 @@ QStringList splitLines(const QString &text)
 TextLines readTextLines(const QString &path)
 {
     TextLines result;
-    QFile file(path);
-    if (!file.exists()) {
+    const platform::RegularFileRead read = platform::readRegularFile(path);
+    switch (read.status) {
+    case platform::RegularFileStatus::Ok:
+        result.status = ReadStatus::Ok;
+        result.lines = splitLines(decodeText(read.bytes));
+        break;
+    case platform::RegularFileStatus::Missing:
         result.status = ReadStatus::Missing;
-        return result;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+        break;
+    default:
+        // A FIFO or device in the file's place is unreadable, never waited on.
         result.status = ReadStatus::Unreadable;
-        result.errorText = file.errorString();
-        return result;
+        result.errorText = platform::systemErrorText(read.error);
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.status = ReadStatus::Unreadable;
-        result.errorText = file.errorString();
-        return result;
-    }
-    result.status = ReadStatus::Ok;
-    result.lines = splitLines(decodeText(bytes));
     return result;
 }
 

@@ -7,7 +7,7 @@
 namespace quillmere {
 
 // Decodes a text file's bytes the way the programs read every text file:
-// a byte-order mark decides (UTF-8, UTF-16 LE/BE); otherwise strict UTF-8,
+// a byte-order mark decides (UTF-16 LE/BE); otherwise, a UTF-8 mark removed first, strict UTF-8,
 // and bytes that are not valid UTF-8 are read as Windows-1252, so no byte is dropped.
 QString decodeText(const QByteArray &bytes);
 
@@ -27,7 +27,8 @@ struct TextLines {
     QString errorText; // the system's words when the file could not be read
 };
 
-// Reads and decodes a whole text file into lines.
+// Reads and decodes a whole text file into lines. Anything but a regular file (a FIFO, a
+// device, a folder) is Unreadable and never waited on.
 TextLines readTextLines(const QString &path);
 
 // The programs' own text format: UTF-8 with a byte-order mark, CR LF after every line,

@@ -1,5 +1,7 @@
 #include "common/texttrim.h"
 
+#include "common/textfile.h"
+
 namespace quillmere {
 
 namespace {
@@ -20,6 +22,16 @@ QString trimBlanksAndControls(const QString &text)
     while (last > first && isBlankOrControl(text.at(last - 1)))
         --last;
     return text.mid(first, last - first);
+}
+
+QString firstNonBlankLine(const QString &text)
+{
+    const QStringList lines = splitLines(text);
+    for (const QString &line : lines) {
+        if (!trimBlanksAndControls(line).isEmpty())
+            return line;
+    }
+    return QString();
 }
 
 } // namespace quillmere

@@ -9,4 +9,8 @@ namespace quillmere {
 // Unicode spaces alone, so a folder name that really ends in one keeps it.
 QString trimBlanksAndControls(const QString &text);
 
+// The first line that is not blank, as it stands (a text without line breaks is returned
+// unchanged): what a single-line field keeps of a pasted text of several lines.
+QString firstNonBlankLine(const QString &text);
+
 } // namespace quillmere

@@ -1,5 +1,7 @@
 #include "common/translation.h"
 
+#include "platform/regularfile.h"
+
 #include "common/datafolder.h"
 #include "common/languageids.h"
 #include "common/textfile.h"
@@ -88,16 +90,10 @@ QString languageFileForId(const QString &csvPath, unsigned languageId)
 bool readLanguageFile(const QString &path, QStringList *lines)
 {
     lines->clear();
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > MaxLanguageFileBytes)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // Read one byte past the limit: the file may have grown since it was measured.
-    const QByteArray bytes = file.read(MaxLanguageFileBytes + 1);
+    // Only a regular file is read: a FIFO in its place would hold the program before its window.
+    const platform::RegularFileRead read = platform::readRegularFile(path, MaxLanguageFileBytes);
     QString text;
-    if (bytes.size() > MaxLanguageFileBytes || !decodeUtf8Strict(bytes, &text))
+    if (read.status != platform::RegularFileStatus::Ok || !decodeUtf8Strict(read.bytes, &text))
         return false;
     *lines = splitLines(text);
     return true;

@@ -1,5 +1,7 @@
 #include "main/recognition/pathrecognition.h"
 
+#include "common/jobfile.h"
+
 namespace quillmere {
 
 namespace {
@@ -73,6 +75,22 @@ QStringList expandEnvironmentVariables(const QStringList &input, const Environme
         output.append(line);
     }
     return output;
+}
+
+QString variableWithLineBreak(const QString &line, const EnvironmentFolders &variables)
+{
+    // Expanded in the same order as the job file is, so a reference brought in by an earlier
+    // value counts too.
+    QString expanded = line;
+    for (qsizetype k = 0; k < variables.count(); ++k) {
+        const QString pattern = QLatin1Char('%') + variables.names.at(k) + QLatin1Char('%');
+        if (!expanded.contains(pattern, Qt::CaseInsensitive))
+            continue;
+        if (hasLineBreak(variables.values.at(k)))
+            return pattern;
+        expanded.replace(pattern, variables.values.at(k), Qt::CaseInsensitive);
+    }
+    return {};
 }
 
 QStringList resolveNetworkDrives(const QStringList &input, const platform::NetworkNameResolver &resolver)

@@ -20,6 +20,10 @@ namespace quillmere {
 // result of the previous one). References to variables not held stay as written.
 QStringList expandEnvironmentVariables(const QStringList &input, const EnvironmentFolders &variables);
 
+// "%NAME%" of the first variable whose value holds a line break and that the expansion of this
+// line would bring in; empty when none would.
+QString variableWithLineBreak(const QString &line, const EnvironmentFolders &variables);
+
 // Rewrites a line on a mapped network drive ("Z:\Photos" with Z: mapped to \\server\projects)
 // as the network path ("\\server\projects\Photos"). Lines without a drive part, on local
 // drives, on drives the resolver does not know, or already network paths stay as they are.

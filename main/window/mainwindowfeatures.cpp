@@ -19,6 +19,9 @@ MainWindowContext withFolderListFeatures(MainWindowContext context)
     context.recognitions.environmentVariables = [variables](const QStringList &lines) {
         return expandEnvironmentVariables(lines, *variables);
     };
+    context.recognitions.variableWithLineBreak = [variables](const QString &line) {
+        return variableWithLineBreak(line, *variables);
+    };
     context.recognitions.networkDrives = [](const QStringList &lines) { return resolveNetworkDrives(lines); };
     context.startupHooks.push_back([variables](MainWindow &window, const WindowServices &) {
         *variables = findEnvironmentFolders();

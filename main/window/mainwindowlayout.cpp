@@ -4,6 +4,7 @@
 
 #include "common/translation.h"
 #include "main/window/appicons.h"
+#include "main/window/singlelinevalidator.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -185,6 +186,7 @@ QWidget *buildTargetRow(MainWindowWidgets &w)
     layout->setSpacing(4);
     w.targetFolderLabel = rowLabel("targetFolderLabel", "Target Folder:");
     w.targetFolderEdit = named(new QLineEdit, "targetFolderEdit", translateText("Target Folder:"));
+    w.targetFolderEdit->setValidator(new SingleLineValidator(w.targetFolderEdit));
     QFont font = w.targetFolderEdit->font();
     font.setPointSize(TargetFontPoints);
     w.targetFolderEdit->setFont(font);

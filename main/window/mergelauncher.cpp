@@ -46,8 +46,19 @@ bool JobFileWriter::write() const
     const MainWindowMenus &m = m_parts.menus;
     const JobFileChoices choices{m.recognizeEnvironmentVariablesAction->isChecked(),
                                  m.recognizeNetworkDrivesAction->isChecked()};
-    const QStringList lines = jobFileLines(m_parts.widgets.targetFolderEdit->text(), m_parts.folderList.entries(),
-                                           choices, m_recognitions);
+    const QString target = m_parts.widgets.targetFolderEdit->text();
+    const QStringList entries = m_parts.folderList.entries();
+    const JobLineBreak lineBreak = findJobLineBreak(target, entries, choices, m_recognitions);
+    if (lineBreak.source != JobLineBreak::Source::None) {
+        // One line would become several, and the worker would merge a folder nobody listed.
+        const QString subject = lineBreak.source == JobLineBreak::Source::Target
+                                    ? translateText("Target Folder:") + QLatin1Char(' ') + lineBreak.text
+                                    : lineBreak.text;
+        m_parts.services.warn(problemMessage("The job file was not written because this contains a line break:",
+                                             subject));
+        return false;
+    }
+    const QStringList lines = jobFileLines(target, entries, choices, m_recognitions);
     const QString &dataFolder = m_parts.services.dataFolder;
     const WriteResult result = writeJobFile(dataFolder, lines);
     qCDebug(lcMainWindow) << "job file written:" << result.ok << lines.size() << "lines";

@@ -19,7 +19,8 @@ public:
     JobFileWriter(const MainWindowParts &parts, JobFileRecognitions recognitions);
     Q_DISABLE_COPY_MOVE(JobFileWriter)
 
-    // False (after a warning) when the file could not be written.
+    // False (after a warning) when the file could not be written, or was not because one of its
+    // lines would hold a line break.
     bool write() const;
 
 private:

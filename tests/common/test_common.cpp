@@ -1,15 +1,18 @@
 // Identity, data-folder rules, settings.ini, text files and translation lookups.
 #include "common/datafolder.h"
 #include "common/identity.h"
+#include "common/jobfile.h"
 #include "common/languageids.h"
 #include "common/settingsfile.h"
 #include "common/textfile.h"
+#include "common/trailingslash.h"
 #include "common/translation.h"
 #include "support/files.h"
 #include "support/otheruser.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +33,49 @@ using testsupport::readFile;
 
 // Run as another user by otherUserSeesFolderUnwritable(): prints whether the folder takes files.
 constexpr const char *ProbeWritableOption = "--probe-writable";
+// <program folder> <config base>: prints where each program keeps its data, and whether the
+// worker would take the job there.
+const QString DataFoldersOption = QStringLiteral("--data-folders");
+// <data folder>: clears a pending job's mark as the worker does at its end.
+const QString ClearMarkOption = QStringLiteral("--clear-mark");
+
+// Prints currentLocaleName().
+const QString LocaleNameOption = QStringLiteral("--locale-name");
+// <data folder> <key>: writes the key WriteManyCount times (0, 1, ...); exit code 1 on a failed write.
+const QString WriteManyOption = QStringLiteral("--write-many");
+constexpr int WriteManyCount = 100;
+
+int writeMany(const QString &folder, const QString &key)
+{
+    SettingsFile settings(folder);
+    const SettingKey which = key == "Action" ? SettingKey::Action : SettingKey::OutputFolder;
+    for (int i = 0; i < WriteManyCount; ++i) {
+        if (!settings.write(which, i))
+            return 1;
+    }
+    return 0;
+}
+
+int dataFolders(const QString &program, const QString &config)
+{
+    const QString perUser = config + "/KESTRIN/Quillmere/";
+    const auto where = [&](const QString &folder) { return folder == perUser ? "per-user" : "program"; };
+    const QString main = mainDataFolder(program, "KESTRIN", "Quillmere", config);
+    const QString worker = workerDataFolder(program, "KESTRIN", "Quillmere", config);
+    const SettingsFile beside(withTrailingSlash(program));
+    std::printf("%s %s %s\n", where(main), where(worker), isJobPending(beside) ? "pending" : "not-pending");
+    return 0;
+}
+
+int clearMark(const QString &dataFolder)
+{
+    SettingsFile settings(dataFolder);
+    if (!isJobPending(settings))
+        std::puts("not-pending");
+    else
+        std::puts(setJobMark(settings, JobMark::Done) ? "cleared" : "not-cleared");
+    return 0;
+}
 
 } // namespace
 
@@ -49,20 +95,68 @@ private Q_SLOTS:
     void dataFolder_rules()
     {
         QTemporaryDir program, config;
-        // Writable program folder: used, with a trailing slash, and the probe is gone.
+        // Writable program folder: used, with a trailing slash, by both programs.
         QCOMPARE(mainDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), program.path() + "/");
-        QVERIFY(!QFile::exists(program.filePath("chk.tmp")));
-
-        // A leftover probe file makes the folder count as unwritable (root cannot be denied by chmod).
+        QCOMPARE(workerDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), program.path() + "/");
+        // The probe leaves nothing behind and touches nothing that was there, not even a stray
+        // file of the name an older probe used.
         writeBytes(program.filePath("chk.tmp"), "x");
-        const QString perUser = config.path() + "/KESTRIN/Quillmere/";
-        QCOMPARE(mainDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), perUser);
-        QVERIFY(QDir(perUser).exists());
+        QCOMPARE(mainDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), program.path() + "/");
+        QCOMPARE(QDir(program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"chk.tmp"});
+        QCOMPARE(readFile(program.filePath("chk.tmp")), QByteArray("x"));
 
-        // The worker asks only whether settings.ini lies beside it.
-        QCOMPARE(workerDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), perUser);
-        writeBytes(program.filePath("settings.ini"), "");
-        QCOMPARE(workerDataFolder(program.path() + "/", "KESTRIN", "Quillmere", config.path()), program.path() + "/");
+        // A folder that cannot take a file (here: none there at all) sends both to the per-user folder.
+        const QString perUser = config.path() + "/KESTRIN/Quillmere/";
+        QCOMPARE(mainDataFolder(program.path() + "/missing", "KESTRIN", "Quillmere", config.path()), perUser);
+        QCOMPARE(workerDataFolder(program.path() + "/missing", "KESTRIN", "Quillmere", config.path()), perUser);
+        QVERIFY(QDir(perUser).exists());
+    }
+
+    // Root may write anywhere, so these run as another user through setpriv: a program folder
+    // that user cannot write, holding a settings.ini of someone else's.
+    void dataFolder_otherUser_data()
+    {
+        QTest::addColumn<QString>("settingsMode"); // "absent", "readonly", "writable"
+        QTest::addColumn<QString>("expected");
+
+        // Both programs leave the program folder, whatever lies there.
+        QTest::newRow("read-only settings.ini") << "readonly" << "per-user per-user not-pending";
+        // In a folder the user cannot write, a settings.ini the user can write is written in
+        // place, so the job's mark is cleared.
+        QTest::newRow("writable settings.ini, unwritable folder") << "writable" << "cleared";
+    }
+
+    void dataFolder_otherUser()
+    {
+        QFETCH(QString, settingsMode);
+        QFETCH(QString, expected);
+        if (::geteuid() != 0)
+            QSKIP("needs root to switch to another user");
+        QTemporaryDir program, config;
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(program.path(), open));
+        QVERIFY(QFile::setPermissions(config.path(), open | QFile::WriteGroup | QFile::WriteOther));
+        const QString ini = program.filePath("settings.ini");
+        writeBytes(ini, "[Settings]\nAction=1\n");
+        QFile::Permissions iniMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        if (settingsMode == "writable")
+            iniMode |= QFile::WriteGroup | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(ini, iniMode));
+
+        const QString option = settingsMode == "writable" ? ClearMarkOption : DataFoldersOption;
+        const QStringList arguments = settingsMode == "writable" ? QStringList{option, program.path() + "/"}
+                                                                  : QStringList{option, program.path(), config.path()};
+        const testsupport::OtherUserRun run =
+            testsupport::runAsOtherUser(QCoreApplication::applicationFilePath(), arguments);
+        if (!run.started)
+            QSKIP(qPrintable(run.skipReason));
+        QCOMPARE(run.output.trimmed(), expected);
+        if (settingsMode == "writable")
+            QVERIFY(readFile(ini).contains("Action=0"));
+        else
+            QVERIFY(readFile(ini).contains("Action=1"));
     }
 
     void settings_defaultsAndGarbage()
@@ -155,6 +249,8 @@ private Q_SLOTS:
         QTest::newRow("utf16le bom") << QByteArray("\xff\xfe" "c\0\xe9\0", 6) << QStringLiteral("cé");
         QTest::newRow("utf16be bom") << QByteArray("\xfe\xff\0c\0\xe9", 6) << QStringLiteral("cé");
         QTest::newRow("cp1252") << QByteArray("M\xfcller \x80 \x81") << QStringLiteral("Müller € \u0081");
+        // The mark decides and goes first: no "ï»¿" before the first line.
+        QTest::newRow("utf8 bom, invalid byte") << QByteArray("\xef\xbb\xbf" "caf\xe9") << QStringLiteral("café");
         QTest::newRow("nul kept") << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + "b");
     }
 
@@ -188,6 +284,53 @@ private Q_SLOTS:
         QCOMPARE(languageIdForTag("en-US"), 1033u);
         QCOMPARE(languageIdForTag("C"), 0u);
         QCOMPARE(languageIdForUiLanguages({"C", "tr-TR"}), 1055u);
+    }
+
+    // The system locale is read once per process, from the environment: a child per case.
+    void currentLocaleName_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("language and region") << "de_DE.UTF-8" << "de-DE";
+        QTest::newRow("another") << "pt_BR.UTF-8" << "pt-BR";
+        QTest::newRow("C locale") << "C" << "xx";
+        QTest::newRow("POSIX") << "POSIX" << "xx";
+    }
+
+    void currentLocaleName()
+    {
+        QFETCH(QString, locale);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert("LC_ALL", locale);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {LocaleNameOption});
+        QVERIFY(child.waitForFinished(30000));
+        QTEST(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), "name");
+    }
+
+    // The main program and the worker write settings.ini from two processes at the same time;
+    // neither loses the other's key.
+    void settings_twoProcessesWriteAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        QList<QProcess *> writers;
+        for (const QString &key : {QStringLiteral("OutputFolder"), QStringLiteral("Action")}) {
+            auto *writer = new QProcess(this);
+            writer->start(QCoreApplication::applicationFilePath(), {WriteManyOption, folder, key});
+            writers << writer;
+        }
+        for (QProcess *writer : writers) {
+            QVERIFY(writer->waitForFinished(60000));
+            QCOMPARE(writer->exitCode(), 0);
+            delete writer;
+        }
+        const SettingsFile settings(folder);
+        QCOMPARE(settings.readString(SettingKey::OutputFolder), QString::number(WriteManyCount - 1));
+        QCOMPARE(settings.readString(SettingKey::Action), QString::number(WriteManyCount - 1));
     }
 
     void translation_lookups()
@@ -227,6 +370,18 @@ private Q_SLOTS:
         QCOMPARE(translateText("OK"), QStringLiteral("Odd"));
         QCOMPARE(languageFileForId(languages + "LanguageCodes.csv", 1055), QStringLiteral("x,y.lang.txt"));
 
+        // Keys match with their exact case: "{copy}" before "{Copy}" is another text's entry.
+        QCOMPARE(lookupLanguageEntry("Copy", {"{copy}klein", "{COPY}GROSS", "{Copy}Kopieren"}), QStringLiteral("Kopieren"));
+        // The first matching line of the code table decides.
+        writeBytes(languages + "LanguageCodes.csv", "1036,first.lang.txt\n1036,second.lang.txt\n");
+        QCOMPARE(languageFileForId(languages + "LanguageCodes.csv", 1036), QStringLiteral("first.lang.txt"));
+        // A folder with a language file's name is no language.
+        QVERIFY(QDir(languages).mkdir("Folder.lang.txt"));
+        QStringList names;
+        listLanguageFiles(languages, names);
+        QVERIFY(!names.contains("Folder.lang.txt"));
+        QVERIFY(names.contains("german.lang.txt"));
+
         QTemporaryDir noLanguages;
         loadLanguageFile("german.lang.txt", noLanguages.path());
         QCOMPARE(translateText("Copy"), QStringLiteral("Copy"));
@@ -237,6 +392,17 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 4 && arguments[1] == DataFoldersOption)
+        return dataFolders(arguments[2], arguments[3]);
+    if (arguments.size() == 3 && arguments[1] == ClearMarkOption)
+        return clearMark(arguments[2]);
+    if (arguments.size() == 4 && arguments[1] == WriteManyOption)
+        return writeMany(arguments[2], arguments[3]);
+    if (arguments.size() == 2 && arguments[1] == LocaleNameOption) {
+        std::puts(qPrintable(quillmere::currentLocaleName()));
+        return 0;
+    }
     if (argc == 3 && qstrcmp(argv[1], ProbeWritableOption) == 0) {
         std::puts(isFolderWritable(QString::fromLocal8Bit(argv[2])) ? "writable" : "not writable");
         return 0;

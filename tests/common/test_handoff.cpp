@@ -19,18 +19,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("sources"); // as the worker reads them back
 
-        QTest::newRow("usual job") << "/t" << QStringList{"/a", "/b c"};
-        QTest::newRow("no sources") << "/t" << QStringList{};
+        QTest::newRow("usual job") << "/t" << QStringList{"/a", "/b c"} << QStringList{"/a", "/b c"};
+        QTest::newRow("no sources") << "/t" << QStringList{} << QStringList{};
         QTest::newRow("non-ASCII and blanks kept in sources")
-            << QString::fromUtf8("/zi\u00ebl/\u76ee\u6a19") << QStringList{" /a ", QString::fromUtf8("/\u00fc b"), ""};
-        QTest::newRow("source looking like a target line") << "/t" << QStringList{"outputfolder:/x", "/OutputFolder"};
+            << QString::fromUtf8("/zi\u00ebl/\u76ee\u6a19") << QStringList{" /a ", QString::fromUtf8("/\u00fc b")}
+            << QStringList{" /a ", QString::fromUtf8("/\u00fc b")};
+        // An empty line is no folder: never written as a source.
+        QTest::newRow("empty entries left out") << "/t" << QStringList{"", "/a", ""} << QStringList{"/a"};
+        QTest::newRow("source looking like a target line") << "/t" << QStringList{"outputfolder:/x", "/OutputFolder"}
+                                                           << QStringList{"outputfolder:/x", "/OutputFolder"};
     }
 
     void jobFileRoundTrip()
     {
         QFETCH(QString, target);
         QFETCH(QStringList, entries);
+        QFETCH(QStringList, sources);
         QTemporaryDir dataFolder;
         const QString folder = dataFolder.path() + QLatin1Char('/');
 
@@ -42,10 +48,10 @@ private Q_SLOTS:
         // The worker's path.
         const MergeJob job = readJobFile(jobFilePath(folder));
         QCOMPARE(job.targetFolder, target);
-        QCOMPARE(job.sourceFolders(), entries);
-        QCOMPARE(job.lines.size(), entries.size() + 1);
+        QCOMPARE(job.sourceFolders(), sources);
+        QCOMPARE(job.lines.size(), sources.size() + 1);
         // And the main program reads its list back the same way.
-        QCOMPARE(restoredEntries(folder), entries);
+        QCOMPARE(restoredEntries(folder), sources);
     }
 
     void optionWordsRoundTrip_data()

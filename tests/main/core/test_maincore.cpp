@@ -24,6 +24,9 @@ private Q_SLOTS:
     void optionWords_data();
     void optionWords();
     void jobFileLines_recognitionsRunInOrderAndOnlyWhenOn();
+    void jobFile_lineBreaksNeverWritten_data();
+    void jobFile_lineBreaksNeverWritten();
+    void readJobFile_markedFileWithInvalidByte();
     void restoredEntries_skipOnlyExactTargetLines();
     void placementPlan_data();
     void placementPlan();
@@ -92,7 +95,78 @@ void TestMainCore::jobFileLines_recognitionsRunInOrderAndOnlyWhenOn()
              (QStringList{"OutputFolder:/home/u/t", "/home/u/a", "/b"}));
     QCOMPARE(calls, (QStringList{"env", "net"}));
     // Without the recognition functions the switches pass the lines unchanged.
-    QCOMPARE(jobFileLines(" /t ", {""}, {true, true}, {}), (QStringList{"OutputFolder: /t ", ""}));
+    QCOMPARE(jobFileLines(" /t ", {"/a"}, {true, true}, {}), (QStringList{"OutputFolder: /t ", "/a"}));
+    // An empty line is no folder: never written as a source, whether listed or left by a recognition.
+    recognitions.networkDrives = [](const QStringList &lines) { return lines + QStringList{""}; };
+    QCOMPARE(jobFileLines("/t", {"", "/a", ""}, {true, true}, recognitions),
+             (QStringList{"OutputFolder:/t", "/a"}));
+}
+
+void TestMainCore::jobFile_lineBreaksNeverWritten_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("source"); // JobLineBreak::Source
+    QTest::addColumn<QString>("named");
+
+    using Source = JobLineBreak::Source;
+    QTest::newRow("clean") << "/t" << QStringList{"/a", "%OTHER%"} << int(Source::None) << QString();
+    QTest::newRow("target LF") << "/t\n/victim" << QStringList{"/a"} << int(Source::Target) << "/t\n/victim";
+    QTest::newRow("entry CR") << "/t" << QStringList{"/a", "/b\r/victim"} << int(Source::Entry) << "/b\r/victim";
+    QTest::newRow("variable in target") << "%break%/t" << QStringList{"/a"} << int(Source::Variable) << "%BREAK%";
+    QTest::newRow("variable in entry") << "/t" << QStringList{"/a", "x%BREAK%"} << int(Source::Variable)
+                                       << "%BREAK%";
+}
+
+void TestMainCore::jobFile_lineBreaksNeverWritten()
+{
+    QFETCH(QString, target);
+    QFETCH(QStringList, entries);
+    QFETCH(int, source);
+    QFETCH(QString, named);
+    // "%BREAK%" holds a line break; it counts only while the variables are recognized.
+    JobFileRecognitions recognitions;
+    recognitions.environmentVariables = [](const QStringList &lines) {
+        QStringList out = lines;
+        out.replaceInStrings("%BREAK%", "/x\r\n/victim", Qt::CaseInsensitive);
+        return out;
+    };
+    recognitions.variableWithLineBreak = [](const QString &line) {
+        return line.contains("%BREAK%", Qt::CaseInsensitive) ? QString("%BREAK%") : QString();
+    };
+    const JobFileChoices on{true, false};
+    const JobLineBreak found = findJobLineBreak(target, entries, on, recognitions);
+    QCOMPARE(int(found.source), source);
+    QCOMPARE(found.text, named);
+    if (source == int(JobLineBreak::Source::Variable))
+        QCOMPARE(int(findJobLineBreak(target, entries, {}, recognitions).source), int(JobLineBreak::Source::None));
+
+    // Whatever the window checks, the writer itself never puts such a line into the file.
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const QByteArray before("\xEF\xBB\xBFOutputFolder:/old\r\n/old\r\n");
+    QFile file(jobFilePath(folder));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(before);
+    file.close();
+    const WriteResult written = writeJobFile(folder, jobFileLines(target, entries, on, recognitions));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(written.ok, source == int(JobLineBreak::Source::None));
+    if (!written.ok)
+        QCOMPARE(file.readAll(), before);
+}
+
+void TestMainCore::readJobFile_markedFileWithInvalidByte()
+{
+    // The worker's side: the mark goes before the fallback, so line 1 is still the target line.
+    QTemporaryDir dir;
+    QFile file(jobFilePath(dir.path() + "/"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xef\xbb\xbfOutputFolder:/t\xe9\r\n/caf\xe9\r\n");
+    file.close();
+    const MergeJob job = readJobFile(file.fileName());
+    QCOMPARE(job.targetFolder, QString("/t\u00e9"));
+    QCOMPARE(job.sourceFolders(), QStringList{"/caf\u00e9"});
 }
 
 void TestMainCore::restoredEntries_skipOnlyExactTargetLines()

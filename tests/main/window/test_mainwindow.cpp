@@ -4,9 +4,13 @@
 #include "common/translation.h"
 #include "main/core/scaling.h"
 #include "platform/shell.h"
+#include "support/fifowatch.h"
+#include "support/mounts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -44,6 +48,8 @@ private Q_SLOTS:
     void startupRestore_data();
     void startupRestore();
     void startupRestore_binaryJobFileDoesNotCrash();
+    void fifoInPlaceOfAFile_neverWaitedOn_data();
+    void fifoInPlaceOfAFile_neverWaitedOn();
     void programFolder_defaultsToTheExecutables();
     void language_loadedBeforeCaptionsWhateverRemember();
     void placementRestore_data();
@@ -51,6 +57,10 @@ private Q_SLOTS:
     void placementWrites_onSizeChangesOnly();
     void optionToggles_writtenAtOnce();
     void targetField_writtenOnEveryChange();
+    void targetField_keepsOneLine_data();
+    void targetField_keepsOneLine();
+    void mergeButton_lineBreakStartsNothing_data();
+    void mergeButton_lineBreakStartsNothing();
     void mergeButton_validation_data();
     void mergeButton_validation();
     void mergeButton_optionWords_data();
@@ -164,6 +174,47 @@ void TestMainWindow::startupRestore_binaryJobFileDoesNotCrash()
     QVERIFY(entriesOf(form).size() > 0);
     fx.settle();
     QVERIFY(fx.dialogs.messages.isEmpty());
+}
+
+void TestMainWindow::fifoInPlaceOfAFile_neverWaitedOn_data()
+{
+    QTest::addColumn<QString>("fifo"); // below the program folder, which is the data folder
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("starts");
+
+    QTest::newRow("merge.txt") << "merge.txt" << QByteArray("[Settings]\nOutputFolder=/t\n") << true;
+    QTest::newRow("settings.ini") << "settings.ini" << QByteArray() << false;
+    QTest::newRow("language file") << "Languages/German.lang.txt"
+                                   << QByteArray("[Settings]\nLanguageFile=German.lang.txt\n") << true;
+    QTest::newRow("language codes") << "Languages/LanguageCodes.csv" << QByteArray("[Settings]\n") << true;
+}
+
+void TestMainWindow::fifoInPlaceOfAFile_neverWaitedOn()
+{
+    QFETCH(QString, fifo);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, starts);
+    MainWindowFixture fx;
+    fx.placeWorker();
+    QVERIFY(QDir().mkpath(fx.folder + "Languages"));
+    fx.writeFile("Languages/French.lang.txt", "\xEF\xBB\xBF{Merge}Fusionner\r\n");
+    if (!settings.isEmpty())
+        fx.writeFile("settings.ini", settings);
+    QVERIFY(testsupport::makeFifo(fx.folder + fifo));
+    testsupport::FifoWatch watch({fx.folder + fifo});
+
+    MainWindow &form = fx.create();
+    fx.settle();
+    widgetsOf(form).targetFolderEdit->setText("/t");
+    fx.addEntries(form, {"/a"});
+    fx.dialogs.messages.clear();
+    widgetsOf(form).mergeButton->click();
+
+    QVERIFY2(watch.waitedOn().isEmpty(), qPrintable(watch.waitedOn().join(", ")));
+    QCOMPARE(fx.shell.starts.size(), starts ? 1 : 0);
+    // With no settings file to mark the job pending, the worker is not started, and the user is told.
+    QCOMPARE(fx.dialogs.messages.size(), starts ? 0 : 1);
+    QCOMPARE(translateText("Merge"), QString("Merge")); // no language was read from a FIFO
 }
 
 void TestMainWindow::programFolder_defaultsToTheExecutables()
@@ -337,6 +388,104 @@ void TestMainWindow::targetField_writtenOnEveryChange()
     QCOMPARE(fx.setting("OutputFolder"), QString("/a"));
 }
 
+void TestMainWindow::targetField_keepsOneLine_data()
+{
+    QTest::addColumn<bool>("stored"); // else pasted into the field
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("pasted, LF") << false << "/data/target\n/home/me/victim" << "/data/target";
+    QTest::newRow("pasted, CR") << false << "/data/target\r/home/me/victim" << "/data/target";
+    QTest::newRow("pasted, blank lines first") << false << "\r\n  \n/data/target\r\n/x\r\n" << "/data/target";
+    QTest::newRow("stored") << true << "/data/target\n/home/me/victim" << "/data/target";
+}
+
+void TestMainWindow::targetField_keepsOneLine()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    MainWindowFixture fx;
+    fx.placeWorker();
+    if (stored) {
+        QString escaped = text;
+        escaped.replace("\n", "\\n").replace("\r", "\\r");
+        fx.writeFile("settings.ini", "[Settings]\nAction=0\nOutputFolder=" + escaped.toUtf8() + "\n");
+    }
+    MainWindow &form = fx.create();
+    fx.settle();
+    QLineEdit *edit = widgetsOf(form).targetFolderEdit;
+    if (!stored) {
+        QGuiApplication::clipboard()->setText(text);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keySequence(edit, QKeySequence::Paste);
+    }
+    QCOMPARE(edit->text(), kept);
+    QCOMPARE(fx.setting("OutputFolder"), kept);
+    fx.addEntries(form, {"/a"});
+    widgetsOf(form).mergeButton->click();
+    QVERIFY(fx.dialogs.messages.isEmpty());
+    QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:" + kept, "/a"}));
+    QCOMPARE(fx.shell.starts.size(), 1);
+}
+
+void TestMainWindow::mergeButton_lineBreakStartsNothing_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("recognize"); // "Recognize Environment Variables"
+    QTest::addColumn<QString>("named");  // empty: the job starts
+
+    QTest::newRow("variable in the target") << "%QUILLMERE_TEST_BREAK%" << "/a" << true << "%QUILLMERE_TEST_BREAK%";
+    QTest::newRow("variable in an entry") << "/t" << "%quillmere_test_break%/sub" << true << "%QUILLMERE_TEST_BREAK%";
+    // Not recognized, the reference is only text and stays one line.
+    QTest::newRow("recognition off") << "/t" << "%quillmere_test_break%/sub" << false << QString();
+}
+
+void TestMainWindow::mergeButton_lineBreakStartsNothing()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, entry);
+    QFETCH(bool, recognize);
+    QFETCH(QString, named);
+    MainWindowFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", "[Settings]\nAction=0\n");
+    // A real folder whose name holds a line break, the rest of it naming another real folder.
+    const QString victim = fx.root.path() + "/victim";
+    const QString odd = fx.root.path() + "/data\n" + victim;
+    QVERIFY(QDir().mkpath(odd));
+    QVERIFY(QDir().mkpath(victim));
+    qputenv("QUILLMERE_TEST_BREAK", odd.toUtf8());
+    auto restore = qScopeGuard([] { qunsetenv("QUILLMERE_TEST_BREAK"); });
+    MainWindow &form = fx.create(featureContext());
+    fx.settle();
+    if (recognize)
+        menusOf(form).recognizeEnvironmentVariablesAction->trigger();
+    QCOMPARE(menusOf(form).recognizeEnvironmentVariablesAction->isChecked(), recognize);
+    widgetsOf(form).targetFolderEdit->setText(target);
+    fx.addEntries(form, {entry});
+    fx.dialogs.messages.clear();
+    QFile::remove(fx.path("merge.txt"));
+
+    widgetsOf(form).mergeButton->click();
+
+    if (named.isEmpty()) {
+        QVERIFY(fx.dialogs.messages.isEmpty());
+        QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:" + target, entry}));
+        QCOMPARE(fx.shell.starts.size(), 1);
+        return;
+    }
+    QCOMPARE(fx.dialogs.messages.size(), 1);
+    QCOMPARE(fx.dialogs.messages[0].kind, MessageKind::Warning);
+    QCOMPARE(fx.dialogs.messages[0].message,
+             translateText("The job file was not written because this contains a line break:") + "\n\n" + named);
+    QVERIFY(fx.shell.starts.isEmpty());
+    QVERIFY(!QFile::exists(fx.path("merge.txt")));
+    QCOMPARE(fx.setting("Action"), QString("0"));
+}
+
 void TestMainWindow::mergeButton_validation_data()
 {
     QTest::addColumn<QString>("target");
@@ -446,14 +595,14 @@ void TestMainWindow::mergeButton_jobFileBytesAndRecognitions()
     widgetsOf(form).targetFolderEdit->setText(" %X%/t\t");
     fx.addEntries(form, {"%X%/a", QString::fromUtf8("/ü b"), ""});
     widgetsOf(form).mergeButton->click();
-    // Without the recognitions: the target trimmed, entries as they stand.
-    QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:%X%/t", "%X%/a", QString::fromUtf8("/ü b"), ""}));
+    // Without the recognitions: the target trimmed, entries as they stand, the empty one left out.
+    QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:%X%/t", "%X%/a", QString::fromUtf8("/ü b")}));
 
     menusOf(form).recognizeEnvironmentVariablesAction->trigger();
     menusOf(form).recognizeNetworkDrivesAction->trigger();
     widgetsOf(form).mergeButton->click();
     QCOMPARE(fx.readFile("merge.txt"),
-             jobBytes({"OutputFolder:/x/t", "/x/a", QString::fromUtf8("/ü b"), "", "net"}));
+             jobBytes({"OutputFolder:/x/t", "/x/a", QString::fromUtf8("/ü b"), "net"}));
     // The list on screen keeps its entries.
     QCOMPARE(entriesOf(form).at(0), QString("%X%/a"));
 }
@@ -511,12 +660,17 @@ void TestMainWindow::dataFolder_perUserWhenProgramFolderIsNotWritable()
 {
     MainWindowFixture fx;
     fx.placeWorker();
-    fx.writeFile("chk.tmp", ""); // a leftover probe makes the folder count as not writable
+    // A settings.ini of someone else's beside the program, in a folder nobody may write to.
+    fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/theirs\n");
+    testsupport::MountGuard mounts;
+    if (!mounts.bindReadOnly(fx.folder, fx.folder))
+        QSKIP(qPrintable(mounts.error));
     MainWindowContext context;
     context.configBase = fx.root.path() + "/config";
     MainWindow &form = fx.create(std::move(context));
     const QString perUser = fx.root.path() + "/config/KESTRIN/Quillmere/";
     QVERIFY(QFile::exists(perUser + "settings.ini")); // the target field's start value is written there
+    QVERIFY(widgetsOf(form).targetFolderEdit->text() != "/theirs");
     widgetsOf(form).targetFolderEdit->setText("/t");
     fx.addEntries(form, {"/a"});
     widgetsOf(form).mergeButton->click();

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void openFolderLocation_showsWhatExistsAndBeepsOtherwise();
     void operationFile_saveThenLoad_restoresTheJob();
     void operationFile_failures();
+    void markedFileWithInvalidByte_readWhole_data();
+    void markedFileWithInvalidByte_readWhole();
     void noWarning_silencesBothWarnings();
     void commandLine_loadsAndPressesTheMergeButton_data();
     void commandLine_loadsAndPressesTheMergeButton();
@@ -330,6 +332,46 @@ void TestMainWindowFiles::operationFile_saveThenLoad_restoresTheJob()
     QCOMPARE(fx.dialogs.saveRequests.size(), 1);
     QCOMPARE(readBytes(partial), MainWindowFixture::jobBytes({"[SETTINGS]", "Move", "MergeIntoRoot", "Overwrite",
                                                            "[SOURCE]", "/x", "[TARGET]", "/merged target"}));
+}
+
+void TestMainWindowFiles::markedFileWithInvalidByte_readWhole_data()
+{
+    QTest::addColumn<QString>("kind"); // "list", "operation", "job" (restored at start)
+    QTest::addColumn<QByteArray>("body"); // after the UTF-8 mark; "\xe9" is no UTF-8
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("list") << "list" << QByteArray("/caf\xe9\r\n/b\r\n") << QStringList{"/caf\u00e9", "/b"};
+    QTest::newRow("operation") << "operation"
+                               << QByteArray("[SETTINGS]\r\nMove\r\nPreserveFolderStructure\r\n[SOURCE]\r\n/caf\xe9\r\n"
+                                             "[TARGET]\r\n/t\xe9\r\n")
+                               << QStringList{"/caf\u00e9"};
+    QTest::newRow("job") << "job" << QByteArray("OutputFolder:/t\r\n/caf\xe9\r\n") << QStringList{"/caf\u00e9"};
+}
+
+void TestMainWindowFiles::markedFileWithInvalidByte_readWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, entries);
+    const QByteArray bytes = "\xef\xbb\xbf" + body;
+    MainWindowFixture fx;
+    MainWindow &form = listWindow(fx, kind == "job" ? bytes : QByteArray());
+    fx.settle();
+    if (kind == "list") {
+        menusOf(form).clearAction->trigger();
+        const QString list = fx.root.path() + "/list.txt";
+        writeBytes(list, bytes);
+        fx.dialogs.fileAnswers << list;
+        menusOf(form).loadListAction->trigger();
+    } else if (kind == "operation") {
+        fx.loadOperationFile(form, bytes);
+        // The settings section is read, not lost to a mark turned into text.
+        QVERIFY(widgetsOf(form).moveRadio->isChecked());
+        QVERIFY(widgetsOf(form).preserveStructureRadio->isChecked());
+        QCOMPARE(widgetsOf(form).targetFolderEdit->text(), QString("/t\u00e9"));
+    }
+    QVERIFY(fx.dialogs.messages.isEmpty());
+    QCOMPARE(entriesOf(form), entries);
 }
 
 void TestMainWindowFiles::operationFile_failures()

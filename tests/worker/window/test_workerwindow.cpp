@@ -137,6 +137,24 @@ private Q_SLOTS:
         QVERIFY(m_form->isVisible());
     }
 
+    // Each log colour is an exact value; yellow marks a folder that was skipped.
+    void missingSourceIsLoggedInYellow()
+    {
+        m_fixture->writeSettings("Action=1\r\n");
+        const QString missing = m_fixture->path(QStringLiteral("missing"));
+        m_fixture->writeJob({missing});
+        createForm({});
+        QVERIFY(m_form->prepare());
+        m_form->show();
+        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        const QTextDocument *log = m_form->findChild<QPlainTextEdit *>(QStringLiteral("log"))->document();
+        QTextBlock block = log->firstBlock();
+        while (block.isValid() && block.text() != QStringLiteral("Directory not found! - ") + missing)
+            block = block.next();
+        QVERIFY(block.isValid());
+        QCOMPARE(block.begin().fragment().charFormat().foreground().color(), QColor(255, 255, 0));
+    }
+
     void unwritableSettingsAtTheEndIsLogged()
     {
         m_fixture->writeSettings("Action=1\r\n");

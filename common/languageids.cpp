@@ -13,6 +13,7 @@ struct TagId {
 
 // Full language-REGION tags of the common locales, then bare languages mapped to
 // their default sublanguage. Tags are compared in lower case with "-" separators.
+// clang-format off
 constexpr TagId KnownTags[] = {
     {"ar-sa", 1025}, {"bg-bg", 1026}, {"ca-es", 1027}, {"zh-tw", 1028}, {"cs-cz", 1029},
     {"da-dk", 1030}, {"de-de", 1031}, {"el-gr", 1032}, {"en-us", 1033}, {"fi-fi", 1035},
@@ -45,6 +46,7 @@ constexpr TagId KnownTags[] = {
     {"zh", 2052}, {"zh-hans", 2052}, {"zh-hant", 1028}, {"zh-hans-cn", 2052}, {"zh-hant-tw", 1028},
     {"nn", 2068}, {"sr", 10266},
 };
+// clang-format on
 
 const QHash<QString, unsigned> &tagTable()
 {

@@ -52,7 +52,8 @@ QString chooseAutomatically(const LanguageState &state, unsigned uiLanguageId)
     const QString csvPath = state.languageFolder + QStringLiteral("/LanguageCodes.csv");
     if (!QFileInfo(csvPath).isFile())
         return QString();
-    const QString wanted = asciiLower(languageFileForId(csvPath, uiLanguageId ? uiLanguageId : userDefaultUiLanguage()));
+    const QString wanted =
+        asciiLower(languageFileForId(csvPath, uiLanguageId ? uiLanguageId : userDefaultUiLanguage()));
     if (wanted.isEmpty())
         return QString();
     for (const QString &name : state.languageFileNames)
@@ -102,8 +103,8 @@ bool readLanguageFile(const QString &path, QStringList *lines)
 void listLanguageFiles(const QString &folder, QStringList &names)
 {
     const QDir dir(folder);
-    const QStringList found = dir.entryList({QStringLiteral("*lang.txt")},
-                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList found =
+        dir.entryList({QStringLiteral("*lang.txt")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     names.append(found);
 }
 
@@ -156,8 +157,8 @@ QString lookupLanguageEntry(const QString &key, const QStringList &lines)
 QString currentLocaleName()
 {
     const QLocale locale = QLocale::system();
-    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage
-        || locale.territory() == QLocale::AnyTerritory)
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage ||
+        locale.territory() == QLocale::AnyTerritory)
         return QStringLiteral("xx");
     QString name = locale.name(); // "en_US"
     name.replace(QLatin1Char('_'), QLatin1Char('-'));

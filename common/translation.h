@@ -20,8 +20,7 @@ const LanguageState &languageState();
 // Picks and loads the language file named by the setting, or, when the setting is blank,
 // the one LanguageCodes.csv maps the user's UI language to. executableFolder empty means
 // the running program's folder; uiLanguageId 0 means the user's own.
-void loadLanguageFile(const QString &setting, const QString &executableFolder = QString(),
-                      unsigned uiLanguageId = 0);
+void loadLanguageFile(const QString &setting, const QString &executableFolder = QString(), unsigned uiLanguageId = 0);
 
 // Appends the names of the "*lang.txt" files (not folders) in the folder.
 void listLanguageFiles(const QString &folder, QStringList &names);
@@ -35,7 +34,10 @@ bool readLanguageFile(const QString &path, QStringList *lines);
 
 // English source text in, translation out; the input itself without a language or an entry.
 QString translateText(const QString &source);
-inline QString translateText(const char *source) { return translateText(QString::fromUtf8(source)); }
+inline QString translateText(const char *source)
+{
+    return translateText(QString::fromUtf8(source));
+}
 
 // The value of "{key}" in lines read from some language file; an empty value is returned
 // as empty, and a missing entry returns the key itself.

@@ -41,8 +41,7 @@ bool isPrivateFolder(const QString &path)
 
 QString fallbackSocketFolder()
 {
-    const QString folder =
-        QDir::tempPath() + QStringLiteral("/quillmere-runtime-") + QString::number(::geteuid());
+    const QString folder = QDir::tempPath() + QStringLiteral("/quillmere-runtime-") + QString::number(::geteuid());
     // mkdir with 0700 either creates the folder privately or fails because something is
     // there already; in both cases the check below decides whether it can be trusted.
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
@@ -103,16 +102,16 @@ bool sendToSocket(const QString &path, const QByteArray &request, int timeoutMs)
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs)) {
-        if (socket.error() == QLocalSocket::ConnectionRefusedError
-            && processIsGone(pidFromSocketName(QFileInfo(path).fileName())))
+        if (socket.error() == QLocalSocket::ConnectionRefusedError &&
+            processIsGone(pidFromSocketName(QFileInfo(path).fileName())))
             QFile::remove(path);
         return false;
     }
     socket.write(request);
     const QDeadlineTimer deadline(timeoutMs);
     while (socket.bytesAvailable() < 1) {
-        if (socket.state() != QLocalSocket::ConnectedState
-            || !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+        if (socket.state() != QLocalSocket::ConnectedState ||
+            !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
             break;
     }
     const bool acknowledged = socket.bytesAvailable() >= 1;

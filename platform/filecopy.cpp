@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <memory>
-#include <csignal>
-#include <dirent.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -41,8 +41,8 @@ const QByteArray StagingSuffix = QByteArrayLiteral(".part");
 // even beside a 255-byte name; the process id tells a later run whether its writer still runs.
 QByteArray hiddenTemporaryName(const QByteArray &folder)
 {
-    return folder + '/' + StagingPrefix + QByteArray::number(qint64(::getpid())) + '-'
-        + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + StagingSuffix;
+    return folder + '/' + StagingPrefix + QByteArray::number(qint64(::getpid())) + '-' +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 36) + StagingSuffix;
 }
 
 bool consistsOf(const QByteArray &bytes, bool lettersToo)
@@ -121,8 +121,8 @@ int copyContents(int in, int out, off_t expectedSize)
     bool trySendfile = true;
     off_t copied = 0;
     while (tryRange || trySendfile) {
-        const ssize_t moved = tryRange ? ::copy_file_range(in, nullptr, out, nullptr, Chunk, 0)
-                                       : ::sendfile(out, in, nullptr, Chunk);
+        const ssize_t moved =
+            tryRange ? ::copy_file_range(in, nullptr, out, nullptr, Chunk, 0) : ::sendfile(out, in, nullptr, Chunk);
         if (moved > 0) {
             copied += moved;
             // The size fstat gave is what the copy stands for (its times come from the same
@@ -315,8 +315,8 @@ int removeStaleStagingFiles(const QByteArray &folder)
         if (writer == 0 || processRuns(writer))
             continue;
         struct stat status {};
-        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
-            && ::unlinkat(folderFd, entry->d_name, 0) == 0)
+        if (::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            ::unlinkat(folderFd, entry->d_name, 0) == 0)
             ++removed;
     }
     ::closedir(listing);
@@ -457,7 +457,9 @@ void StagedCopy::published()
 int copyFileExact(const QByteArray &sourcePath, const QByteArray &targetPath, bool replace)
 {
     const qsizetype slash = targetPath.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : targetPath.left(slash);
+    const QByteArray folder = slash < 0    ? QByteArrayLiteral(".")
+                              : slash == 0 ? QByteArrayLiteral("/")
+                                           : targetPath.left(slash);
     StagedCopy copy;
     if (const int error = copy.stage(sourcePath, folder))
         return error;

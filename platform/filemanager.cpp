@@ -34,9 +34,10 @@ void showItemInFileManager(const QString &path, const std::function<void(bool sh
         finish(item, false, done);
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                       QStringLiteral("/org/freedesktop/FileManager1"),
+                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     const QString uri = QUrl::fromLocalFile(item).toString(QUrl::FullyEncoded);
     call << QStringList{uri} << QString(); // no startup id
     // Asynchronous, so a slow or hung file manager never freezes the window.

@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <string.h>
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,15 +122,15 @@ void releaseFolder(int fd)
 bool isLinkOfAnotherUser(const QByteArray &path)
 {
     struct stat status {};
-    return reachable(path) && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode)
-        && status.st_uid != ::geteuid() && status.st_uid != 0;
+    return reachable(path) && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode) &&
+           status.st_uid != ::geteuid() && status.st_uid != 0;
 }
 
 bool regularFileOfSize(const QByteArray &path, qint64 size)
 {
     struct stat status {};
-    return reachable(path) && ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode)
-        && qint64(status.st_size) == size;
+    return reachable(path) && ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+           qint64(status.st_size) == size;
 }
 
 qint64 fileSize(const QByteArray &path)

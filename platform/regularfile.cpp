@@ -124,8 +124,7 @@ bool canCreateFileIn(const QString &folder)
         return false;
 #endif
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QByteArray name = native + "/.probe-" +
-                                QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        const QByteArray name = native + "/.probe-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
             ::close(fd);

@@ -96,9 +96,7 @@ Result timeAdder(const QString &root, bool withView)
     QTimer ticker;
     QElapsedTimer sinceTick;
     qint64 longestStall = 0;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestStall = std::max(longestStall, sinceTick.restart());
-    });
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
     QElapsedTimer timer;
     timer.start();
     sinceTick.start();

@@ -60,8 +60,10 @@ QLabel *pictureLabel(QWidget *parent, const QRect &geometry)
 } // namespace
 
 AboutWindow::AboutWindow(AboutContext context, Dialogs &dialogs, Shell &shell, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_context(std::move(context)), m_dialogs(dialogs), m_shell(shell)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_context(std::move(context))
+    , m_dialogs(dialogs)
+    , m_shell(shell)
 {
     buildWindow();
     m_widgets.rain->start();

@@ -7,8 +7,10 @@
 namespace quillmere {
 
 RainField::RainField(QString characters, RandomSource random)
-    : m_characters(std::move(characters)), m_random(std::move(random))
-{}
+    : m_characters(std::move(characters))
+    , m_random(std::move(random))
+{
+}
 
 int RainField::systemRandom(int bound)
 {

@@ -11,8 +11,8 @@ namespace quillmere {
 // One drop of the about window's rain: a head falling down one grid column.
 struct RainDrop {
     int column = 0;
-    int row = 0; // grid row of the head, 0 to rows() + 1 (the last two may lie below the window)
-    int speed = 1; // the head moves down on every speed-th tick: 1, 2 or 3
+    int row = 0;        // grid row of the head, 0 to rows() + 1 (the last two may lie below the window)
+    int speed = 1;      // the head moves down on every speed-th tick: 1, 2 or 3
     int brightness = 0; // 0 to 99; 0 draws black
 };
 

@@ -15,7 +15,9 @@ constexpr int Intensities = 256;
 
 } // namespace
 
-RainPainter::RainPainter(QString characters, QFont font) : m_characters(std::move(characters)), m_font(std::move(font))
+RainPainter::RainPainter(QString characters, QFont font)
+    : m_characters(std::move(characters))
+    , m_font(std::move(font))
 {
     m_font.setPixelSize(RainField::CellHeight);
 }

@@ -37,9 +37,9 @@ private:
     QFont m_font;
     QImage m_canvas;
     QImage m_black;
-    int m_cellWidth = RainField::CellWidth; // device pixels
+    int m_cellWidth = RainField::CellWidth;   // device pixels
     int m_cellHeight = RainField::CellHeight; // device pixels
-    int m_gridColumns = 0; // cells that touch the canvas
+    int m_gridColumns = 0;                    // cells that touch the canvas
     int m_gridRows = 0;
     std::vector<QImage> m_glyphs; // character * 256 + intensity; null until first used
     std::vector<unsigned char> m_dirty;

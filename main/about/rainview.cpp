@@ -8,8 +8,9 @@
 namespace quillmere {
 
 RainView::RainView(QWidget *parent, RainField::RandomSource random)
-    : QWidget(parent), m_field(QString::fromLatin1(Characters), std::move(random)),
-      m_painter(QString::fromLatin1(Characters), QFontDatabase::systemFont(QFontDatabase::GeneralFont))
+    : QWidget(parent)
+    , m_field(QString::fromLatin1(Characters), std::move(random))
+    , m_painter(QString::fromLatin1(Characters), QFontDatabase::systemFont(QFontDatabase::GeneralFont))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);

@@ -25,9 +25,9 @@ CommandLinePath parseCommandLine(const QStringList &arguments);
 
 struct CommandLineLoad {
     CommandLinePath request;
-    bool ok = false;         // false: nothing was loaded (no arguments, or the file could not be read)
-    QString errorText;       // set when a path was given but could not be read
-    OperationJob job;        // for an operation file: the choices after loading
+    bool ok = false;   // false: nothing was loaded (no arguments, or the file could not be read)
+    QString errorText; // set when a path was given but could not be read
+    OperationJob job;  // for an operation file: the choices after loading
 };
 
 // Loads the command line's file into an emptied list. Nothing changes unless the file could be

@@ -23,8 +23,8 @@ PopupReclickGuard::PopupReclickGuard(TickSource ticks)
 
 bool PopupReclickGuard::shouldShow(const QObject *button, const QObject *menu)
 {
-    if (m_lastPopupButton && button == m_lastPopupButton && menu == m_lastPopupMenu
-        && quint32(m_ticks() - m_lastPopupTick) < ReclickMilliseconds) {
+    if (m_lastPopupButton && button == m_lastPopupButton && menu == m_lastPopupMenu &&
+        quint32(m_ticks() - m_lastPopupTick) < ReclickMilliseconds) {
         m_lastPopupButton = nullptr;
         m_lastPopupMenu = nullptr;
         return false;

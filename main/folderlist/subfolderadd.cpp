@@ -94,7 +94,8 @@ void SubfolderAdder::startNext()
                 sinceHandOver.restart();
             }
         }
-        QMetaObject::invokeMethod(this, [this, generation] { scanEnded(generation); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation] { scanEnded(generation); }, Qt::QueuedConnection);
     });
     if (m_current.depth == Depth::AllLevels)
         Q_EMIT busyChanged(true);

@@ -5,8 +5,8 @@
 #include <QAbstractItemView>
 #include <QFile>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QSvgRenderer>
 
 // The flags live in a static library: their registration must be pulled in by name.
@@ -48,8 +48,8 @@ public:
         if (style)
             style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
         painter->save();
-        painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                    : QPalette::Text));
+        painter->setPen(
+            option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         paintFlagEntry(painter, option.rect, index.data(Qt::DisplayRole).toString());
         painter->restore();
     }

@@ -68,8 +68,8 @@ LanguageChooserContext runningLanguageContext(const QString &dataFolder, const Q
             withTrailingSlash(programFolder) + QStringLiteral("quillmere")};
 }
 
-LanguageChooser::LanguageChooser(LanguageChooserContext context, SettingsFile &settings, Dialogs &dialogs,
-                                 Shell &shell, QWidget *parent)
+LanguageChooser::LanguageChooser(LanguageChooserContext context, SettingsFile &settings, Dialogs &dialogs, Shell &shell,
+                                 QWidget *parent)
     : QDialog(parent)
     , m_context(std::move(context))
     , m_settings(settings)
@@ -175,8 +175,10 @@ void LanguageChooser::okClicked()
 
 bool LanguageChooser::confirmRestart()
 {
-    return m_dialogs.showMessage(this, {translateText("Restart Application?"), MessageKind::Confirmation,
-                                        {DialogButton::Yes, DialogButton::No}, translateText("Confirmation"),
+    return m_dialogs.showMessage(this, {translateText("Restart Application?"),
+                                        MessageKind::Confirmation,
+                                        {DialogButton::Yes, DialogButton::No},
+                                        translateText("Confirmation"),
                                         {translateText("Yes"), translateText("No")}}) == DialogButton::Yes;
 }
 
@@ -209,8 +211,8 @@ void LanguageChooser::restartInChosenLanguage(const QString &entry)
 
 void LanguageChooser::showWarning(const QString &message)
 {
-    m_dialogs.showMessage(this, {message, MessageKind::Warning, {DialogButton::OK}, translateText("Warning"),
-                                 {translateText("OK")}});
+    m_dialogs.showMessage(
+        this, {message, MessageKind::Warning, {DialogButton::OK}, translateText("Warning"), {translateText("OK")}});
 }
 
 void LanguageChooser::contributeClicked()

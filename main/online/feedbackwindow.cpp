@@ -85,8 +85,8 @@ void MoodPanel::mouseReleaseEvent(QMouseEvent *event)
 
 FeedbackWindow::FeedbackWindow(const ProgramIdentity &identity, Dialogs &dialogs, Shell &shell, QWidget *parent,
                                int timeoutMs)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
+                          Qt::CustomizeWindowHint)
     , m_identity(identity)
     , m_dialogs(dialogs)
     , m_shell(shell)
@@ -124,7 +124,8 @@ void FeedbackWindow::buildControls()
     texts->setContentsMargins(3, 0, 3, 0);
     texts->addWidget(
         fullWidthLabel("appreciationLabel", "We would really appreciate your feedback.", pixelFont(font(), 16), this));
-    texts->addWidget(fullWidthLabel("questionLabel", "What did you like or dislike?", pixelFont(font(), 13, true), this));
+    texts->addWidget(
+        fullWidthLabel("questionLabel", "What did you like or dislike?", pixelFont(font(), 13, true), this));
     column->addLayout(texts);
 
     m_memo = new QPlainTextEdit(this);
@@ -211,8 +212,11 @@ void FeedbackWindow::send()
     const QString email = trimBlanksAndControls(m_email->text());
     if (!email.isEmpty() && !isAcceptedEmail(email)) {
         m_email->setFocus();
-        m_dialogs.showMessage(this, {translateText("Invalid e-mail address!"), MessageKind::Error,
-                                     {DialogButton::OK}, translateText("Failure"), {translateText("OK")}});
+        m_dialogs.showMessage(this, {translateText("Invalid e-mail address!"),
+                                     MessageKind::Error,
+                                     {DialogButton::OK},
+                                     translateText("Failure"),
+                                     {translateText("OK")}});
         return;
     }
     const FormFields fields =
@@ -232,14 +236,18 @@ void FeedbackWindow::showResult(bool delivered)
     if (delivered) {
         m_dialogs.showMessage(this, {translateText("Your feedback is received.") + QStringLiteral("\n\n") +
                                          translateText("Thank you!"),
-                                     MessageKind::Information, {DialogButton::OK}, translateText("Success"),
+                                     MessageKind::Information,
+                                     {DialogButton::OK},
+                                     translateText("Success"),
                                      {translateText("OK")}});
         accept();
         return;
     }
     m_dialogs.showMessage(this, {translateText("Something went wrong. Your feedback could not be delivered.") +
                                      QStringLiteral("\n\n") + translateText("Please try again later."),
-                                 MessageKind::Error, {DialogButton::OK}, translateText("Failure"),
+                                 MessageKind::Error,
+                                 {DialogButton::OK},
+                                 translateText("Failure"),
                                  {translateText("OK")}});
 }
 

@@ -8,8 +8,8 @@ namespace quillmere {
 
 Q_LOGGING_CATEGORY(updateLog, "quillmere.update", QtWarningMsg)
 
-UpdateNotifier::UpdateNotifier(UpdateCheckRequest request, QAction *menuItem, const QString &productName,
-                               Shell &shell, QObject *parent, int tickMs, UpdatePopupTimings popupTimings)
+UpdateNotifier::UpdateNotifier(UpdateCheckRequest request, QAction *menuItem, const QString &productName, Shell &shell,
+                               QObject *parent, int tickMs, UpdatePopupTimings popupTimings)
     : QObject(parent)
     , m_check(std::move(request))
     , m_menuItem(menuItem)
@@ -44,12 +44,12 @@ void UpdateNotifier::tick()
         if (result.showUpdate == 0)
             m_menuItem->setChecked(false);
     }
-    qCInfo(updateLog) << "update check ended:" << (result.failed ? "failed" : "answered")
-                      << "version" << result.newVersion << "popup" << result.updateAvailable;
+    qCInfo(updateLog) << "update check ended:" << (result.failed ? "failed" : "answered") << "version"
+                      << result.newVersion << "popup" << result.updateAvailable;
     if (!result.updateAvailable)
         return;
-    m_popup = std::make_unique<UpdatePopup>(m_productName, result.newVersion, result.downloadUrl, m_shell,
-                                            m_popupTimings);
+    m_popup =
+        std::make_unique<UpdatePopup>(m_productName, result.newVersion, result.downloadUrl, m_shell, m_popupTimings);
     connect(m_popup.get(), &UpdatePopup::unfolded, this,
             [this] { qCInfo(updateLog) << "update popup shown at" << m_popup->geometry(); });
 }

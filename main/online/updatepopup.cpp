@@ -104,9 +104,9 @@ void UpdatePopup::buildControls(const QString &productName, const QString &newVe
     title->setFont(pixelFont(font(), 13, true));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(title);
-    m_link = new QLabel(translateText("Click to download") + QLatin1Char(' ') + productName + QLatin1Char(' ') +
-                            newVersion,
-                        middle);
+    m_link =
+        new QLabel(translateText("Click to download") + QLatin1Char(' ') + productName + QLatin1Char(' ') + newVersion,
+                   middle);
     m_link->setObjectName(QStringLiteral("downloadLink"));
     m_link->setTextFormat(Qt::PlainText);
     m_link->setFont(pixelFont(font(), 13, false, true));

@@ -28,6 +28,6 @@ QString variableWithLineBreak(const QString &line, const EnvironmentFolders &var
 // as the network path ("\\server\projects\Photos"). Lines without a drive part, on local
 // drives, on drives the resolver does not know, or already network paths stay as they are.
 QStringList resolveNetworkDrives(const QStringList &input,
-                                const platform::NetworkNameResolver &resolver = platform::systemNetworkNames());
+                                 const platform::NetworkNameResolver &resolver = platform::systemNetworkNames());
 
 } // namespace quillmere

@@ -15,9 +15,9 @@ enum class DialogButton { None, OK, Yes, No };
 struct MessageRequest {
     QString message;
     MessageKind kind = MessageKind::Warning;
-    QList<DialogButton> buttons;  // in the standard order: Yes before No, OK alone
+    QList<DialogButton> buttons; // in the standard order: Yes before No, OK alone
     QString title;
-    QStringList captions;         // the n-th caption goes to the n-th button
+    QStringList captions; // the n-th caption goes to the n-th button
 };
 
 struct FolderPickRequest {
@@ -29,8 +29,8 @@ struct FolderPickRequest {
 
 struct FileDialogRequest {
     QString title;
-    QString filter;          // Qt form: "Text File (*.txt);;Any File (*)"
-    QString defaultSuffix;   // without the dot
+    QString filter;        // Qt form: "Text File (*.txt);;Any File (*)"
+    QString defaultSuffix; // without the dot
     QString startFolder;
 };
 

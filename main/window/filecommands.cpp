@@ -50,11 +50,11 @@ FileCommands::FileCommands(const MainWindowParts &parts, const JobFileWriter &jo
     const MainWindowWidgets &w = m_parts.widgets;
     const MainWindowMenus &m = m_parts.menus;
     // The Load and Save buttons of both sizes are the File menu's "Load..." and "Save As...".
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(w.loadButton),
-                                    static_cast<QAbstractButton *>(w.smallLoadButton)})
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(w.loadButton), static_cast<QAbstractButton *>(w.smallLoadButton)})
         connect(button, &QAbstractButton::clicked, m.loadListAction, &QAction::trigger);
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(w.saveButton),
-                                    static_cast<QAbstractButton *>(w.smallSaveAsButton)})
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(w.saveButton), static_cast<QAbstractButton *>(w.smallSaveAsButton)})
         connect(button, &QAbstractButton::clicked, m.saveListAsAction, &QAction::trigger);
     connect(m.loadListAction, &QAction::triggered, this, &FileCommands::onLoadListTriggered);
     connect(m.saveListAsAction, &QAction::triggered, this, &FileCommands::onSaveListAsTriggered);
@@ -136,8 +136,7 @@ bool FileCommands::eventFilter(QObject *watched, QEvent *event)
 bool FileCommands::onDragOver(QDropEvent *event)
 {
     const Qt::DropActions possible = event->possibleActions();
-    if (!event->mimeData() || !acceptsDrop(*event->mimeData()) ||
-        !(possible & (Qt::CopyAction | Qt::LinkAction))) {
+    if (!event->mimeData() || !acceptsDrop(*event->mimeData()) || !(possible & (Qt::CopyAction | Qt::LinkAction))) {
         event->ignore();
         return true;
     }

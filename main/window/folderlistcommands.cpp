@@ -78,9 +78,8 @@ void FolderListCommands::showButtonMenu(QWidget *button, QMenu *menu)
     // Qt runs a chosen item's handler inside exec(), after the menu has hidden; a picker opened
     // from the menu would otherwise count as part of the menu's time on screen, and a click on
     // the button right after the picker closed would be swallowed.
-    const QMetaObject::Connection hidden = connect(menu, &QMenu::aboutToHide, this, [this, button, menu] {
-        m_popupGuard.menuClosed(button, menu);
-    });
+    const QMetaObject::Connection hidden =
+        connect(menu, &QMenu::aboutToHide, this, [this, button, menu] { m_popupGuard.menuClosed(button, menu); });
     menu->exec(button->mapToGlobal(QPoint(0, button->height())));
     disconnect(hidden);
 }

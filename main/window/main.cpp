@@ -1,9 +1,9 @@
 // The `quillmere` program: one main window in which a merge job is put together.
 #include "common/identity.h"
-#include "main/window/mainwindow.h"
-#include "main/window/mainwindowfeatures.h"
 #include "main/shell/desktopshell.h"
 #include "main/shell/dialogs.h"
+#include "main/window/mainwindow.h"
+#include "main/window/mainwindowfeatures.h"
 
 #include "versioninfo.h"
 

@@ -72,8 +72,8 @@ void MainWindow::resolveFoldersAndSettings()
     if (m_context.programFolder.isEmpty())
         m_context.programFolder = quillmere::programFolder();
     if (m_context.dataFolder.isEmpty())
-        m_context.dataFolder = mainDataFolder(m_context.programFolder, m_identity.companyName,
-                                              m_identity.productName, m_context.configBase);
+        m_context.dataFolder = mainDataFolder(m_context.programFolder, m_identity.companyName, m_identity.productName,
+                                              m_context.configBase);
     m_dataFolder = withTrailingSlash(m_context.dataFolder);
     m_settings = std::make_unique<SettingsFile>(m_dataFolder);
 }
@@ -99,9 +99,9 @@ void MainWindow::createCommands()
 {
     m_stayOnTop = std::make_unique<StayOnTop>(*this, *m_menus.stayOnTopAction, *m_settings);
     m_dialogs = std::make_unique<StayOnTopDialogs>(m_plainDialogs, *m_stayOnTop);
-    m_services = std::make_unique<WindowServices>(WindowServices{*this, m_identity, m_context.programFolder,
-                                                                 m_dataFolder, *m_settings, *m_dialogs,
-                                                                 m_plainDialogs, m_shell});
+    m_services =
+        std::make_unique<WindowServices>(WindowServices{*this, m_identity, m_context.programFolder, m_dataFolder,
+                                                        *m_settings, *m_dialogs, m_plainDialogs, m_shell});
     const MainWindowParts parts{*m_services, m_widgets, m_menus, m_folderList, m_state};
     m_jobFile = std::make_unique<JobFileWriter>(parts, m_context.recognitions);
     m_placement = new WindowPlacement(*this, *m_settings, m_state);
@@ -156,8 +156,8 @@ void MainWindow::connectHelpMenu()
 // inside goes through the plain dialogs, since Stay on Top is already off then.
 void MainWindow::openLanguageChooser()
 {
-    LanguageChooser chooser(runningLanguageContext(m_dataFolder, m_context.programFolder), *m_settings,
-                            m_plainDialogs, m_shell, this);
+    LanguageChooser chooser(runningLanguageContext(m_dataFolder, m_context.programFolder), *m_settings, m_plainDialogs,
+                            m_shell, this);
     // The restart ends the program as Exit does: open workers are left running.
     connect(&chooser, &LanguageChooser::endingApplication, this, [this] { m_state.ending = true; });
     m_services->dialogs.runModal(chooser);

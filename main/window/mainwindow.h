@@ -32,10 +32,10 @@ struct EnvironmentFolders;
 
 // What the main window is built from. Empty folders mean "as the running program finds them".
 struct MainWindowContext {
-    QString programFolder;  // where the program and merge lie; empty: the executable's folder
-    QString dataFolder;     // empty: resolved from the program folder (own folder or per-user)
-    QString configBase;     // the per-user base folder; empty: $XDG_CONFIG_HOME or ~/.config
-    QString desktopFolder;  // the target folder's default; empty: the user's Desktop
+    QString programFolder; // where the program and merge lie; empty: the executable's folder
+    QString dataFolder;    // empty: resolved from the program folder (own folder or per-user)
+    QString configBase;    // the per-user base folder; empty: $XDG_CONFIG_HOME or ~/.config
+    QString desktopFolder; // the target folder's default; empty: the user's Desktop
     // The path recognitions applied to the job file; empty functions pass lines unchanged.
     JobFileRecognitions recognitions;
     // Run in order as the last step of creating the window (environment-variable submenu,

@@ -135,12 +135,12 @@ QWidget *buildButtonRow(MainWindowWidgets &w)
     w.smallRemoveAllButton = smallButton("smallRemoveAllButton", "Remove All", appIcon("user-trash", "trash"));
     w.smallLoadButton = smallButton("smallLoadButton", "Load...", appIcon("document-open", "folder48"));
     w.smallSaveAsButton = smallButton("smallSaveAsButton", "Save As...", appIcon("document-save-as", "save48"));
-    for (QWidget *button : {static_cast<QWidget *>(w.addButton), static_cast<QWidget *>(w.removeButton),
-                            static_cast<QWidget *>(w.loadButton), static_cast<QWidget *>(w.saveButton),
-                            static_cast<QWidget *>(w.smallAddButton),
-                            static_cast<QWidget *>(w.smallRemoveSelectedButton),
-                            static_cast<QWidget *>(w.smallRemoveAllButton), static_cast<QWidget *>(w.smallLoadButton),
-                            static_cast<QWidget *>(w.smallSaveAsButton)})
+    for (QWidget *button :
+         {static_cast<QWidget *>(w.addButton), static_cast<QWidget *>(w.removeButton),
+          static_cast<QWidget *>(w.loadButton), static_cast<QWidget *>(w.saveButton),
+          static_cast<QWidget *>(w.smallAddButton), static_cast<QWidget *>(w.smallRemoveSelectedButton),
+          static_cast<QWidget *>(w.smallRemoveAllButton), static_cast<QWidget *>(w.smallLoadButton),
+          static_cast<QWidget *>(w.smallSaveAsButton)})
         layout->addWidget(button);
     layout->addStretch(1);
     return w.listButtonRow;

@@ -58,8 +58,7 @@ void buildFileMenu(MainWindowMenus &m, QMainWindow *window)
 void buildSettingsMenu(MainWindowMenus &m, QMainWindow *window)
 {
     m.settingsMenu = menu(window, "settingsMenu", "Settings");
-    m.autoCloseAction =
-        checkItem(m.settingsMenu, "autoCloseAction", "Auto-Close Popup Window After Finishing");
+    m.autoCloseAction = checkItem(m.settingsMenu, "autoCloseAction", "Auto-Close Popup Window After Finishing");
     m.recognizeEnvironmentVariablesAction =
         checkItem(m.settingsMenu, "recognizeEnvironmentVariablesAction", "Recognize Environment Variables");
     m.recognizeNetworkDrivesAction =
@@ -80,8 +79,7 @@ void buildHelpMenu(MainWindowMenus &m, QMainWindow *window)
     m.updateNotificationsAction = checkItem(m.helpMenu, "updateNotificationsAction", "Update Notifications", true);
     m.updateNotificationsAction->setEnabled(false); // usable once the update check has ended
     m.helpMenu->addSeparator();
-    m.languageAction =
-        item(m.helpMenu, "languageAction", "Language...", appIcon("preferences-desktop-locale", "flag"));
+    m.languageAction = item(m.helpMenu, "languageAction", "Language...", appIcon("preferences-desktop-locale", "flag"));
     m.sendFeedbackAction =
         item(m.helpMenu, "sendFeedbackAction", "Send Feedback...", appIcon("mail-message-new", "feedback"));
     m.aboutAction = item(m.helpMenu, "aboutAction", "About...", appIcon("help-about", "about"));
@@ -101,8 +99,7 @@ void buildPopupMenus(MainWindowMenus &m, QMainWindow *window)
     m.addFoldersAction = item(m.addMenu, "addFoldersAction", "Add Folders...");
     m.addSubfoldersAction = item(m.addMenu, "addSubfoldersAction", "Add Subfolders...");
     m.addRecursiveSubfoldersAction = item(m.addMenu, "addRecursiveSubfoldersAction", "Add Recursive Subfolders...");
-    m.environmentVariablesMenu =
-        menu(m.addMenu, "environmentVariablesMenu", "Add using Environment Variables");
+    m.environmentVariablesMenu = menu(m.addMenu, "environmentVariablesMenu", "Add using Environment Variables");
     m.addMenu->addMenu(m.environmentVariablesMenu);
 
     m.removeMenu = menu(window, "removeMenu", "Remove");

@@ -45,7 +45,7 @@ struct MainWindowMenus {
     QAction *addRecursiveSubfoldersAction = nullptr;
     QMenu *environmentVariablesMenu = nullptr; // filled with one item per variable; no accelerators
 
-    QMenu *removeMenu = nullptr; // drops down under the Remove button
+    QMenu *removeMenu = nullptr;             // drops down under the Remove button
     QAction *removeSelectedAction = nullptr; // also in the list's context menu
     QAction *removeAllAction = nullptr;      // also in the list's context menu
 };

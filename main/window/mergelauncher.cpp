@@ -54,8 +54,8 @@ bool JobFileWriter::write() const
         const QString subject = lineBreak.source == JobLineBreak::Source::Target
                                     ? translateText("Target Folder:") + QLatin1Char(' ') + lineBreak.text
                                     : lineBreak.text;
-        m_parts.services.warn(problemMessage("The job file was not written because this contains a line break:",
-                                             subject));
+        m_parts.services.warn(
+            problemMessage("The job file was not written because this contains a line break:", subject));
         return false;
     }
     const QStringList lines = jobFileLines(target, entries, choices, m_recognitions);
@@ -64,8 +64,8 @@ bool JobFileWriter::write() const
     qCDebug(lcMainWindow) << "job file written:" << result.ok << lines.size() << "lines";
     // The worker would run whatever job file is left over: never start it without this one.
     if (!result.ok)
-        m_parts.services.warn(problemMessage("The job file could not be written:", jobFilePath(dataFolder),
-                                             result.errorText));
+        m_parts.services.warn(
+            problemMessage("The job file could not be written:", jobFilePath(dataFolder), result.errorText));
     return result.ok;
 }
 
@@ -121,8 +121,7 @@ void MergeLauncher::startWorker(const QStringList &words) const
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     // The data folder, never wherever the main program was started: nothing the worker does may
     // depend on a folder the user did not choose.
-    const bool started =
-        m_parts.services.shell.startProgram(program, words, &errorText, m_parts.services.dataFolder);
+    const bool started = m_parts.services.shell.startProgram(program, words, &errorText, m_parts.services.dataFolder);
     QGuiApplication::restoreOverrideCursor();
     if (!started)
         m_parts.services.warn(problemMessage("The program could not be started:", program, errorText));

@@ -1,8 +1,8 @@
 #include "main/window/optioncommands.h"
 
 #include "common/datafolder.h"
-#include "common/translation.h"
 #include "common/jobfile.h"
+#include "common/translation.h"
 #include "main/core/onlinehelp.h"
 #include "main/core/restartscript.h"
 #include "main/core/scaling.h"
@@ -64,9 +64,8 @@ OptionCommands::OptionCommands(const MainWindowParts &parts, StayOnTop &stayOnTo
         if (on)
             setExistingFilesEnabled(false);
     });
-    connect(w.targetFolderEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_parts.services.settings.write(SettingKey::OutputFolder, text);
-    });
+    connect(w.targetFolderEdit, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_parts.services.settings.write(SettingKey::OutputFolder, text); });
     connect(w.browseButton, &QPushButton::clicked, this, &OptionCommands::onBrowseClicked);
     connect(w.openTargetButton, &QToolButton::clicked, this, &OptionCommands::onOpenTargetClicked);
 }
@@ -152,10 +151,12 @@ void OptionCommands::fitRadioButtonToText(QRadioButton *button) const
 void OptionCommands::onResetToDefaultsTriggered()
 {
     const WindowServices &services = m_parts.services;
-    const DialogButton answer = services.dialogs.showMessage(
-        &services.window, {translateText("Restart Application?"), MessageKind::Confirmation,
-                           {DialogButton::Yes, DialogButton::No}, translateText("Confirmation"),
-                           {translateText("Yes"), translateText("No")}});
+    const DialogButton answer =
+        services.dialogs.showMessage(&services.window, {translateText("Restart Application?"),
+                                                        MessageKind::Confirmation,
+                                                        {DialogButton::Yes, DialogButton::No},
+                                                        translateText("Confirmation"),
+                                                        {translateText("Yes"), translateText("No")}});
     if (answer != DialogButton::Yes)
         return;
     m_parts.state.placementTracking = false;
@@ -222,8 +223,9 @@ void OptionCommands::onBrowseClicked()
     const WindowServices &services = m_parts.services;
     QString &lastFolder = m_parts.state.lastFolder;
     lastFolder = m_parts.widgets.targetFolderEdit->text();
-    const QStringList chosen = services.plainDialogs.pickFolders(
-        &services.window, {translateText("Select folder:"), translateText("Select"), lastFolder, false});
+    const QStringList chosen =
+        services.plainDialogs.pickFolders(&services.window, {translateText("Select folder:"), translateText("Select"),
+                                                             lastFolder, false});
     if (chosen.isEmpty() || chosen.constFirst().isEmpty())
         return;
     lastFolder = chosen.constFirst();

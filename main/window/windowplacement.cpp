@@ -94,8 +94,8 @@ void WindowPlacement::write()
 {
     if (!m_state.placementTracking)
         return;
-    for (const auto &[key, value] : placementWrites(modeOf(m_window.windowState()),
-                                                    QRect(m_window.pos(), m_window.size())))
+    for (const auto &[key, value] :
+         placementWrites(modeOf(m_window.windowState()), QRect(m_window.pos(), m_window.size())))
         m_settings.write(key, value);
 }
 

@@ -7,8 +7,8 @@ namespace quillmere {
 
 void WindowServices::warn(const QString &message) const
 {
-    plainDialogs.showMessage(&window, {message, MessageKind::Warning, {DialogButton::OK}, translateText("Warning"),
-                                       {translateText("OK")}});
+    plainDialogs.showMessage(
+        &window, {message, MessageKind::Warning, {DialogButton::OK}, translateText("Warning"), {translateText("OK")}});
 }
 
 QString problemMessage(const char *sentence, const QString &subject)

@@ -15,13 +15,13 @@ class Shell;
 // What every command of the main window works with, and what the windows opened from it
 // (language chooser, about, feedback, update check) are handed.
 struct WindowServices {
-    QWidget &window;           // the parent of every dialog
+    QWidget &window; // the parent of every dialog
     ProgramIdentity identity;
-    QString programFolder;     // where the program and merge lie
-    QString dataFolder;        // where settings.ini and merge.txt lie; ends in "/"
+    QString programFolder; // where the program and merge lie
+    QString dataFolder;    // where settings.ini and merge.txt lie; ends in "/"
     SettingsFile &settings;
-    Dialogs &dialogs;          // Stay on Top is suspended while one of these is open
-    Dialogs &plainDialogs;     // Stay on Top stays as it is: warnings, file dialogs, "Browse..."
+    Dialogs &dialogs;      // Stay on Top is suspended while one of these is open
+    Dialogs &plainDialogs; // Stay on Top stays as it is: warnings, file dialogs, "Browse..."
     Shell &shell;
 
     // The translated "Warning" dialog with one "OK" button.

@@ -52,8 +52,7 @@ QString nestingError(const MergeOptions &options, const QByteArray &source, cons
     if (!options.move || !options.preserveStructure || target.selfAndAncestors.empty())
         return {};
     const std::vector<platform::FileIdentity> chain = platform::selfAndAncestorIdentities(source);
-    if (std::find(chain.begin() + (chain.empty() ? 0 : 1), chain.end(), target.selfAndAncestors.front())
-        == chain.end())
+    if (std::find(chain.begin() + (chain.empty() ? 0 : 1), chain.end(), target.selfAndAncestors.front()) == chain.end())
         return {};
     return translateText("This folder lies inside the target folder");
 }
@@ -158,8 +157,8 @@ void copyTree(const SourceTree &tree, const MergeTarget &target, FolderResult &r
         }
         // A folder that cannot be made is counted too: its files would fail one by one anyway,
         // and a move must not drop an empty folder that never arrived.
-        const int error = item.folder ? platform::createFolder(targetPath)
-                                      : platform::copyFileExact(sourcePath, targetPath, true);
+        const int error =
+            item.folder ? platform::createFolder(targetPath) : platform::copyFileExact(sourcePath, targetPath, true);
         if (error)
             result.failures.add(error, sourcePath);
         else if (!item.folder)
@@ -170,9 +169,10 @@ void copyTree(const SourceTree &tree, const MergeTarget &target, FolderResult &r
 } // namespace
 
 MergeTarget::MergeTarget(const QString &folder)
-    : path(platform::nativePath(folder)), heldFolder(platform::holdFolder(path)),
-      writePath(heldFolder >= 0 ? platform::heldFolderPath(heldFolder) : path),
-      selfAndAncestors(platform::selfAndAncestorIdentities(path))
+    : path(platform::nativePath(folder))
+    , heldFolder(platform::holdFolder(path))
+    , writePath(heldFolder >= 0 ? platform::heldFolderPath(heldFolder) : path)
+    , selfAndAncestors(platform::selfAndAncestorIdentities(path))
 {
 }
 
@@ -188,8 +188,8 @@ FileFailures missingArrivals(const FolderResult &result)
     FileFailures missing;
     std::set<QByteArray> seen;
     for (auto file = result.arrived.rbegin(); file != result.arrived.rend(); ++file) {
-        if (seen.insert(file->targetPath).second
-            && !platform::regularFileOfSize(file->targetPath, platform::fileSize(file->sourcePath)))
+        if (seen.insert(file->targetPath).second &&
+            !platform::regularFileOfSize(file->targetPath, platform::fileSize(file->sourcePath)))
             missing.add(ENOENT, file->sourcePath);
     }
     return missing;

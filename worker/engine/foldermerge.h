@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/optionwords.h"
 #include "platform/filesystem.h"
 #include "worker/engine/logtext.h"
 #include "worker/engine/numberedcopy.h"
-#include "common/optionwords.h"
 
 #include <QString>
 
@@ -17,11 +17,11 @@ struct MergeTarget {
     ~MergeTarget();
     Q_DISABLE_COPY_MOVE(MergeTarget)
 
-    QByteArray path;                                       // native, as the job gives it
-    int heldFolder = -1;                                   // the folder checked, held open
+    QByteArray path;      // native, as the job gives it
+    int heldFolder = -1;  // the folder checked, held open
     QByteArray writePath; // reaches the held folder even if its name now leads elsewhere
     std::vector<platform::FileIdentity> selfAndAncestors; // the target first
-    NumberedNames numberedNames;                           // shared by every source of the run
+    NumberedNames numberedNames;                          // shared by every source of the run
 };
 
 // A file copied into the target, to be found there again before its source may go.

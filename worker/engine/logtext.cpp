@@ -13,8 +13,7 @@ QString errorNumberText(int code)
     QString systemText = platform::systemErrorText(code);
     systemText.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     systemText.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return translateText("Error No:") % QLatin1Char(' ') % QString::number(code) % QStringLiteral(". ")
-        % systemText;
+    return translateText("Error No:") % QLatin1Char(' ') % QString::number(code) % QStringLiteral(". ") % systemText;
 }
 
 void FileFailures::add(int error, const QByteArray &path)

@@ -34,8 +34,7 @@ bool prepareTarget(const QString &targetFolder, MergeObserver &observer)
         return false;
     }
     if (!platform::canCreateFilesIn(target)) {
-        observer.appendLogLine(translateText("Directory is not writable!") % Separator % targetFolder,
-                               LogColor::Red);
+        observer.appendLogLine(translateText("Directory is not writable!") % Separator % targetFolder, LogColor::Red);
         return false;
     }
     platform::removeStaleStagingFiles(target);
@@ -69,8 +68,7 @@ LogLine processSourceFolder(const MergeOptions &options, const QString &sourceFo
     const platform::TrashResult trashed = trash.moveToTrash(platform::nativePath(sourceFolder));
     if (!trashed.ok) {
         const QString reason = trashed.errorText.isEmpty() ? translateText("Unknown error") : trashed.errorText;
-        return {translateText("Copied, but could not be moved to the trash: %1").arg(reason) % Separator
-                    % sourceFolder,
+        return {translateText("Copied, but could not be moved to the trash: %1").arg(reason) % Separator % sourceFolder,
                 LogColor::Yellow};
     }
     return {translateText("Moved") % Separator % sourceFolder, LogColor::Lime};

@@ -16,7 +16,10 @@ class TreeWalk final
 {
 public:
     TreeWalk(const QByteArray &root, const platform::FileIdentity &skipped, SourceTree &tree)
-        : m_top(root), m_root(withoutTrailingSlashes(root)), m_skipped(skipped), m_tree(tree)
+        : m_top(root)
+        , m_root(withoutTrailingSlashes(root))
+        , m_skipped(skipped)
+        , m_tree(tree)
     {
     }
 

@@ -123,7 +123,8 @@ void WorkerWindow::buildLayout()
     m_buttonPanel->setFixedHeight(35);
     m_detailsButton = makeButton("detailsButton", m_buttonPanel);
     m_cancelButton = makeButton("cancelButton", m_buttonPanel);
-    m_cancelButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete"), style()->standardIcon(QStyle::SP_TrashIcon)));
+    m_cancelButton->setIcon(
+        QIcon::fromTheme(QStringLiteral("edit-delete"), style()->standardIcon(QStyle::SP_TrashIcon)));
     auto *buttonRow = new QHBoxLayout(m_buttonPanel);
     buttonRow->setContentsMargins(10, 0, 0, 7);
     buttonRow->setSpacing(6);

@@ -5,6 +5,8 @@
 #include "common/optionwords.h"
 #include "common/settingsfile.h"
 
+#include "support/optionflags.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,13 +83,7 @@ private Q_SLOTS:
         QFETCH(QString, flags);
         const LaunchOptions launch{autoClose, MergeMethod(method), MergeType(mergeType), ExistingFiles(existing)};
         const MergeOptions options = readOptionWords(buildOptionWords(launch));
-        QString actual;
-        actual += options.autoClose ? "a" : "";
-        actual += options.move ? "m" : "";
-        actual += options.preserveStructure ? "s" : "";
-        actual += options.preserveOriginal ? "o" : "";
-        actual += options.numberedCopy ? "n" : "";
-        QCOMPARE(actual, flags);
+        QCOMPARE(testsupport::optionFlags(options), flags);
     }
 
     void everyWordIsReadBackAsItself()

@@ -28,13 +28,7 @@ using namespace quillmere;
 
 namespace {
 
-QByteArray jobBytes(const QStringList &lines)
-{
-    QByteArray bytes("\xEF\xBB\xBF");
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
-}
+constexpr auto jobBytes = &MainWindowFixture::jobBytes;
 
 } // namespace
 

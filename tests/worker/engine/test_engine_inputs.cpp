@@ -4,6 +4,8 @@
 #include "common/jobfile.h"
 #include "common/optionwords.h"
 
+#include "support/optionflags.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,13 +40,7 @@ private Q_SLOTS:
         QFETCH(QStringList, words);
         QFETCH(QString, flags);
         const MergeOptions options = readOptionWords(words);
-        QString actual;
-        actual += options.autoClose ? "a" : "";
-        actual += options.move ? "m" : "";
-        actual += options.preserveStructure ? "s" : "";
-        actual += options.preserveOriginal ? "o" : "";
-        actual += options.numberedCopy ? "n" : "";
-        QCOMPARE(actual, flags);
+        QCOMPARE(testsupport::optionFlags(options), flags);
     }
 
     void jobFile_data()

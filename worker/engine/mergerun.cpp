@@ -77,8 +77,9 @@ LogLine processSourceFolder(const MergeOptions &options, const QString &sourceFo
 } // namespace
 
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
-                    const std::atomic<bool> &cancelRequested, platform::Trash &trash)
+                    const std::atomic<bool> &cancelRequested, platform::Trash &trash, RunProgress *progress)
 {
+    Q_UNUSED(progress)
     observer.setCaption(translateText(options.move ? "Moving..." : "Copying..."));
     if (job.targetFolder.isEmpty()) {
         observer.appendLogLine(translateText("Target folder is not defined!"), LogColor::Red);

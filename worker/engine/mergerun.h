@@ -3,6 +3,8 @@
 #include "common/jobfile.h"
 #include "common/optionwords.h"
 #include "platform/trash.h"
+#include "worker/engine/plan.h"
+#include "worker/engine/runprogress.h"
 
 #include <QString>
 
@@ -22,6 +24,10 @@ public:
     virtual void appendLogLine(const QString &text, LogColor color) = 0;
     virtual void setProgressMaximum(int maximum) = 0; // the step is always 1
     virtual void progressStep() = 0;
+    // Every file of a source folder and what became of it, right after the folder's log line
+    // (for a folder refused before it was listed the plan has only errorText). Called on the run
+    // thread: a report written here costs the window nothing.
+    virtual void folderFinished(const FolderPlan &plan) { Q_UNUSED(plan) }
 };
 
 enum class RunOutcome { Finished, Cancelled };
@@ -32,8 +38,9 @@ enum class RunOutcome { Finished, Cancelled };
 // progress step. cancelRequested is read before each folder; a set flag returns Cancelled
 // without touching that folder. The end ("Completed!", Action = 0, beep) and the cancel path
 // belong to the caller. A moved folder goes to `trash`. Blocks for the whole copy: call it off
-// the UI thread.
+// the UI thread. progress, when given, is kept up to date while files are copied.
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
-                    const std::atomic<bool> &cancelRequested, platform::Trash &trash = platform::systemTrash());
+                    const std::atomic<bool> &cancelRequested, platform::Trash &trash = platform::systemTrash(),
+                    RunProgress *progress = nullptr);
 
 } // namespace quillmere::worker

@@ -76,10 +76,24 @@ DirectoryListing listDirectorySorted(const QByteArray &folder)
         listing.error = errno;
         return listing;
     }
-    DIR *stream = ::fdopendir(folderFd);
+    listing = listDirectorySorted(folderFd);
+    ::close(folderFd);
+    return listing;
+}
+
+DirectoryListing listDirectorySorted(int folderFd)
+{
+    DirectoryListing listing;
+    // The stream takes its own descriptor, opened afresh so that its offset starts at the top.
+    const int streamFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (streamFd < 0) {
+        listing.error = errno;
+        return listing;
+    }
+    DIR *stream = ::fdopendir(streamFd);
     if (!stream) {
         listing.error = errno;
-        ::close(folderFd);
+        ::close(streamFd);
         return listing;
     }
     errno = 0;
@@ -88,14 +102,14 @@ DirectoryListing listDirectorySorted(const QByteArray &folder)
         if (name != "." && name != "..") {
             DirectoryEntry entry;
             entry.name = name;
-            classify(folderFd, *raw, entry);
+            classify(streamFd, *raw, entry);
             listing.entries.push_back(std::move(entry));
         }
         errno = 0;
     }
     if (errno != 0)
         listing.error = errno;
-    ::closedir(stream); // closes folderFd too
+    ::closedir(stream); // closes streamFd too
     sortByName(listing.entries);
     return listing;
 }

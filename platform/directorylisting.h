@@ -28,5 +28,7 @@ struct DirectoryListing {
 // regard to case and, among names equal that way, by the exact bytes. A fixed order makes the
 // numbered copies of a flat merge the same on every machine.
 DirectoryListing listDirectorySorted(const QByteArray &folder);
+// The same for a folder held open (any descriptor of it, also one opened with O_PATH).
+DirectoryListing listDirectorySorted(int folderFd);
 
 } // namespace quillmere::platform

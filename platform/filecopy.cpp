@@ -39,9 +39,9 @@ const QByteArray StagingSuffix = QByteArrayLiteral(".part");
 
 // ".quillmere-<pid>-<random>.part": short and independent of the file's own name, so it fits
 // even beside a 255-byte name; the process id tells a later run whether its writer still runs.
-QByteArray hiddenTemporaryName(const QByteArray &folder)
+QByteArray hiddenTemporaryName()
 {
-    return folder + '/' + StagingPrefix + QByteArray::number(qint64(::getpid())) + '-' +
+    return StagingPrefix + QByteArray::number(qint64(::getpid())) + '-' +
            QByteArray::number(QRandomGenerator::global()->generate64(), 36) + StagingSuffix;
 }
 
@@ -87,7 +87,7 @@ bool writeAll(int fd, const char *data, ssize_t size)
     return true;
 }
 
-int copyByReadWrite(int in, int out)
+int copyByReadWrite(int in, int out, const StagedCopy::ByteCounter &counter)
 {
     static constexpr ssize_t BufferSize = ssize_t{256} * 1024;
     std::unique_ptr<char[]> buffer(new char[BufferSize]);
@@ -102,6 +102,8 @@ int copyByReadWrite(int in, int out)
         }
         if (!writeAll(out, buffer.get(), got))
             return errno;
+        if (counter)
+            counter(got);
     }
 }
 
@@ -114,9 +116,10 @@ bool isUnsupported(int error)
 // share blocks on file systems that can), sendfile where the two files lie on different file
 // systems, plain reads and writes as the last resort. Each continues from the shared file
 // offsets, so switching part-way is safe.
-int copyContents(int in, int out, off_t expectedSize)
+int copyContents(int in, int out, off_t expectedSize, const StagedCopy::ByteCounter &counter)
 {
-    static constexpr size_t Chunk = size_t(1) << 30;
+    // Small enough that the progress of a large file moves a few times a second.
+    static constexpr size_t Chunk = size_t(64) << 20;
     bool tryRange = true;
     bool trySendfile = true;
     off_t copied = 0;
@@ -125,6 +128,8 @@ int copyContents(int in, int out, off_t expectedSize)
             tryRange ? ::copy_file_range(in, nullptr, out, nullptr, Chunk, 0) : ::sendfile(out, in, nullptr, Chunk);
         if (moved > 0) {
             copied += moved;
+            if (counter)
+                counter(moved);
             // The size fstat gave is what the copy stands for (its times come from the same
             // call); stopping there spares a last call that would only report the end.
             if (copied == expectedSize)
@@ -147,7 +152,7 @@ int copyContents(int in, int out, off_t expectedSize)
         else
             trySendfile = false;
     }
-    return copyByReadWrite(in, out);
+    return copyByReadWrite(in, out, counter);
 }
 
 // The set-user-ID, set-group-ID and sticky bits grant rights of the file's owner and group; they
@@ -217,6 +222,11 @@ void copyExtendedAttributes(int in, int out)
 
 int copyMetadata(int out, const struct stat &source)
 {
+    // Run as root, the copy keeps its owner and group, as cp -p does: files merged by an
+    // administrator stay their users'. A file system without owners refuses, which is no failure.
+    if (::geteuid() == 0 && ::fchown(out, source.st_uid, source.st_gid) != 0 && errno != EPERM &&
+        errno != EINVAL && errno != EOPNOTSUPP)
+        return errno;
     if (::fchmod(out, copiedMode(out, source)) != 0)
         return errno;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
@@ -237,16 +247,16 @@ public:
     struct stat status {};
 };
 
-int openSource(const QByteArray &path, SourceFile &source)
+int openSource(const Folder &folder, const QByteArray &name, SourceFile &source)
 {
     struct stat before {};
-    if (::stat(path.constData(), &before) != 0)
+    if (::fstatat(folder.descriptor(), name.constData(), &before, 0) != 0)
         return errno;
     if (!S_ISREG(before.st_mode))
         return NotARegularFile;
     // O_NONBLOCK: should a FIFO have been put in its place meanwhile, opening does not hang;
     // fstat then rejects it.
-    source.fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    source.fd = ::openat(folder.descriptor(), name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (source.fd < 0)
         return errno;
     if (::fstat(source.fd, &source.status) != 0)
@@ -257,38 +267,53 @@ int openSource(const QByteArray &path, SourceFile &source)
 }
 
 // A folder is never replaced by a file, nor a file that has no write permission bit at all.
-int replaceableTarget(const QByteArray &targetPath)
+int replaceableTarget(const Folder &folder, const QByteArray &name)
 {
-    struct stat existing {};
-    if (::lstat(targetPath.constData(), &existing) != 0)
+    const NameStatus existing = folder.statusOf(name);
+    if (!existing.exists())
         return 0;
-    if (S_ISDIR(existing.st_mode))
+    if (existing.isFolder)
         return EISDIR;
-    if (S_ISREG(existing.st_mode) && (existing.st_mode & 0222) == 0)
+    if (existing.isRegular && !existing.writable)
         return EACCES;
     return 0;
 }
 
+bool usableName(const QByteArray &name)
+{
+    return !name.isEmpty() && !name.contains('\0') && !name.contains('/');
+}
+
+int splitPath(const QByteArray &path, QByteArray *folder, QByteArray *name)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    *folder = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+    *name = path.mid(slash + 1);
+    return usableName(*name) ? 0 : ENOENT;
+}
+
 } // namespace
 
-bool canCreateFilesIn(const QByteArray &folder)
+bool canCreateFilesIn(const Folder &folder, bool *unnamedFiles)
 {
-    if (folder.isEmpty() || folder.contains('\0'))
-        return false;
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamedFiles)
+        *unnamedFiles = false;
+    int fd = ::openat(folder.descriptor(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::close(fd);
+        if (unnamedFiles)
+            *unnamedFiles = canLinkUnnamedFiles();
         return true;
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return false;
     // No unnamed files here: a name of our own, made with O_EXCL, is the only one ever removed.
     for (;;) {
-        const QByteArray probe = hiddenTemporaryName(folder);
-        fd = ::open(probe.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        const QByteArray probe = hiddenTemporaryName();
+        fd = ::openat(folder.descriptor(), probe.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
-            ::unlink(probe.constData());
+            ::unlinkat(folder.descriptor(), probe.constData(), 0);
             return true;
         }
         if (errno != EEXIST)
@@ -296,11 +321,9 @@ bool canCreateFilesIn(const QByteArray &folder)
     }
 }
 
-int removeStaleStagingFiles(const QByteArray &folder)
+int removeStaleStagingFiles(const Folder &folder)
 {
-    if (folder.isEmpty() || folder.contains('\0'))
-        return 0;
-    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd = ::openat(folder.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
         return 0;
     DIR *listing = ::fdopendir(folderFd);
@@ -328,32 +351,35 @@ StagedCopy::~StagedCopy()
     discard();
 }
 
-int StagedCopy::stage(const QByteArray &sourcePath, const QByteArray &targetFolder)
+int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, const Folder &targetFolder,
+                      const ByteCounter &counter)
 {
     discard();
-    if (sourcePath.contains('\0') || targetFolder.contains('\0'))
+    if (!usableName(sourceName))
         return ENOENT;
     SourceFile source;
-    if (const int error = openSource(sourcePath, source))
+    if (const int error = openSource(sourceFolder, sourceName, source))
         return error;
 
-    m_folder = targetFolder.isEmpty() ? QByteArrayLiteral(".") : targetFolder;
+    m_folder = &targetFolder;
+    const int folderFd = targetFolder.descriptor();
     if (canLinkUnnamedFiles()) {
-        m_fd = ::open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        m_fd = ::openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (m_fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return errno;
     }
     while (m_fd < 0) {
-        m_tempPath = hiddenTemporaryName(m_folder);
-        m_fd = ::open(m_tempPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        m_tempName = hiddenTemporaryName();
+        m_fd = ::openat(folderFd, m_tempName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (m_fd < 0 && errno != EEXIST) {
             const int error = errno;
-            m_tempPath.clear();
+            m_tempName.clear();
             return error;
         }
     }
 
-    int error = copyContents(source.fd, m_fd, source.status.st_size);
+    m_size = source.status.st_size;
+    int error = copyContents(source.fd, m_fd, source.status.st_size, counter);
     if (!error) {
         copyExtendedAttributes(source.fd, m_fd);
         error = copyMetadata(m_fd, source.status);
@@ -363,87 +389,90 @@ int StagedCopy::stage(const QByteArray &sourcePath, const QByteArray &targetFold
     return error;
 }
 
-int StagedCopy::publishNew(const QByteArray &targetPath)
+int StagedCopy::publishNew(const QByteArray &name)
 {
     if (m_fd < 0)
         return EBADF;
-    if (targetPath.contains('\0'))
+    if (!usableName(name))
         return ENOENT;
-    const int error = m_tempPath.isEmpty() ? linkInto(targetPath) : renameNoReplace(targetPath);
+    const int error = m_tempName.isEmpty() ? linkInto(name) : renameNoReplace(name);
     if (!error)
         published();
     return error;
 }
 
-int StagedCopy::publishReplacing(const QByteArray &targetPath)
+int StagedCopy::publishReplacing(const QByteArray &name)
 {
     if (m_fd < 0)
         return EBADF;
-    if (targetPath.contains('\0'))
+    if (!usableName(name))
         return ENOENT;
-    if (m_tempPath.isEmpty()) {
+    if (m_tempName.isEmpty()) {
         // Usually nothing holds the name yet, and one link finishes the copy.
-        const int error = linkInto(targetPath);
+        const int error = linkInto(name);
         if (error != EEXIST) {
             if (!error)
                 published();
             return error;
         }
     }
-    if (const int error = replaceableTarget(targetPath))
+    if (const int error = replaceableTarget(*m_folder, name))
         return error;
-    if (m_tempPath.isEmpty()) {
+    if (m_tempName.isEmpty()) {
         // Give the data a hidden name first; the rename then replaces the old file in one step.
         for (;;) {
-            const QByteArray temp = hiddenTemporaryName(m_folder);
+            const QByteArray temp = hiddenTemporaryName();
             const int linkError = linkInto(temp);
             if (!linkError) {
-                m_tempPath = temp;
+                m_tempName = temp;
                 break;
             }
             if (linkError != EEXIST)
                 return linkError;
         }
     }
-    if (::rename(m_tempPath.constData(), targetPath.constData()) != 0)
+    const int folderFd = m_folder->descriptor();
+    if (::renameat(folderFd, m_tempName.constData(), folderFd, name.constData()) != 0)
         return errno;
-    m_tempPath.clear();
+    m_tempName.clear();
     published();
     return 0;
 }
 
 void StagedCopy::discard()
 {
-    if (!m_tempPath.isEmpty()) {
-        ::unlink(m_tempPath.constData());
-        m_tempPath.clear();
+    if (!m_tempName.isEmpty()) {
+        ::unlinkat(m_folder->descriptor(), m_tempName.constData(), 0);
+        m_tempName.clear();
     }
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
     }
+    m_folder = nullptr;
 }
 
-int StagedCopy::linkInto(const QByteArray &targetPath)
+int StagedCopy::linkInto(const QByteArray &name)
 {
-    if (::linkat(AT_FDCWD, fdPath(m_fd).constData(), AT_FDCWD, targetPath.constData(), AT_SYMLINK_FOLLOW) != 0)
+    if (::linkat(AT_FDCWD, fdPath(m_fd).constData(), m_folder->descriptor(), name.constData(), AT_SYMLINK_FOLLOW) != 0)
         return errno;
     return 0;
 }
 
-int StagedCopy::renameNoReplace(const QByteArray &targetPath)
+int StagedCopy::renameNoReplace(const QByteArray &name)
 {
-    if (::renameat2(AT_FDCWD, m_tempPath.constData(), AT_FDCWD, targetPath.constData(), RENAME_NOREPLACE) == 0) {
-        m_tempPath.clear();
+    const int folderFd = m_folder->descriptor();
+    if (::renameat2(folderFd, m_tempName.constData(), folderFd, name.constData(), RENAME_NOREPLACE) == 0) {
+        m_tempName.clear();
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // File systems without RENAME_NOREPLACE: a hard link fails on an existing name just as well.
-    if (::link(m_tempPath.constData(), targetPath.constData()) != 0)
+    if (::linkat(folderFd, m_tempName.constData(), folderFd, name.constData(), 0) != 0)
         return errno;
-    ::unlink(m_tempPath.constData());
-    m_tempPath.clear();
+    ::unlinkat(folderFd, m_tempName.constData(), 0);
+    m_tempName.clear();
     return 0;
 }
 
@@ -451,19 +480,25 @@ void StagedCopy::published()
 {
     ::close(m_fd);
     m_fd = -1;
-    m_folder.clear();
+    m_folder = nullptr;
 }
 
 int copyFileExact(const QByteArray &sourcePath, const QByteArray &targetPath, bool replace)
 {
-    const qsizetype slash = targetPath.lastIndexOf('/');
-    const QByteArray folder = slash < 0    ? QByteArrayLiteral(".")
-                              : slash == 0 ? QByteArrayLiteral("/")
-                                           : targetPath.left(slash);
-    StagedCopy copy;
-    if (const int error = copy.stage(sourcePath, folder))
+    QByteArray sourceFolderPath, sourceName, targetFolderPath, targetName;
+    if (splitPath(sourcePath, &sourceFolderPath, &sourceName) || splitPath(targetPath, &targetFolderPath, &targetName))
+        return ENOENT;
+    int error = 0;
+    const std::shared_ptr<Folder> sourceFolder = Folder::open(sourceFolderPath, false, &error);
+    if (!sourceFolder)
         return error;
-    return replace ? copy.publishReplacing(targetPath) : copy.publishNew(targetPath);
+    const std::shared_ptr<Folder> targetFolder = Folder::open(targetFolderPath, true, &error);
+    if (!targetFolder)
+        return error;
+    StagedCopy copy;
+    if (const int stageError = copy.stage(*sourceFolder, sourceName, *targetFolder))
+        return stageError;
+    return replace ? copy.publishReplacing(targetName) : copy.publishNew(targetName);
 }
 
 } // namespace quillmere::platform

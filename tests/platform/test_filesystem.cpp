@@ -109,9 +109,13 @@ private Q_SLOTS:
         QVERIFY(writeFile(dir.filePath("src/a.txt"), "new"));
         QVERIFY(writeFile(dir.filePath("out/a.txt"), "old"));
         {
+            int error = 0;
+            const auto source = platform::Folder::open(native(dir.filePath("src")), false, &error);
+            const auto target = platform::Folder::open(native(dir.filePath("out")), true, &error);
+            QVERIFY(source && target);
             platform::StagedCopy copy;
-            QCOMPARE(copy.stage(native(dir.filePath("src/a.txt")), native(dir.filePath("out"))), 0);
-            QCOMPARE(copy.publishNew(native(dir.filePath("out/a.txt"))), EEXIST);
+            QCOMPARE(copy.stage(*source, "a.txt", *target), 0);
+            QCOMPARE(copy.publishNew("a.txt"), EEXIST);
         }
         QCOMPARE(snapshot(dir.filePath("out")), (QMap<QString, QByteArray>{{"a.txt", "old"}}));
     }

@@ -1,15 +1,13 @@
 #include "worker/engine/foldermerge.h"
 
-#include "common/trailingslash.h"
 #include "common/translation.h"
-#include "platform/filecopy.h"
+#include "worker/engine/logtext.h"
 #include "worker/engine/sourcetree.h"
 
-#include <QStringBuilder>
+#include <QLocale>
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
 
 namespace quillmere::worker {
 
@@ -33,11 +31,10 @@ QString pathCheckError(const QByteArray &path)
     return {};
 }
 
-QString overlapError(const QByteArray &source, const MergeTarget &target)
+QString overlapError(const platform::FileIdentity &source, const MergeTarget &target)
 {
-    const platform::FileIdentity identity = platform::identityOf(source);
     const auto &chain = target.selfAndAncestors;
-    const auto found = std::find(chain.begin(), chain.end(), identity);
+    const auto found = std::find(chain.begin(), chain.end(), source);
     if (found == chain.end())
         return {};
     if (found == chain.begin())
@@ -57,7 +54,250 @@ QString nestingError(const MergeOptions &options, const QByteArray &source, cons
     return translateText("This folder lies inside the target folder");
 }
 
-QString refusal(const MergeOptions &options, const QByteArray &source, const MergeTarget &target)
+qint64 addedBytes(const PlannedFile &file, qint64 unit)
+{
+    switch (file.action) {
+    case FileAction::Copy:
+    case FileAction::CopyNumbered:
+        return platform::allocatedSize(file.size, unit);
+    case FileAction::Overwrite:
+        return qMax<qint64>(0, platform::allocatedSize(file.size, unit) -
+                                   platform::allocatedSize(qMax<qint64>(file.existingSize, 0), unit));
+    case FileAction::KeepOriginal:
+    case FileAction::Fail:
+        return 0;
+    }
+    return 0;
+}
+
+// One folder of the target on the way down a tree: open when it exists, absent when the plan
+// will make it, or blocked (a file or a foreign link holds its name).
+struct TargetLevel {
+    QByteArray relativePath; // "" for the target's top
+    std::shared_ptr<const platform::Folder> folder;
+    int blockedError = 0;
+    int row = -1; // its folder row in the plan
+};
+
+class FolderPlanner final
+{
+public:
+    FolderPlanner(const MergeOptions &options, MergeTarget &target, FolderPlan &plan)
+        : m_options(options)
+        , m_target(target)
+        , m_plan(plan)
+    {
+        m_levels.push_back({QByteArray(), target.folder, 0, -1});
+    }
+
+    void add(const SourceTree &tree, const SourceItem &item, bool keepSource)
+    {
+        if (!m_options.preserveStructure && item.folder && !item.error)
+            return;
+        PlannedFile file;
+        file.sourcePath = tree.sourcePath(item);
+        file.isFolder = item.folder;
+        if (keepSource)
+            file.sourceFolder = item.parent;
+        file.targetPath = m_options.preserveStructure ? item.relativePath : item.name();
+        if (!item.folder && !item.error)
+            readSource(item, file);
+        if (item.error) {
+            fail(file, item.error);
+        } else if (m_options.preserveStructure) {
+            const TargetLevel &parent = levelFor(item.relativePath.left(qMax<qsizetype>(item.nameStart - 1, 0)));
+            file.targetParent = parent.row;
+            if (item.folder)
+                decideFolder(parent, item.name(), file);
+            else
+                decideTreeFile(parent, item.name(), file);
+        } else {
+            decideFlatFile(file);
+        }
+        if (file.action != FileAction::Fail && !file.isFolder)
+            m_target.plannedFiles.insert(file.targetPath, file.size);
+        m_plan.bytesNeeded += addedBytes(file, m_target.allocationUnit);
+        m_plan.files.push_back(std::move(file));
+    }
+
+private:
+    static void fail(PlannedFile &file, int error)
+    {
+        file.action = FileAction::Fail;
+        file.error = error;
+    }
+
+    static void readSource(const SourceItem &item, PlannedFile &file)
+    {
+        file.size = item.size;
+        file.modified = item.modified;
+    }
+
+    static platform::NameStatus statusAt(const TargetLevel &level, const QByteArray &name)
+    {
+        return level.folder ? level.folder->statusOf(name) : platform::NameStatus{ENOENT};
+    }
+
+    // What is at a name now, counting what the plans so far will put there.
+    platform::NameStatus existing(const TargetLevel &level, const QByteArray &name, const QByteArray &relative) const
+    {
+        if (const auto planned = m_target.plannedFiles.constFind(relative); planned != m_target.plannedFiles.cend()) {
+            platform::NameStatus status;
+            status.isRegular = status.writable = true;
+            status.size = *planned;
+            return status;
+        }
+        return statusAt(level, name);
+    }
+
+    // 0 when the name is free, EEXIST when anything has it, or why it cannot be looked at
+    // (a numbered name grown past the longest name allowed).
+    int nameState(const QByteArray &name) const
+    {
+        if (m_target.plannedFiles.contains(name))
+            return EEXIST;
+        const platform::NameStatus status = statusAt(m_levels.front(), name);
+        if (!status.exists())
+            return 0;
+        return status.error ? status.error : EEXIST;
+    }
+
+    static void setExisting(PlannedFile &file, const platform::NameStatus &status)
+    {
+        file.existingSize = status.size;
+        file.existingModified = status.modified;
+    }
+
+    void decideFlatFile(PlannedFile &file)
+    {
+        if (file.action == FileAction::Fail)
+            return;
+        const QByteArray &name = file.targetPath;
+        if (m_options.preserveOriginal) {
+            decideKeepOriginal(name, file);
+        } else if (m_options.numberedCopy) {
+            decideNumbered(name, file);
+        } else {
+            decideReplace(existing(m_levels.front(), name, name), file);
+        }
+    }
+
+    // Only a file counts as the original: a folder or a dangling link at the name means the
+    // file cannot arrive, so a move keeps it.
+    void decideKeepOriginal(const QByteArray &name, PlannedFile &file)
+    {
+        if (const auto planned = m_target.plannedFiles.constFind(name); planned != m_target.plannedFiles.cend()) {
+            file.action = FileAction::KeepOriginal;
+            file.existingSize = *planned;
+            return;
+        }
+        const platform::Folder *top = m_levels.front().folder.get();
+        const int state = top ? top->originalFileState(name) : ENOENT;
+        if (state == ENOENT)
+            return;
+        if (state) {
+            fail(file, state);
+            return;
+        }
+        file.action = FileAction::KeepOriginal;
+        setExisting(file, top->followedStatusOf(name));
+    }
+
+    // A name taken in the target gets " (2)", " (3)", ...: the first free one, found from the
+    // number the run last reached for that name.
+    void decideNumbered(const QByteArray &name, PlannedFile &file)
+    {
+        NumberedNames &names = m_target.numberedNames;
+        if (!names.knownTaken(name)) {
+            const int state = nameState(name);
+            if (state != EEXIST) {
+                if (state)
+                    fail(file, state);
+                return;
+            }
+        }
+        int number = names.firstNumberFor(name);
+        int state = 0;
+        while ((state = nameState(numberedCandidate(name, number))) == EEXIST)
+            ++number;
+        names.remember(name, state ? number : number + 1);
+        if (state) {
+            fail(file, state);
+            return;
+        }
+        file.action = FileAction::CopyNumbered;
+        file.targetPath = numberedCandidate(name, number);
+    }
+
+    // Replacing: a folder is never replaced by a file, nor a file without any write permission.
+    static void decideReplace(const platform::NameStatus &status, PlannedFile &file)
+    {
+        if (!status.exists())
+            return;
+        if (status.error) {
+            fail(file, status.error);
+        } else if (status.isFolder) {
+            fail(file, EISDIR);
+        } else if (status.isRegular && !status.writable) {
+            fail(file, EACCES);
+        } else {
+            file.action = FileAction::Overwrite;
+            setExisting(file, status);
+        }
+    }
+
+    void decideTreeFile(const TargetLevel &parent, const QByteArray &name, PlannedFile &file)
+    {
+        if (file.action == FileAction::Fail)
+            return;
+        if (parent.blockedError) {
+            fail(file, parent.blockedError);
+            return;
+        }
+        decideReplace(existing(parent, name, file.targetPath), file);
+    }
+
+    void decideFolder(const TargetLevel &parent, const QByteArray &name, PlannedFile &file)
+    {
+        TargetLevel level{file.targetPath, nullptr, parent.blockedError, int(m_plan.files.size())};
+        if (!level.blockedError && parent.folder && !m_target.plannedFolders.contains(file.targetPath)) {
+            int error = 0;
+            level.folder = parent.folder->openTargetChild(name, &error);
+            if (error != ENOENT)
+                level.blockedError = error == ENOTDIR ? EEXIST : error;
+        }
+        if (level.blockedError)
+            fail(file, level.blockedError);
+        else if (!level.folder)
+            m_target.plannedFolders.insert(file.targetPath);
+        m_levels.push_back(std::move(level));
+    }
+
+    // Items come depth first, so the folder an item lies in is on the stack of open levels.
+    const TargetLevel &levelFor(const QByteArray &relativeFolder)
+    {
+        while (m_levels.size() > 1 && m_levels.back().relativePath != relativeFolder)
+            m_levels.pop_back();
+        return m_levels.back();
+    }
+
+    const MergeOptions &m_options;
+    MergeTarget &m_target;
+    FolderPlan &m_plan;
+    std::vector<TargetLevel> m_levels;
+};
+
+} // namespace
+
+MergeTarget::MergeTarget(const QString &line)
+    : path(platform::nativePath(line))
+    , folder(platform::Folder::open(path, true, &openError))
+    , selfAndAncestors(platform::selfAndAncestorIdentities(path))
+    , allocationUnit(folder ? folder->allocationUnit() : -1)
+{
+}
+
+QString sourceRefusal(const MergeOptions &options, const QByteArray &source, const MergeTarget &target)
 {
     if (QString error = pathCheckError(source); !error.isEmpty())
         return error;
@@ -67,157 +307,93 @@ QString refusal(const MergeOptions &options, const QByteArray &source, const Mer
         if (QString error = pathCheckError(target.path); !error.isEmpty())
             return error;
     }
-    if (QString error = overlapError(source, target); !error.isEmpty())
+    if (QString error = overlapError(platform::identityOf(source), target); !error.isEmpty())
         return error;
     return nestingError(options, source, target);
 }
 
-QByteArray joined(const QByteArray &folder, const QByteArray &name)
+FolderPlan planSourceFolder(const MergeOptions &options, const QString &sourceLine, MergeTarget &target, bool forRun)
 {
-    return withTrailingSlash(folder) + name;
+    FolderPlan plan;
+    plan.sourceFolder = sourceLine;
+    if (forRun) {
+        target.plannedFiles.clear();
+        target.plannedFolders.clear();
+    }
+    const QByteArray source = platform::nativePath(sourceLine);
+    plan.errorText = sourceRefusal(options, source, target);
+    if (!plan.errorText.isEmpty())
+        return plan;
+    int error = 0;
+    const std::shared_ptr<const platform::Folder> root = platform::Folder::open(source, false, &error);
+    // The folder opened must be the one checked: a name swapped meanwhile is not followed.
+    if (root && overlapError(root->identity(), target) != QString())
+        error = ENOENT;
+    const SourceTree tree = error ? SourceTree() : listSourceTree(root, target.selfAndAncestors.empty()
+                                                                          ? platform::FileIdentity()
+                                                                          : target.selfAndAncestors.front(),
+                                                                  forRun);
+    if (error || tree.error) {
+        error = error ? error : tree.error;
+        plan.errorText = error == ENOENT ? PathNotFound : errorNumberText(error);
+        return plan;
+    }
+    plan.files.reserve(tree.items.size());
+    FolderPlanner planner(options, target, plan);
+    for (const SourceItem &item : tree.items)
+        planner.add(tree, item, forRun);
+    plan.wouldTrash = options.move && plan.failureCount() == 0;
+    return plan;
 }
 
-// A name taken in the target gets " (2)", " (3)", ... Every candidate is claimed by linking the
-// finished copy under it, which fails on a taken name, so no other writer is overwritten.
-int publishNumbered(platform::StagedCopy &copy, const QByteArray &targetPath, NumberedNames &names,
-                    QByteArray *published)
+namespace {
+
+QString formattedSize(qint64 bytes)
 {
-    int error = EEXIST;
-    *published = targetPath;
-    if (!names.knownTaken(targetPath)) {
-        error = copy.publishNew(targetPath);
-        if (error != EEXIST)
-            return error;
-    }
-    int number = names.firstNumberFor(targetPath);
-    while ((error = copy.publishNew(*published = numberedCandidate(targetPath, number))) == EEXIST)
-        ++number;
-    names.remember(targetPath, error ? number : number + 1);
-    return error;
+    return QLocale::system().formattedDataSize(bytes);
 }
 
-// published: the name the copy got; left empty when the kept original stands for the file.
-int copyFlat(const MergeOptions &options, const QByteArray &sourcePath, const QByteArray &targetPath,
-             MergeTarget &target, QByteArray *published)
+void refuse(FolderPlan &plan, const QString &reason)
 {
-    // The original is kept: no need to copy the data at all. Only a file counts as the original;
-    // a folder or a dangling link at the name means the file did not arrive, so a move keeps it.
-    if (options.preserveOriginal) {
-        if (const int state = platform::originalFileState(targetPath); state != ENOENT)
-            return state;
-    }
-    platform::StagedCopy copy;
-    if (const int error = copy.stage(sourcePath, target.writePath))
-        return error;
-    if (options.preserveOriginal) {
-        const int error = copy.publishNew(targetPath);
-        if (error != EEXIST) {
-            *published = targetPath;
-            return error;
-        }
-        const int state = platform::originalFileState(targetPath); // it appeared meanwhile
-        return state == ENOENT ? EEXIST : state;
-    }
-    if (options.numberedCopy)
-        return publishNumbered(copy, targetPath, target.numberedNames, published);
-    *published = targetPath;
-    return copy.publishReplacing(targetPath);
+    plan.errorText = reason;
+    plan.files.clear();
+    plan.wouldTrash = false;
 }
 
-void mergeFlat(const MergeOptions &options, const SourceTree &tree, MergeTarget &target, FolderResult &result)
+// Takes back what a refused plan claimed: the names it would have made and the numbers it used.
+void withdrawClaims(const FolderPlan &plan, MergeTarget &target, const NumberedNames &numbersBefore)
 {
-    for (const SourceItem &item : tree.items) {
-        if (item.folder)
-            continue;
-        const QByteArray sourcePath = tree.sourcePath(item);
-        const QByteArray targetPath = joined(target.writePath, item.relativePath.mid(item.nameStart));
-        QByteArray published;
-        if (const int error = copyFlat(options, sourcePath, targetPath, target, &published))
-            result.failures.add(error, sourcePath);
-        else if (!published.isEmpty())
-            result.arrived.push_back({sourcePath, published});
-    }
-}
-
-// The source folder's own name is not a level in the target: its contents land in the target.
-void copyTree(const SourceTree &tree, const MergeTarget &target, FolderResult &result)
-{
-    QByteArray foreignLink; // below the target: everything inside it fails, listed right after it
-    for (const SourceItem &item : tree.items) {
-        const QByteArray sourcePath = tree.sourcePath(item);
-        const QByteArray targetPath = joined(target.writePath, item.relativePath);
-        if (!foreignLink.isEmpty() && item.relativePath.startsWith(foreignLink)) {
-            result.failures.add(LinkOfAnotherUser, sourcePath);
-            continue;
-        }
-        if (item.folder && platform::isLinkOfAnotherUser(targetPath)) {
-            foreignLink = item.relativePath + '/';
-            result.failures.add(LinkOfAnotherUser, sourcePath);
-            continue;
-        }
-        // A folder that cannot be made is counted too: its files would fail one by one anyway,
-        // and a move must not drop an empty folder that never arrived.
-        const int error =
-            item.folder ? platform::createFolder(targetPath) : platform::copyFileExact(sourcePath, targetPath, true);
-        if (error)
-            result.failures.add(error, sourcePath);
-        else if (!item.folder)
-            result.arrived.push_back({sourcePath, targetPath});
+    target.numberedNames = numbersBefore;
+    for (const PlannedFile &file : plan.files) {
+        if (file.isFolder)
+            target.plannedFolders.remove(file.targetPath);
+        else if (file.action == FileAction::Copy || file.action == FileAction::CopyNumbered)
+            target.plannedFiles.remove(file.targetPath);
     }
 }
 
 } // namespace
 
-MergeTarget::MergeTarget(const QString &folder)
-    : path(platform::nativePath(folder))
-    , heldFolder(platform::holdFolder(path))
-    , writePath(heldFolder >= 0 ? platform::heldFolderPath(heldFolder) : path)
-    , selfAndAncestors(platform::selfAndAncestorIdentities(path))
+FolderPlan planJobLine(const MergeOptions &options, const QString &sourceLine, MergeTarget &target, bool forRun,
+                       qint64 freeBytes)
 {
-}
-
-MergeTarget::~MergeTarget()
-{
-    platform::releaseFolder(heldFolder);
-}
-
-FileFailures missingArrivals(const FolderResult &result)
-{
-    // A later file of the same name replaced an earlier one, as the existing-files policy asked;
-    // only the last one is expected there.
-    FileFailures missing;
-    std::set<QByteArray> seen;
-    for (auto file = result.arrived.rbegin(); file != result.arrived.rend(); ++file) {
-        if (seen.insert(file->targetPath).second &&
-            !platform::regularFileOfSize(file->targetPath, platform::fileSize(file->sourcePath)))
-            missing.add(ENOENT, file->sourcePath);
+    // A relative line would be resolved against whatever folder the worker was started in, so
+    // it names no folder the user chose.
+    const QByteArray source = platform::nativePath(sourceLine);
+    if (!source.startsWith('/') || !platform::isFolder(source)) {
+        FolderPlan plan;
+        plan.sourceFolder = sourceLine;
+        plan.errorText = translateText("Directory not found!");
+        return plan;
     }
-    return missing;
-}
-
-FolderResult mergeSourceFolder(const MergeOptions &options, const QString &sourceFolder, MergeTarget &target)
-{
-    FolderResult result;
-    const QByteArray source = platform::nativePath(sourceFolder);
-    result.errorText = refusal(options, source, target);
-    if (!result.errorText.isEmpty())
-        return result;
-
-    const platform::FileIdentity targetIdentity =
-        target.selfAndAncestors.empty() ? platform::FileIdentity() : target.selfAndAncestors.front();
-    const SourceTree tree = listSourceTree(source, targetIdentity);
-    if (tree.error) {
-        result.errorText = tree.error == ENOENT ? PathNotFound : errorNumberText(tree.error);
-        return result;
+    const NumberedNames numbersBefore = target.numberedNames;
+    FolderPlan plan = planSourceFolder(options, sourceLine, target, forRun);
+    if (plan.errorText.isEmpty() && freeBytes >= 0 && plan.bytesNeeded > freeBytes) {
+        withdrawClaims(plan, target, numbersBefore);
+        refuse(plan, translateText("Not enough free space: needs %1, %2 free")
+                         .arg(formattedSize(plan.bytesNeeded), formattedSize(freeBytes)));
     }
-    result.failures = tree.failures;
-    if (options.preserveStructure) {
-        platform::createFolderPath(target.writePath);
-        copyTree(tree, target, result);
-    } else {
-        mergeFlat(options, tree, target, result);
-    }
-    return result;
+    return plan;
 }
 
 } // namespace quillmere::worker

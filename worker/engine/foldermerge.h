@@ -1,50 +1,55 @@
 #pragma once
 
 #include "common/optionwords.h"
-#include "platform/filesystem.h"
-#include "worker/engine/logtext.h"
+#include "platform/folder.h"
 #include "worker/engine/numberedcopy.h"
+#include "worker/engine/plan.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace quillmere::worker {
 
-// The target folder of a run, worked out once it is known to exist.
+// The target folder of a run or a preview, opened once it is known to exist: every later step
+// goes through the descriptor, so renaming the folder or putting a link in its place cannot
+// redirect a copy.
 struct MergeTarget {
     explicit MergeTarget(const QString &folder);
-    ~MergeTarget();
-    Q_DISABLE_COPY_MOVE(MergeTarget)
 
-    QByteArray path;      // native, as the job gives it
-    int heldFolder = -1;  // the folder checked, held open
-    QByteArray writePath; // reaches the held folder even if its name now leads elsewhere
+    QByteArray path; // native, as the job gives it
+    std::shared_ptr<const platform::Folder> folder; // null when it could not be opened
+    int openError = 0;
     std::vector<platform::FileIdentity> selfAndAncestors; // the target first
-    NumberedNames numberedNames;                          // shared by every source of the run
+    qint64 allocationUnit = -1;
+    bool namedStaging = false; // no unnamed files here: killed runs may have left staging files
+
+    // What the plans so far will put into the target, by path relative to it: files with their
+    // sizes, and folders that do not exist yet. A run forgets them after each folder (the disk
+    // then has them); a preview keeps them, so later folders see what earlier ones would add.
+    QHash<QByteArray, qint64> plannedFiles;
+    QSet<QByteArray> plannedFolders;
+    NumberedNames numberedNames; // shared by every source of the run
 };
 
-// A file copied into the target, to be found there again before its source may go.
-struct ArrivedFile {
-    QByteArray sourcePath;
-    QByteArray targetPath; // below MergeTarget::writePath
-};
+// The path checks and overlaps that refuse a source folder before it is listed, in the log's
+// words; empty when it may be merged.
+QString sourceRefusal(const MergeOptions &options, const QByteArray &source, const MergeTarget &target);
 
-struct FolderResult {
-    QString errorText;     // set: the folder was refused or could not be read; nothing was copied
-    FileFailures failures; // files that did not reach the target
-    std::vector<ArrivedFile> arrived;
+// Lists one source folder and decides, file by file, what the run does: flat into the target's
+// top with the existing-files policy, or (preserveStructure) as a tree laid over the target.
+// forRun: the plan keeps the source folders open for the copy and forgets its claims once
+// copied; otherwise (a preview) nothing is held and the claims add up over the job.
+FolderPlan planSourceFolder(const MergeOptions &options, const QString &sourceLine, MergeTarget &target, bool forRun);
 
-    bool complete() const { return errorText.isEmpty() && !failures.any(); }
-};
-
-// Copies one source folder into the target: flat into its root with the existing-files policy,
-// or (preserveStructure) as a tree laid over the target. A source that is the target or holds
-// it is refused, so a move can never put the target itself into the trash.
-// Files counted as arrived that are no longer in the held target folder as a regular file of
-// their source's size (ENOENT for each): a move must keep their source.
-FileFailures missingArrivals(const FolderResult &result);
-
-FolderResult mergeSourceFolder(const MergeOptions &options, const QString &sourceFolder, MergeTarget &target);
+// One job line as the run takes it: "Directory not found!" for a line that names no folder (a
+// relative one included), else planSourceFolder(), refused whole ("Not enough free space...")
+// when what it adds exceeds freeBytes (-1: unknown, never a refusal), so that no folder is left
+// half merged for want of space. A refused folder leaves no claims behind.
+FolderPlan planJobLine(const MergeOptions &options, const QString &sourceLine, MergeTarget &target, bool forRun,
+                       qint64 freeBytes);
 
 } // namespace quillmere::worker

@@ -1,8 +1,8 @@
 #include "worker/engine/logtext.h"
 
 #include "common/translation.h"
-#include "platform/filecopy.h"
 #include "platform/filesystem.h"
+#include "platform/folder.h"
 
 #include <QStringBuilder>
 
@@ -24,17 +24,20 @@ void FileFailures::add(int error, const QByteArray &path)
     }
 }
 
+QString fileErrorText(int code)
+{
+    if (code == platform::NotARegularFile)
+        return translateText("Not a regular file");
+    if (code == LinkOfAnotherUser)
+        return translateText("The target folder holds a link of another user");
+    return errorNumberText(code);
+}
+
 QString fileFailureText(const FileFailures &failures)
 {
-    QString reason;
-    if (failures.firstError == platform::NotARegularFile)
-        reason = translateText("Not a regular file");
-    else if (failures.firstError == LinkOfAnotherUser)
-        reason = translateText("The target folder holds a link of another user");
-    else
-        reason = errorNumberText(failures.firstError);
     return translateText("%1 file(s) could not be copied: %2 (%3)")
-        .arg(QString::number(failures.count), reason, platform::displayPath(failures.firstPath));
+        .arg(QString::number(failures.count), fileErrorText(failures.firstError),
+             platform::displayPath(failures.firstPath));
 }
 
 } // namespace quillmere::worker

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/folder.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,8 +11,12 @@ namespace quillmere::worker {
 // "Error No:" translated.
 QString errorNumberText(int code);
 
+// Why one file did not reach the target, on one line: the system's words for an errno value,
+// or the run's own for a special file and a link of another user.
+QString fileErrorText(int code);
+
 // FileFailures code of a file whose target folder is a link of another user, never followed.
-inline constexpr int LinkOfAnotherUser = -2;
+using platform::LinkOfAnotherUser;
 
 // Files (and folders below a source) that did not reach the target. Only the first failure's
 // reason is kept: one log line per source folder has room for one.

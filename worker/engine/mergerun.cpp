@@ -6,8 +6,11 @@
 #include "platform/trash.h"
 #include "worker/engine/foldermerge.h"
 #include "worker/engine/logging.h"
+#include "worker/engine/planexecution.h"
 
 #include <QStringBuilder>
+
+#include <memory>
 
 namespace quillmere::worker {
 
@@ -22,23 +25,27 @@ bool isAbsoluteLine(const QString &line)
     return platform::nativePath(line).startsWith('/');
 }
 
-// Red lines: the target cannot take the job. Returns false when the run must stop.
-bool prepareTarget(const QString &targetFolder, MergeObserver &observer)
+// Red lines: the target cannot take the job. Returns the target, held open, or null when the
+// run must stop.
+std::unique_ptr<MergeTarget> prepareTarget(const QString &targetFolder, MergeObserver &observer)
 {
-    const QByteArray target = platform::nativePath(targetFolder);
+    const QByteArray path = platform::nativePath(targetFolder);
     const bool absolute = isAbsoluteLine(targetFolder);
-    if (absolute && !platform::isFolder(target))
-        platform::createFolderPath(target); // failure shows in the next check
-    if (!absolute || !platform::isFolder(target)) {
+    if (absolute && !platform::isFolder(path))
+        platform::createFolderPath(path); // failure shows in the next check
+    auto target = absolute ? std::make_unique<MergeTarget>(targetFolder) : nullptr;
+    if (!target || !target->folder) {
         observer.appendLogLine(translateText("Directory not found!") % Separator % targetFolder, LogColor::Red);
-        return false;
+        return nullptr;
     }
-    if (!platform::canCreateFilesIn(target)) {
+    bool unnamedFiles = false;
+    if (!platform::canCreateFilesIn(*target->folder, &unnamedFiles)) {
         observer.appendLogLine(translateText("Directory is not writable!") % Separator % targetFolder, LogColor::Red);
-        return false;
+        return nullptr;
     }
-    platform::removeStaleStagingFiles(target);
-    return true;
+    target->namedStaging = !unnamedFiles;
+    platform::removeStaleStagingFiles(*target->folder);
+    return target;
 }
 
 struct LogLine {
@@ -46,57 +53,102 @@ struct LogLine {
     LogColor color;
 };
 
-// A source folder is moved only when every file of it reached the target (files kept back by
-// "preserve original file" count as handled); the trash takes it, or it stays where it is.
-LogLine processSourceFolder(const MergeOptions &options, const QString &sourceFolder, MergeTarget &target,
-                            platform::Trash &trash)
+class SourceFolderRun final
 {
-    if (!isAbsoluteLine(sourceFolder) || !platform::isFolder(platform::nativePath(sourceFolder)))
-        return {translateText("Directory not found!") % Separator % sourceFolder, LogColor::Yellow};
-    const FolderResult result = mergeSourceFolder(options, sourceFolder, target);
-    if (!result.errorText.isEmpty())
-        return {result.errorText % Separator % sourceFolder, LogColor::Yellow};
-    if (result.failures.any())
-        return {fileFailureText(result.failures) % Separator % sourceFolder, LogColor::Yellow};
-    // What happened to the target since the files were copied is not taken on trust: the folder
-    // counts as done (and its source may go) only when every file is still in the folder that
-    // was checked.
-    if (const FileFailures missing = missingArrivals(result); missing.any())
-        return {fileFailureText(missing) % Separator % sourceFolder, LogColor::Yellow};
-    if (!options.move)
-        return {translateText("Copied") % Separator % sourceFolder, LogColor::Lime};
-    const platform::TrashResult trashed = trash.moveToTrash(platform::nativePath(sourceFolder));
-    if (!trashed.ok) {
-        const QString reason = trashed.errorText.isEmpty() ? translateText("Unknown error") : trashed.errorText;
-        return {translateText("Copied, but could not be moved to the trash: %1").arg(reason) % Separator % sourceFolder,
-                LogColor::Yellow};
+public:
+    SourceFolderRun(const MergeOptions &options, MergeTarget &target, platform::Trash &trash, RunProgress *progress,
+                    int copyThreads)
+        : m_options(options)
+        , m_target(target)
+        , m_trash(trash)
+        , m_progress(progress)
+        , m_copyThreads(copyThreads)
+    {
     }
-    return {translateText("Moved") % Separator % sourceFolder, LogColor::Lime};
-}
+
+    // A source folder is moved only when every file of it reached the target (files kept back by
+    // "preserve original file" count as handled); the trash takes it, or it stays where it is.
+    LogLine run(FolderPlan &plan)
+    {
+        const QString line = plan.sourceFolder;
+        plan = planJobLine(m_options, line, m_target, true, m_target.folder->freeBytes());
+        if (!plan.errorText.isEmpty())
+            return {plan.errorText % Separator % line, LogColor::Yellow};
+
+        FileFailures missing;
+        const FileFailures failures =
+            executePlan(m_options, plan, m_target, threadsFor(plan), m_progress, m_options.move ? &missing : nullptr);
+        if (failures.any())
+            return {fileFailureText(failures) % Separator % line, LogColor::Yellow};
+        // What happened to the target since the files were copied is not taken on trust: the
+        // folder counts as done (and its source may go) only when every file is still in the
+        // folder that was checked.
+        if (missing.any())
+            return {fileFailureText(missing) % Separator % line, LogColor::Yellow};
+        if (!m_options.move)
+            return {translateText("Copied") % Separator % line, LogColor::Lime};
+        return trashSource(line);
+    }
+
+private:
+    int threadsFor(const FolderPlan &plan) const
+    {
+        if (m_copyThreads > 0)
+            return m_copyThreads;
+        const platform::Folder *source = plan.files.empty() ? nullptr : plan.files.front().sourceFolder.get();
+        return automaticCopyThreads(*m_target.folder, source);
+    }
+
+    LogLine trashSource(const QString &line)
+    {
+        const platform::TrashResult trashed = m_trash.moveToTrash(platform::nativePath(line));
+        if (!trashed.ok) {
+            const QString reason = trashed.errorText.isEmpty() ? translateText("Unknown error") : trashed.errorText;
+            return {translateText("Copied, but could not be moved to the trash: %1").arg(reason) % Separator % line,
+                    LogColor::Yellow};
+        }
+        return {translateText("Moved") % Separator % line, LogColor::Lime};
+    }
+
+    const MergeOptions &m_options;
+    MergeTarget &m_target;
+    platform::Trash &m_trash;
+    RunProgress *m_progress;
+    const int m_copyThreads;
+};
 
 } // namespace
 
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
-                    const std::atomic<bool> &cancelRequested, platform::Trash &trash, RunProgress *progress)
+                    const std::atomic<bool> &cancelRequested, platform::Trash &trash, RunProgress *progress,
+                    int copyThreads)
 {
-    Q_UNUSED(progress)
     observer.setCaption(translateText(options.move ? "Moving..." : "Copying..."));
     if (job.targetFolder.isEmpty()) {
         observer.appendLogLine(translateText("Target folder is not defined!"), LogColor::Red);
         return RunOutcome::Finished;
     }
     observer.setProgressMaximum(int(job.lines.size()));
-    if (!prepareTarget(job.targetFolder, observer))
+    const std::unique_ptr<MergeTarget> target = prepareTarget(job.targetFolder, observer);
+    if (!target)
         return RunOutcome::Finished;
     observer.progressStep();
 
-    MergeTarget target(job.targetFolder);
-    for (const QString &sourceFolder : job.sourceFolders()) {
+    const QStringList sourceFolders = job.sourceFolders();
+    if (progress)
+        progress->foldersTotal = int(sourceFolders.size());
+    SourceFolderRun folderRun(options, *target, trash, progress, copyThreads);
+    for (const QString &sourceFolder : sourceFolders) {
         if (cancelRequested.load())
             return RunOutcome::Cancelled;
-        const LogLine line = processSourceFolder(options, sourceFolder, target, trash);
+        FolderPlan plan;
+        plan.sourceFolder = sourceFolder;
+        const LogLine line = folderRun.run(plan);
         qCDebug(lcEngine) << "source folder done:" << line.text;
         observer.appendLogLine(line.text, line.color);
+        observer.folderFinished(plan);
+        if (progress)
+            progress->foldersDone.fetch_add(1);
         observer.progressStep();
     }
     return RunOutcome::Finished;

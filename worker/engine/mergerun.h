@@ -38,9 +38,10 @@ enum class RunOutcome { Finished, Cancelled };
 // progress step. cancelRequested is read before each folder; a set flag returns Cancelled
 // without touching that folder. The end ("Completed!", Action = 0, beep) and the cancel path
 // belong to the caller. A moved folder goes to `trash`. Blocks for the whole copy: call it off
-// the UI thread. progress, when given, is kept up to date while files are copied.
+// the UI thread. progress, when given, is kept up to date while files are copied. copyThreads:
+// how many files are copied at once, 0 for a number that suits the disks.
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
                     const std::atomic<bool> &cancelRequested, platform::Trash &trash = platform::systemTrash(),
-                    RunProgress *progress = nullptr);
+                    RunProgress *progress = nullptr, int copyThreads = 0);
 
 } // namespace quillmere::worker

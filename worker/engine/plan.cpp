@@ -1,11 +1,57 @@
 #include "worker/engine/plan.h"
 
+#include "common/translation.h"
+#include "platform/filecopy.h"
 #include "platform/filesystem.h"
-#include "worker/engine/sourcetree.h"
+#include "worker/engine/foldermerge.h"
+
+#include <QStringBuilder>
 
 #include <algorithm>
 
 namespace quillmere::worker {
+
+namespace {
+
+// The folder the target will be made in: the nearest one above it that exists.
+qint64 freeBytesAbove(QByteArray path)
+{
+    while (path.size() > 1) {
+        path.truncate(qMax<qsizetype>(path.lastIndexOf('/'), 1));
+        int error = 0;
+        if (const auto folder = platform::Folder::open(path, true, &error))
+            return folder->freeBytes();
+    }
+    return -1;
+}
+
+// The target as the run's first checks see it; a preview creates nothing, so a missing target
+// only says it will be created.
+TargetPlan planTarget(const QString &line, const MergeTarget &target)
+{
+    TargetPlan plan;
+    plan.folder = line;
+    const QString separator = QStringLiteral(" - ");
+    if (line.isEmpty()) {
+        plan.errorText = translateText("Target folder is not defined!");
+        return plan;
+    }
+    if (!target.path.startsWith('/')) {
+        plan.errorText = translateText("Directory not found!") % separator % line;
+        return plan;
+    }
+    plan.exists = target.folder != nullptr;
+    if (!plan.exists) {
+        plan.freeBytes = freeBytesAbove(target.path);
+        return plan;
+    }
+    if (!platform::canCreateFilesIn(*target.folder))
+        plan.errorText = translateText("Directory is not writable!") % separator % line;
+    plan.freeBytes = target.folder->freeBytes();
+    return plan;
+}
+
+} // namespace
 
 int FolderPlan::failureCount() const
 {
@@ -13,32 +59,23 @@ int FolderPlan::failureCount() const
                              [](const PlannedFile &file) { return file.action == FileAction::Fail; }));
 }
 
-// First cut: lists every source folder; decisions follow.
 void planJob(const MergeOptions &options, const MergeJob &job, const std::atomic<bool> &cancel,
              const std::function<void(const TargetPlan &)> &onTarget,
              const std::function<void(FolderPlan &&)> &onFolder)
 {
-    Q_UNUSED(options)
-    TargetPlan target;
-    target.folder = job.targetFolder;
-    target.exists = platform::isFolder(platform::nativePath(job.targetFolder));
-    onTarget(target);
+    MergeTarget target(job.targetFolder);
+    const TargetPlan targetPlan = planTarget(job.targetFolder, target);
+    onTarget(targetPlan);
+    if (!targetPlan.errorText.isEmpty())
+        return;
+    // Each folder takes from the space the ones before it would have used, as in the run.
+    qint64 freeBytes = targetPlan.freeBytes;
     for (const QString &line : job.sourceFolders()) {
         if (cancel.load())
             return;
-        FolderPlan plan;
-        plan.sourceFolder = line;
-        const SourceTree tree = listSourceTree(platform::nativePath(line), {});
-        for (const SourceItem &item : tree.items) {
-            if (item.folder)
-                continue;
-            PlannedFile file;
-            file.sourcePath = tree.sourcePath(item);
-            file.targetPath = item.relativePath.mid(item.nameStart);
-            file.size = platform::fileSize(file.sourcePath);
-            plan.bytesNeeded += file.size;
-            plan.files.push_back(std::move(file));
-        }
+        FolderPlan plan = planJobLine(options, line, target, false, freeBytes);
+        if (freeBytes >= 0)
+            freeBytes = qMax<qint64>(0, freeBytes - plan.bytesNeeded);
         onFolder(std::move(plan));
     }
 }

@@ -1,10 +1,6 @@
 #include "worker/engine/sourcetree.h"
 
 #include "common/trailingslash.h"
-#include "platform/directorylisting.h"
-#include "platform/filecopy.h"
-
-#include <QStringBuilder>
 
 #include <algorithm>
 
@@ -15,75 +11,92 @@ namespace {
 class TreeWalk final
 {
 public:
-    TreeWalk(const QByteArray &root, const platform::FileIdentity &skipped, SourceTree &tree)
-        : m_top(root)
-        , m_root(withoutTrailingSlashes(root))
-        , m_skipped(skipped)
+    TreeWalk(const platform::FileIdentity &skipped, bool keepFolders, SourceTree &tree)
+        : m_skipped(skipped)
+        , m_keepFolders(keepFolders)
         , m_tree(tree)
     {
     }
 
     // Returns the listing error of the folder itself; failures below it are counted instead.
-    int walk(const QByteArray &relativeFolder)
+    int walk(const std::shared_ptr<const platform::Folder> &folder, const QByteArray &relativeFolder)
     {
-        const QByteArray folderPath = relativeFolder.isEmpty() ? m_top : m_root % '/' % relativeFolder;
-        platform::DirectoryListing listing = platform::listDirectorySorted(folderPath);
+        const platform::DirectoryListing listing = folder->list();
         if (listing.error)
             return listing.error;
-        for (platform::DirectoryEntry &entry : listing.entries)
-            visit(relativeFolder, entry);
+        for (const platform::DirectoryEntry &entry : listing.entries)
+            visit(folder, relativeFolder, entry);
         return 0;
     }
 
     std::vector<platform::FileIdentity> ancestors;
 
 private:
-    void visit(const QByteArray &relativeFolder, const platform::DirectoryEntry &entry)
+    void visit(const std::shared_ptr<const platform::Folder> &folder, const QByteArray &relativeFolder,
+               const platform::DirectoryEntry &entry)
     {
-        const QByteArray relative = relativeFolder.isEmpty() ? entry.name : relativeFolder % '/' % entry.name;
+        const QByteArray relative = relativeFolder.isEmpty() ? entry.name : relativeFolder + '/' + entry.name;
         const qsizetype nameStart = relative.size() - entry.name.size();
         switch (entry.kind) {
-        case platform::EntryKind::File:
-            m_tree.items.push_back({relative, nameStart, false});
+        case platform::EntryKind::File: {
+            const platform::NameStatus status = folder->followedStatusOf(entry.name);
+            m_tree.items.push_back({relative, nameStart, false, status.error, status.size, status.modified,
+                                    m_keepFolders ? folder : nullptr});
             return;
+        }
         case platform::EntryKind::Special:
-            m_tree.failures.add(platform::NotARegularFile, m_root % '/' % relative);
+            m_tree.items.push_back({relative, nameStart, false, platform::NotARegularFile, 0, 0, nullptr});
             return;
         case platform::EntryKind::Broken:
-            m_tree.failures.add(entry.error, m_root % '/' % relative);
+            m_tree.items.push_back({relative, nameStart, false, entry.error, 0, 0, nullptr});
             return;
         case platform::EntryKind::Folder:
-            enterFolder(relative, nameStart, entry.identity);
+            enterFolder(folder, relative, nameStart, entry);
             return;
         }
     }
 
-    void enterFolder(const QByteArray &relative, qsizetype nameStart, const platform::FileIdentity &identity)
+    void enterFolder(const std::shared_ptr<const platform::Folder> &parent, const QByteArray &relative,
+                     qsizetype nameStart, const platform::DirectoryEntry &entry)
     {
-        if (identity == m_skipped || std::find(ancestors.begin(), ancestors.end(), identity) != ancestors.end())
+        if (entry.identity == m_skipped ||
+            std::find(ancestors.begin(), ancestors.end(), entry.identity) != ancestors.end())
             return;
-        m_tree.items.push_back({relative, nameStart, true});
-        ancestors.push_back(identity);
-        if (const int error = walk(relative))
-            m_tree.failures.add(error, m_root % '/' % relative);
-        ancestors.pop_back();
+        const std::size_t index = m_tree.items.size();
+        m_tree.items.push_back({relative, nameStart, true, 0, 0, 0, m_keepFolders ? parent : nullptr});
+        int error = 0;
+        const std::shared_ptr<const platform::Folder> folder = parent->openChild(entry.name, &error);
+        // The folder listed may have been swapped for another since: only the one seen is entered.
+        if (folder && folder->identity() != entry.identity)
+            error = ENOENT;
+        if (!error) {
+            ancestors.push_back(entry.identity);
+            error = walk(folder, relative);
+            ancestors.pop_back();
+        }
+        m_tree.items[index].error = error;
     }
 
-    const QByteArray m_top;
-    const QByteArray m_root; // without a trailing slash ("" for "/"), so joined paths read cleanly
     const platform::FileIdentity m_skipped;
+    const bool m_keepFolders;
     SourceTree &m_tree;
 };
 
 } // namespace
 
-SourceTree listSourceTree(const QByteArray &root, const platform::FileIdentity &skipped)
+QByteArray SourceTree::sourcePath(const SourceItem &item) const
+{
+    return base + '/' + item.relativePath;
+}
+
+SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
+                          bool keepFolders)
 {
     SourceTree tree;
-    tree.base = withoutTrailingSlashes(root);
-    TreeWalk walk(root, skipped, tree);
-    walk.ancestors.push_back(platform::identityOf(root));
-    tree.error = walk.walk(QByteArray());
+    tree.base = withoutTrailingSlashes(root->path()); // "" for "/", so joined paths read cleanly
+    TreeWalk walk(skipped, keepFolders, tree);
+    walk.ancestors.push_back(root->identity());
+    tree.error = walk.walk(root, QByteArray());
     return tree;
 }
 

@@ -1,5 +1,6 @@
 #include "common/datafolder.h"
 #include "common/identity.h"
+#include "platform/folder.h"
 #include "worker/window/workerwindow.h"
 
 #include "versioninfo.h"
@@ -9,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    // A run holds each source folder open while it copies; deep trees need more than the default.
+    quillmere::platform::raiseOpenFileLimit();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(quillmere::ApplicationTitle));
     // Lets the desktop (and the taskbar progress) tie the window to the launcher of quillmere.

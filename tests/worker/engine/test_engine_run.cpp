@@ -3,6 +3,7 @@
 #include "enginefixture.h"
 
 #include "common/optionwords.h"
+#include "platform/filecopy.h"
 #include "platform/filesystem.h"
 #include "worker/engine/foldermerge.h"
 #include "worker/engine/logtext.h"
@@ -15,7 +16,9 @@
 
 #include <cerrno>
 #include <memory>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quillmere;
@@ -42,10 +45,36 @@ QString trashFolder()
     return homeFolder()->filePath("data/Trash");
 }
 
+// The whole table runs once with files copied one by one and once on eight threads (ctest
+// registers both): every result must be the same.
+int copyThreads()
+{
+    static const int threads = qEnvironmentVariableIntValue("QUILLMERE_TEST_COPY_THREADS");
+    return threads;
+}
+
 RunOutcome run(const QStringList &words, const QString &target, const QStringList &sources,
                RecordingObserver &observer, const std::atomic<bool> &cancel = std::atomic<bool>(false))
 {
-    return runMerge(readOptionWords(words), makeJob(target, sources), observer, cancel);
+    return runMerge(readOptionWords(words), makeJob(target, sources), observer, cancel, platform::systemTrash(),
+                    nullptr, copyThreads());
+}
+
+// Copies one file in a child process that runs as nobody: the copy then belongs to nobody.
+int copyAsNobody(const QByteArray &source, const QByteArray &target)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t group = testsupport::NobodyId;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
+            ::setresuid(testsupport::NobodyId, testsupport::NobodyId, testsupport::NobodyId) != 0)
+            ::_exit(125);
+        ::_exit(platform::copyFileExact(source, target, false));
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 // Runs a test in a working folder where a relative line would find something.
@@ -259,8 +288,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         MergeTarget target(dir.path());
-        const FolderResult result = mergeSourceFolder(MergeOptions(), dir.filePath("gone"), target);
-        QCOMPARE(result.errorText, QStringLiteral("The specified path was not found"));
+        const FolderPlan plan = planSourceFolder(MergeOptions(), dir.filePath("gone"), target, true);
+        QCOMPARE(plan.errorText, QStringLiteral("The specified path was not found"));
     }
 
     void cancelBetweenFolders()
@@ -382,40 +411,55 @@ private Q_SLOTS:
     }
 
     // Set-user-ID, set-group-ID and sticky bits stay only on a copy with the source's owner and
-    // group: root copying another user's program must not make a root-owned setuid program.
+    // group. Root keeps the owner (as cp -p does), so bits stay with the user who set them; another
+    // user copying a root program gets a copy of their own without them.
     void specialModeBits_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<bool>("otherOwner");
+        QTest::addColumn<bool>("sourceOfNobody"); // else of the running user
+        QTest::addColumn<bool>("copiedByNobody"); // else by the running user, through the engine
         QTest::addColumn<int>("expected");
 
-        QTest::newRow("own setuid and setgid file") << 06755 << false << 06755;
-        QTest::newRow("setuid file of another user") << 04755 << true << 0755;
-        QTest::newRow("setgid file of another user") << 02750 << true << 0750;
-        QTest::newRow("sticky file of another user") << 01644 << true << 0644;
+        QTest::newRow("own setuid and setgid file") << 06755 << false << false << 06755;
+        QTest::newRow("root keeps another user's setuid file as it is") << 04755 << true << false << 04755;
+        QTest::newRow("setuid file copied by another user") << 04755 << false << true << 0755;
+        QTest::newRow("setgid file copied by another user") << 02755 << false << true << 0755;
+        QTest::newRow("sticky file copied by another user") << 01644 << false << true << 0644;
     }
 
     void specialModeBits()
     {
         QFETCH(int, mode);
-        QFETCH(bool, otherOwner);
+        QFETCH(bool, sourceOfNobody);
+        QFETCH(bool, copiedByNobody);
         QFETCH(int, expected);
+        if ((sourceOfNobody || copiedByNobody) && ::geteuid() != 0)
+            QSKIP("only root can hand files to another user");
         QTemporaryDir dir;
         const QString source = dir.filePath("source"), target = dir.filePath("target");
         QVERIFY(writeFile(source + "/tool", "#!/bin/sh\n"));
+        QVERIFY(QDir().mkpath(target));
         const QByteArray file = QFile::encodeName(source + "/tool");
-        if (otherOwner && ::chown(file.constData(), testsupport::NobodyId, testsupport::NobodyId) != 0)
-            QSKIP("only root can give a file to another user");
+        const uint owner = sourceOfNobody ? testsupport::NobodyId : ::geteuid();
+        QCOMPARE(::chown(file.constData(), owner, sourceOfNobody ? testsupport::NobodyId : ::getegid()), 0);
         QCOMPARE(::chmod(file.constData(), mode_t(mode)), 0);
         struct stat status {};
         QCOMPARE(::stat(file.constData(), &status), 0);
         if ((status.st_mode & 07777) != mode_t(mode))
             QSKIP("the file system does not keep these mode bits");
-        RecordingObserver observer;
-        run({"preserve"}, target, {source}, observer);
-        QCOMPARE(observer.lines, QStringList{copied(source)});
+        if (copiedByNobody) {
+            for (const QString &folder : {dir.path(), source})
+                QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0777), 0);
+            QCOMPARE(copyAsNobody(file, QFile::encodeName(target + "/tool")), 0);
+        } else {
+            RecordingObserver observer;
+            run({"preserve"}, target, {source}, observer);
+            QCOMPARE(observer.lines, QStringList{copied(source)});
+        }
         QCOMPARE(::stat(QFile::encodeName(target + "/tool").constData(), &status), 0);
         QCOMPARE(int(status.st_mode & 07777), expected);
+        QCOMPARE(uint(status.st_uid), copiedByNobody ? testsupport::NobodyId : owner);
     }
 
     // The numbered name a clashing file gets in a flat merge: any entry (file or folder) takes a
@@ -648,24 +692,28 @@ private Q_SLOTS:
                                          {"real/", ""}, {"real/f.txt", "f"}}));
     }
 
-    void fullDisk()
+    // A folder that would not fit is not started at all (nothing of it lands in the target and a
+    // move keeps it); a later one that fits still goes.
+    void notEnoughFreeSpace()
     {
         QTemporaryDir dir;
-        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        const QString source = dir.filePath("source"), small = dir.filePath("small"), target = dir.filePath("target");
         enginetest::MountGuard mounts;
         if (!mounts.mountTmpfs(target, "size=1m"))
             QSKIP(qPrintable("tmpfs cannot be mounted here: " + mounts.error));
-        QVERIFY(writeFile(target + "/big.bin", QByteArray(100 * 1024, 'o')));
+        QVERIFY(writeFile(target + "/old.bin", QByteArray(100 * 1024, 'o')));
         QVERIFY(writeFile(source + "/a.bin", QByteArray(300 * 1024, 'a')));
         QVERIFY(writeFile(source + "/big.bin", QByteArray(2 * 1024 * 1024, 'n')));
-        QVERIFY(writeFile(source + "/c.bin", QByteArray(200 * 1024, 'c')));
+        QVERIFY(writeFile(small + "/s.bin", QByteArray(200 * 1024, 's')));
         RecordingObserver observer;
-        run({"move"}, target, {source}, observer);
-        QCOMPARE(observer.lines, QStringList{"yellow|1 file(s) could not be copied: " + errorNumberText(ENOSPC) + " ("
-                                             + source + "/big.bin) - " + source});
-        QCOMPARE(snapshot(target), (Tree{{"a.bin", QByteArray(300 * 1024, 'a')},
-                                         {"big.bin", QByteArray(100 * 1024, 'o')},
-                                         {"c.bin", QByteArray(200 * 1024, 'c')}}));
+        run({"move"}, target, {source, small}, observer);
+        QCOMPARE(observer.lines.size(), 2);
+        QVERIFY2(observer.lines[0].startsWith("yellow|Not enough free space: needs ") &&
+                     observer.lines[0].endsWith(" free - " + source),
+                 qPrintable(observer.lines[0]));
+        QCOMPARE(observer.lines[1], moved(small));
+        QCOMPARE(snapshot(target), (Tree{{"old.bin", QByteArray(100 * 1024, 'o')},
+                                         {"s.bin", QByteArray(200 * 1024, 's')}}));
         QVERIFY(QFileInfo::exists(source + "/big.bin"));
     }
 

@@ -44,12 +44,14 @@ public:
         if (onStep)
             onStep(steps);
     }
+    void folderFinished(const quillmere::worker::FolderPlan &plan) override { plans.push_back(plan); }
 
     QStringList captions;
     QStringList lines; // "color|text"
     int maximum = -1;
     int steps = 0;
     std::function<void(int)> onStep;
+    std::vector<quillmere::worker::FolderPlan> plans;
 };
 
 // A job as the main program would write it.

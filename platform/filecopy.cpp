@@ -160,10 +160,13 @@ int copyContents(int in, int out, off_t expectedSize, const StagedCopy::ByteCoun
 // user's program never hands out rights that user did not give.
 mode_t copiedMode(int out, const struct stat &source)
 {
+    const mode_t special = S_ISUID | S_ISGID | S_ISVTX;
     mode_t mode = source.st_mode & 07777;
+    if ((mode & special) == 0)
+        return mode; // the common case asks nothing more of the kernel
     struct stat copy {};
     if (::fstat(out, &copy) != 0 || copy.st_uid != source.st_uid || copy.st_gid != source.st_gid)
-        mode &= ~mode_t(S_ISUID | S_ISGID | S_ISVTX);
+        mode &= ~special;
     return mode;
 }
 

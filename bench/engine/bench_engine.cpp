@@ -116,7 +116,10 @@ int main(int argc, char **argv)
     if (args.size() >= 2 && args[0] == u"run") {
         CountingObserver observer;
         const std::atomic<bool> cancel(false);
-        runMerge(readOptionWords(args.mid(2)), readJobFile(args[1]), observer, cancel);
+        // QUILLMERE_BENCH_THREADS: files copied at once; unset or 0 for the run's own choice.
+        const int threads = qEnvironmentVariableIntValue("QUILLMERE_BENCH_THREADS");
+        runMerge(readOptionWords(args.mid(2)), readJobFile(args[1]), observer, cancel, platform::systemTrash(), nullptr,
+                 threads);
         return observer.problems == 0 ? 0 : 1;
     }
     return usage();

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Times the merge engine against cp on the same corpus, side by side, and prints the ratio.
 # Usage: bench/engine/run.sh [build folder]   (default: build; the bench_engine target is built)
+# Each pair runs ROUNDS times (default 5) and the medians are compared; the engine runs with the
+# copy threads of THREADS (default "1 2 0", 0 being the run's own choice from the core count).
 # The corpus (about 1.2 GiB) goes to $BENCH_TMPDIR, else /var/tmp, and is removed at the end.
 set -eu
 
@@ -24,19 +26,43 @@ job() {
     for source in "$@"; do printf '%s\r\n' "$source" >>"$file"; done
 }
 
-# measure <name> <engine command> <cp command>: both start from an empty target, after sync.
+rounds=${ROUNDS:-5}
+thread_counts=${THREADS:-1 2 0}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# timed <target> <command>: seconds for one run from an empty target, after sync.
+timed() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    sync
+    start=$(now)
+    sh -c "$2"
+    since "$start"
+}
+
+# measure <name> <engine command> <cp command>: medians of the rounds, cp once per round and the
+# engine once per round and thread count.
 measure() {
     name=$1 engine_cmd=$2 cp_cmd=$3
-    rm -rf "$work/t-engine" "$work/t-cp"
-    mkdir -p "$work/t-engine" "$work/t-cp"
-    sync
-    start=$(now); sh -c "$engine_cmd"; engine=$(since "$start")
-    sync
-    start=$(now); sh -c "$cp_cmd"; cp_time=$(since "$start")
-    engine_count=$(find "$work/t-engine" -type f | wc -l)
-    cp_count=$(find "$work/t-cp" -type f | wc -l)
-    printf '%-44s engine %7.2f s  cp %7.2f s  ratio %5.2fx  files %s/%s\n' \
-        "$name" "$engine" "$cp_time" "$(awk -v a="$engine" -v b="$cp_time" 'BEGIN { print a / b }')" "$engine_count" "$cp_count"
+    cp_times=""
+    for _ in $(seq "$rounds"); do cp_times="$cp_times $(timed "$work/t-cp" "$cp_cmd")"; done
+    cp_time=$(echo "$cp_times" | tr ' ' '\n' | grep . | median)
+    for threads in $thread_counts; do
+        export QUILLMERE_BENCH_THREADS="$threads"
+        engine_times=""
+        for _ in $(seq "$rounds"); do
+            engine_times="$engine_times $(timed "$work/t-engine" "$engine_cmd")"
+        done
+        engine=$(echo "$engine_times" | tr ' ' '\n' | grep . | median)
+        engine_count=$(find "$work/t-engine" -type f | wc -l)
+        cp_count=$(find "$work/t-cp" -type f | wc -l)
+        label=$threads
+        [ "$threads" = 0 ] && label=auto
+        printf '%-44s threads %-4s engine %7.2f s  cp %7.2f s  ratio %5.2fx  files %s/%s\n' \
+            "$name" "$label" "$engine" "$cp_time" "$(awk -v a="$engine" -v b="$cp_time" 'BEGIN { print a / b }')" \
+            "$engine_count" "$cp_count"
+    done
 }
 
 echo "Building the corpus in $work ..."

@@ -332,7 +332,7 @@ FolderPlan planSourceFolder(const MergeOptions &options, const QString &sourceLi
     const SourceTree tree = error ? SourceTree() : listSourceTree(root, target.selfAndAncestors.empty()
                                                                           ? platform::FileIdentity()
                                                                           : target.selfAndAncestors.front(),
-                                                                  forRun);
+                                                                  forRun, target.cancel);
     if (error || tree.error) {
         error = error ? error : tree.error;
         plan.errorText = error == ENOENT ? PathNotFound : errorNumberText(error);

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct MergeTarget {
     QHash<QByteArray, qint64> plannedFiles;
     QSet<QByteArray> plannedFolders;
     NumberedNames numberedNames; // shared by every source of the run
+
+    const std::atomic<bool> *cancel = nullptr; // a preview stops listing once it is set
 };
 
 // The path checks and overlaps that refuse a source folder before it is listed, in the log's

@@ -64,6 +64,7 @@ void planJob(const MergeOptions &options, const MergeJob &job, const std::atomic
              const std::function<void(FolderPlan &&)> &onFolder)
 {
     MergeTarget target(job.targetFolder);
+    target.cancel = &cancel;
     const TargetPlan targetPlan = planTarget(job.targetFolder, target);
     onTarget(targetPlan);
     if (!targetPlan.errorText.isEmpty())
@@ -74,6 +75,8 @@ void planJob(const MergeOptions &options, const MergeJob &job, const std::atomic
         if (cancel.load())
             return;
         FolderPlan plan = planJobLine(options, line, target, false, freeBytes);
+        if (cancel.load())
+            return; // a folder cut short says nothing true
         if (freeBytes >= 0)
             freeBytes = qMax<qint64>(0, freeBytes - plan.bytesNeeded);
         onFolder(std::move(plan));

@@ -3,6 +3,7 @@
 #include "common/trailingslash.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace quillmere::worker {
 
@@ -11,9 +12,11 @@ namespace {
 class TreeWalk final
 {
 public:
-    TreeWalk(const platform::FileIdentity &skipped, bool keepFolders, SourceTree &tree)
+    TreeWalk(const platform::FileIdentity &skipped, bool keepFolders, const std::atomic<bool> *cancel,
+             SourceTree &tree)
         : m_skipped(skipped)
         , m_keepFolders(keepFolders)
+        , m_cancel(cancel)
         , m_tree(tree)
     {
     }
@@ -21,6 +24,8 @@ public:
     // Returns the listing error of the folder itself; failures below it are counted instead.
     int walk(const std::shared_ptr<const platform::Folder> &folder, const QByteArray &relativeFolder)
     {
+        if (m_cancel && m_cancel->load(std::memory_order_relaxed))
+            return ECANCELED;
         const platform::DirectoryListing listing = folder->list();
         if (listing.error)
             return listing.error;
@@ -74,11 +79,14 @@ private:
             error = walk(folder, relative);
             ancestors.pop_back();
         }
+        if (error == ECANCELED)
+            m_tree.error = ECANCELED;
         m_tree.items[index].error = error;
     }
 
     const platform::FileIdentity m_skipped;
     const bool m_keepFolders;
+    const std::atomic<bool> *m_cancel;
     SourceTree &m_tree;
 };
 
@@ -90,13 +98,14 @@ QByteArray SourceTree::sourcePath(const SourceItem &item) const
 }
 
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
-                          bool keepFolders)
+                          bool keepFolders, const std::atomic<bool> *cancel)
 {
     SourceTree tree;
     tree.base = withoutTrailingSlashes(root->path()); // "" for "/", so joined paths read cleanly
-    TreeWalk walk(skipped, keepFolders, tree);
+    TreeWalk walk(skipped, keepFolders, cancel, tree);
     walk.ancestors.push_back(root->identity());
-    tree.error = walk.walk(root, QByteArray());
+    if (const int error = walk.walk(root, QByteArray()))
+        tree.error = error;
     return tree;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,8 @@ struct SourceTree {
 // already (same device and inode), which ends link loops, and the folder `skipped` (the target,
 // when a link inside the source leads to it). keepFolders: each item holds its folder open
 // (a run copies through them; a preview needs only the names and lets them go at once).
+// A set `cancel` ends the walk before the next folder, with error ECANCELED.
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
-                          bool keepFolders);
+                          bool keepFolders, const std::atomic<bool> *cancel = nullptr);
 
 } // namespace quillmere::worker

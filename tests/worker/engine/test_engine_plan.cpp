@@ -206,6 +206,30 @@ private Q_SLOTS:
         QCOMPARE(bytesAtSteps, (QList<qint64>{0, 3 * 1024 * 1024 + 1, 3 * 1024 * 1024 + 3}));
     }
 
+    // Cancel ends the preview: no further folder arrives, nor one whose listing was cut short.
+    void previewCancels()
+    {
+        QTemporaryDir dir;
+        QStringList sources;
+        for (const char *name : {"one", "two", "three"}) {
+            sources << dir.filePath(name);
+            QVERIFY(writeFile(sources.last() + "/sub/a.txt", "a"));
+        }
+        std::atomic<bool> cancel(false);
+        int folders = 0;
+        planJob(MergeOptions(), makeJob(dir.filePath("target"), sources), cancel, [](const TargetPlan &) {},
+                [&](FolderPlan &&) {
+                    ++folders;
+                    cancel = true;
+                });
+        QCOMPARE(folders, 1);
+        cancel = true;
+        folders = 0;
+        planJob(MergeOptions(), makeJob(dir.filePath("target"), sources), cancel, [](const TargetPlan &) {},
+                [&](FolderPlan &&) { ++folders; });
+        QCOMPARE(folders, 0);
+    }
+
     // A preview of a target that is not there yet: it will be created, and nothing is made now.
     void previewOfMissingTarget()
     {

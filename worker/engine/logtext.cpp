@@ -24,17 +24,20 @@ void FileFailures::add(int error, const QByteArray &path)
     }
 }
 
+QString failureReasonText(int error)
+{
+    if (error == platform::NotARegularFile)
+        return translateText("Not a regular file");
+    if (error == LinkOfAnotherUser)
+        return translateText("The target folder holds a link of another user");
+    return errorNumberText(error);
+}
+
 QString fileFailureText(const FileFailures &failures)
 {
-    QString reason;
-    if (failures.firstError == platform::NotARegularFile)
-        reason = translateText("Not a regular file");
-    else if (failures.firstError == LinkOfAnotherUser)
-        reason = translateText("The target folder holds a link of another user");
-    else
-        reason = errorNumberText(failures.firstError);
     return translateText("%1 file(s) could not be copied: %2 (%3)")
-        .arg(QString::number(failures.count), reason, platform::displayPath(failures.firstPath));
+        .arg(QString::number(failures.count), failureReasonText(failures.firstError),
+             platform::displayPath(failures.firstPath));
 }
 
 } // namespace quillmere::worker

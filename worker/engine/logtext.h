@@ -23,6 +23,10 @@ struct FileFailures {
     bool any() const { return count > 0; }
 };
 
+// Why one file did not reach the target, as the log words it: "Not a regular file", the link
+// text, or errorNumberText for an errno value.
+QString failureReasonText(int error);
+
 // "3 file(s) could not be copied: Error No: 28. No space left on device (/src/big.iso)"
 QString fileFailureText(const FileFailures &failures);
 

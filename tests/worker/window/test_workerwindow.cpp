@@ -126,14 +126,16 @@ private Q_SLOTS:
         auto *details = m_form->findChild<QPushButton *>(QStringLiteral("detailsButton"));
         auto *log = m_form->findChild<QWidget *>(QStringLiteral("log"));
         QCOMPARE(m_form->size(), QSize(536, 260));
+        // Bar, status line (4 + 16) and button row stay; only the log goes.
         details->click();
         QCOMPARE(details->text(), QStringLiteral("Show Details"));
         QVERIFY(log->isHidden());
-        QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 10 + 35));
+        QVERIFY(!m_form->findChild<QWidget *>(QStringLiteral("statusLine"))->isHidden());
+        QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35));
         details->click();
         QCOMPARE(details->text(), QStringLiteral("Hide Details"));
         QVERIFY(!log->isHidden());
-        QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 10 + 35 + 300));
+        QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35 + 300));
         QVERIFY(m_form->isVisible());
     }
 

@@ -161,11 +161,16 @@ bool RunReport::begin()
 {
     if (!QDir().mkpath(m_folder) || !isFolderWritable(m_folder))
         return false;
-    m_rows = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("merge-report-XXXXXX.rows")));
-    if (!m_rows->open()) {
+    // The rows wait in the system's temporary folder, where a crash leaves nothing for long; the
+    // reports folder itself serves when that one is full or read-only.
+    for (const QString &scratchFolder : {QDir::tempPath(), m_folder}) {
+        m_rows = std::make_unique<QTemporaryFile>(scratchFolder + QStringLiteral("/.merge-report-XXXXXX.rows"));
+        if (m_rows->open())
+            break;
         m_rows.reset();
-        return false;
     }
+    if (!m_rows)
+        return false;
     addRow({translateText("Source"), translateText("Target"), translateText("Action"), translateText("Size"),
             translateText("Result"), translateText("Reason")});
     return true;

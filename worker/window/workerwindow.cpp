@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 // Diagnostics of the worker window; debug messages are off unless QT_LOGGING_RULES turns them on.
 Q_LOGGING_CATEGORY(lcWorkerWindow, "quillmere.worker", QtWarningMsg)
@@ -331,15 +332,19 @@ void WorkerWindow::saveLogAs()
     const QString textFilter = translateText("Text File") + QStringLiteral(" (*.txt)");
     const QString htmlFilter = translateText("HTML File") + QStringLiteral(" (*.html *.htm)");
     const QString startFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Named like the run's report when there is one, so the two are easy to pair up later.
+    const QString baseName =
+        m_reportPath.isEmpty()
+            ? QStringLiteral("merge-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+            : QFileInfo(m_reportPath).completeBaseName();
     const QString suggested =
-        QDir(startFolder.isEmpty() ? QDir::homePath() : startFolder)
-            .filePath(QStringLiteral("merge-%1.txt")
-                          .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+        QDir(startFolder.isEmpty() ? QDir::homePath() : startFolder).filePath(baseName + QStringLiteral(".txt"));
     const QString path = m_pickSaveFile(this, {translateText("Save Log As..."),
                                                textFilter + QStringLiteral(";;") + htmlFilter, suggested});
     if (path.isEmpty())
         return;
-    const QString text = isHtmlFile(path) ? m_log->toColoredHtml(windowTitle()) : m_log->toPlainText();
+    const QString text =
+        isHtmlFile(path) ? m_log->toColoredHtml(QFileInfo(path).completeBaseName()) : m_log->toPlainText();
     const WriteResult written = writeTextLines(path, splitLines(text));
     if (!written.ok)
         appendLogLine(translateText("The log could not be saved: %1")

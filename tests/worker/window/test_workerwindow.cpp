@@ -516,7 +516,10 @@ private Q_SLOTS:
         save->trigger(); // cancelled: nothing is written
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.at(0).filter, QStringLiteral("Text File (*.txt);;HTML File (*.html *.htm)"));
-        QVERIFY(asked.at(0).suggestedPath.endsWith(QStringLiteral(".txt")));
+        // The suggested name pairs the log with the run's report.
+        const QStringList reports = QDir(m_fixture->programFolder() + QStringLiteral("/reports")).entryList(QDir::Files);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(QFileInfo(asked.at(0).suggestedPath).fileName(), QFileInfo(reports.at(0)).completeBaseName() + ".txt");
 
         answer = m_fixture->path(QStringLiteral("saved/") + fileName);
         QVERIFY(QDir().mkpath(m_fixture->path(QStringLiteral("saved"))));

@@ -15,7 +15,8 @@ namespace quillmere::worker {
 
 // Runs one merge off the user-interface thread. Every report of the run arrives as a signal
 // queued to the thread this object lives in, in the order the run made it, and finished()
-// comes after the last of them.
+// comes after the last of them. The run's report is written on the run's thread as well, so a
+// run of many files costs the window nothing.
 class MergeThread final : public QObject
 {
     Q_OBJECT
@@ -30,7 +31,8 @@ public:
     void start(const MergeOptions &options, const MergeJob &job, const QString &reportsFolder = QString());
     // Takes effect before the run's next source folder; never cleared.
     void requestCancel();
-    // The run's counters, kept up to date while it copies; read them from any thread.
+    // The run's counters, kept up to date while it copies; read them from any thread. The
+    // writable one lets a test stand in for the run.
     const RunProgress &progress() const { return m_progress; }
     RunProgress &progress() { return m_progress; }
 

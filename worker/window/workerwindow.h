@@ -45,7 +45,8 @@ struct WorkerSeams {
     std::function<bool(const QString &path)> openFile;
 };
 
-// The worker's only window: progress bar, "Hide Details" / "Cancel" and the coloured log.
+// The worker's only window: progress bar, live status line, "Hide Details" / "Cancel" and the
+// coloured log, whose menu also saves it and opens the run's report.
 // It runs the job once after it is first shown and reports how it ended.
 class WorkerWindow final : public QWidget
 {

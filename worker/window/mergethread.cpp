@@ -1,5 +1,9 @@
 #include "worker/window/mergethread.h"
 
+#include "worker/engine/runreport.h"
+
+#include <QDateTime>
+
 namespace quillmere::worker {
 
 namespace {
@@ -14,14 +18,37 @@ public:
     {
     }
 
+    // Every folder from now on goes into the report as well.
+    void setReport(RunReport *report) { m_report = report; }
+
     void setCaption(const QString &caption) override { Q_EMIT m_owner.captionChanged(caption); }
     void appendLogLine(const QString &text, LogColor color) override { Q_EMIT m_owner.logLineAppended(text, color); }
     void setProgressMaximum(int maximum) override { Q_EMIT m_owner.progressMaximumChanged(maximum); }
     void progressStep() override { Q_EMIT m_owner.progressStepped(); }
+    void folderFinished(const FolderPlan &plan) override
+    {
+        if (m_report)
+            m_report->addFolder(plan);
+    }
 
 private:
     MergeThread &m_owner;
+    RunReport *m_report = nullptr;
 };
+
+// The report of a run, or none when its folder cannot be written; the log says so once, and
+// the run goes on either way.
+std::unique_ptr<RunReport> beginReport(const QString &folder, const MergeOptions &options, const MergeJob &job,
+                                       MergeObserver &observer)
+{
+    if (folder.isEmpty())
+        return nullptr;
+    auto report = std::make_unique<RunReport>(folder, options, job, QDateTime::currentDateTime());
+    if (report->begin())
+        return report;
+    observer.appendLogLine(reportFailureText(folder), LogColor::Yellow);
+    return nullptr;
+}
 
 } // namespace
 
@@ -41,12 +68,20 @@ MergeThread::~MergeThread()
     m_thread->wait();
 }
 
-void MergeThread::start(const MergeOptions &options, const MergeJob &job)
+void MergeThread::start(const MergeOptions &options, const MergeJob &job, const QString &reportsFolder)
 {
     Q_ASSERT(!m_thread);
-    m_thread.reset(QThread::create([this, options, job] {
+    m_thread.reset(QThread::create([this, options, job, reportsFolder] {
         SignallingObserver observer(*this);
-        const RunOutcome outcome = runMerge(options, job, observer, m_cancelRequested, m_trash);
+        const std::unique_ptr<RunReport> report = beginReport(reportsFolder, options, job, observer);
+        observer.setReport(report.get());
+        const RunOutcome outcome = runMerge(options, job, observer, m_cancelRequested, m_trash, &m_progress);
+        if (report) {
+            if (report->finish(outcome, QDateTime::currentDateTime()))
+                Q_EMIT reportWritten(report->path());
+            else
+                observer.appendLogLine(reportFailureText(reportsFolder), LogColor::Yellow);
+        }
         Q_EMIT finished(outcome);
     }));
     m_thread->start();

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStringBuilder>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -62,6 +63,24 @@ void RichLog::setMenuCaptions(const QString &copyCaption, const QString &selectA
 {
     m_copyAction->setText(copyCaption);
     m_selectAllAction->setText(selectAllCaption);
+}
+
+QString RichLog::toColoredHtml(const QString &title) const
+{
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") %
+                   title.toHtmlEscaped() %
+                   QStringLiteral("</title>\n</head>\n<body style=\"background:#000000;color:#ffffff\">\n<pre "
+                                  "style=\"font-family:Consolas,monospace\">\n");
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment part = fragment.fragment();
+            const QBrush brush = part.charFormat().foreground();
+            const QColor color = brush.style() == Qt::NoBrush ? QColor(Qt::white) : brush.color();
+            html += QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), part.text().toHtmlEscaped());
+        }
+        html += QLatin1Char('\n');
+    }
+    return html % QStringLiteral("</pre>\n</body>\n</html>\n");
 }
 
 } // namespace quillmere::worker

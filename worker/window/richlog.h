@@ -20,6 +20,11 @@ public:
 
     void appendColoredLine(const QString &text, const QColor &color);
     void setMenuCaptions(const QString &copyCaption, const QString &selectAllCaption);
+    // The context menu, for the window's own commands below "Copy" and "Select All".
+    QMenu *contextMenu() const { return m_popupMenu; }
+
+    // The log as a web page that looks like it: the same colours on black, fixed-width, one line each.
+    QString toColoredHtml(const QString &title) const;
 
 private:
     QMenu *m_popupMenu = nullptr;

@@ -1,21 +1,31 @@
 #include "workerfixture.h"
 
+#include "common/textfile.h"
 #include "common/translation.h"
+#include "support/mounts.h"
 #include "support/workerfakes.h"
+#include "worker/engine/progressstatus.h"
+#include "worker/window/mergethread.h"
 #include "worker/window/workerwindow.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 
 #include <memory>
 
+using quillmere::worker::formatByteSize;
+using quillmere::worker::MergeThread;
+using quillmere::worker::SaveFileRequest;
 using quillmere::worker::WorkerSeams;
 using quillmere::worker::WorkerWindow;
 using testsupport::FakeCloseRequests;
@@ -58,6 +68,35 @@ LogLine lastLogLine(const WorkerWindow &form)
     const QTextBlock block = form.findChild<QPlainTextEdit *>(QStringLiteral("log"))->document()->lastBlock();
     return {block.text(), block.begin().fragment().charFormat().foreground().color()};
 }
+
+QList<LogLine> logLines(const WorkerWindow &form)
+{
+    QList<LogLine> lines;
+    const QTextDocument *log = form.findChild<QPlainTextEdit *>(QStringLiteral("log"))->document();
+    for (QTextBlock block = log->firstBlock(); block.isValid(); block = block.next())
+        lines << LogLine{block.text(), block.begin().fragment().charFormat().foreground().color()};
+    return lines;
+}
+
+// Holds the run inside its first move to the trash until released, so a test can look at the
+// window while the run is going; takes every folder away.
+class HoldingTrash final : public quillmere::platform::Trash
+{
+public:
+    quillmere::platform::TrashResult moveToTrash(const QByteArray &) override
+    {
+        m_entered.release();
+        m_go.acquire();
+        m_go.release();
+        return {true, QString()};
+    }
+    bool entered() { return m_entered.available() > 0; }
+    void release() { m_go.release(); }
+
+private:
+    QSemaphore m_entered;
+    QSemaphore m_go;
+};
 
 } // namespace
 
@@ -126,14 +165,16 @@ private Q_SLOTS:
         auto *details = m_form->findChild<QPushButton *>(QStringLiteral("detailsButton"));
         auto *log = m_form->findChild<QWidget *>(QStringLiteral("log"));
         QCOMPARE(m_form->size(), QSize(536, 260));
+        // Bar, status line (4 + 16) and button row stay; only the log goes.
         details->click();
         QCOMPARE(details->text(), QStringLiteral("Show Details"));
         QVERIFY(log->isHidden());
-        QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 10 + 35));
+        QVERIFY(!m_form->findChild<QWidget *>(QStringLiteral("statusLine"))->isHidden());
+        QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35));
         details->click();
         QCOMPARE(details->text(), QStringLiteral("Hide Details"));
         QVERIFY(!log->isHidden());
-        QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 10 + 35 + 300));
+        QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35 + 300));
         QVERIFY(m_form->isVisible());
     }
 
@@ -332,6 +373,173 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(sources.at(0) + QStringLiteral("/file0.txt")));
         QVERIFY(QFile::exists(m_fixture->targetFolder() + QStringLiteral("/file0.txt")));
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
+    }
+
+    // While the run copies, the status line shows the file and the folder's figures and the
+    // taskbar follows bytes; the per-step rise then stops, and the end still shows 100.
+    void liveStatusAndTaskbarFollowTheRun()
+    {
+        HoldingTrash trash;
+        const auto release = qScopeGuard([&trash] { trash.release(); });
+        WorkerSeams seams = withFakeTaskbar();
+        seams.trash = &trash;
+        startRun({QStringLiteral("move")}, 2, {}, std::move(seams));
+        QTRY_VERIFY_WITH_TIMEOUT(trash.entered(), 15000);
+
+        constexpr qint64 MB = 1024 * 1024;
+        quillmere::worker::RunProgress &progress = m_form->findChild<MergeThread *>(QStringLiteral("mergeThread"))->progress();
+        progress.foldersTotal = 2;
+        progress.foldersDone = 1;
+        progress.folderFilesTotal = 10;
+        progress.folderFilesDone = 3;
+        progress.folderBytesTotal = 100 * MB;
+        progress.folderBytesDone = 50 * MB;
+        progress.runBytesDone = 60 * MB;
+        progress.runFilesDone = 5;
+        progress.setCurrentFile("/s/x.bin");
+        const auto *status = m_form->findChild<QLabel *>(QStringLiteral("statusLine"));
+        const QString expected = QStringLiteral("/s/x.bin \u2014 3 of 10 files, %1 of %2")
+                                     .arg(formatByteSize(50 * MB), formatByteSize(100 * MB));
+        QTRY_VERIFY2(status->text().startsWith(expected), qPrintable(status->text()));
+        QCOMPARE(status->toolTip(), QStringLiteral("/s/x.bin"));
+        QTRY_COMPARE(m_taskbar->value(), 75); // (1 folder + half of this one) of 2
+        m_form->stepProgress();
+        QCOMPARE(m_taskbar->value(), 75);
+
+        // A path far wider than the window is shortened in its middle; the window keeps its width.
+        const QByteArray longPath = "/start/" + QByteArray(400, 'm') + "/end.bin";
+        progress.setCurrentFile(longPath);
+        QTRY_VERIFY(status->text().startsWith(QStringLiteral("/start/")) && status->text().contains(QStringLiteral("end.bin")));
+        QVERIFY(status->text().contains(QChar(0x2026)));
+        QCOMPARE(m_form->width(), 536);
+
+        trash.release();
+        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QCOMPARE(m_taskbar->value(), 100);
+        QVERIFY(!m_form->findChild<QTimer *>(QStringLiteral("statusTimer"))->isActive());
+        QVERIFY(!status->text().contains(QStringLiteral("x.bin")));
+    }
+
+    // Each run leaves its report in reports/ of the data folder; "Open Report" opens that file.
+    void reportIsWrittenAndOpened()
+    {
+        QStringList opened;
+        WorkerSeams seams;
+        seams.openFile = [&opened](const QString &path) {
+            opened << path;
+            return true;
+        };
+        auto *openReport = static_cast<QAction *>(nullptr);
+        startRun({}, 2, {}, std::move(seams));
+        openReport = m_form->findChild<QAction *>(QStringLiteral("openReportAction"));
+        QCOMPARE(openReport->text(), QStringLiteral("Open Report"));
+        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QVERIFY(openReport->isEnabled());
+        openReport->trigger();
+        QCOMPARE(opened.size(), 1);
+        const QString reports = m_fixture->programFolder() + QStringLiteral("/reports");
+        QCOMPARE(QFileInfo(opened.at(0)).absolutePath(), reports);
+        QVERIFY(QFileInfo(opened.at(0)).fileName().startsWith(QStringLiteral("merge-")));
+        const QByteArray report = WorkerFixture::readFile(opened.at(0));
+        QVERIFY(report.contains("Result:,Completed!\r\n"));
+        QVERIFY(report.contains("Source,Target,Action,Size,Result,Reason\r\n"));
+        QVERIFY(report.contains("/file0.txt,file0.txt,Copy,1,OK,\r\n"));
+        QVERIFY(report.contains("/file1.txt,file1.txt,Copy,1,OK,\r\n"));
+    }
+
+    void unwritableReportFolderIsOneYellowLine_data()
+    {
+        QTest::addColumn<bool>("readOnlyMount");
+        QTest::newRow("a file in its place") << false;
+        QTest::newRow("read-only mount") << true;
+    }
+
+    void unwritableReportFolderIsOneYellowLine()
+    {
+        QFETCH(bool, readOnlyMount);
+        const QString reports = m_fixture->programFolder() + QStringLiteral("/reports");
+        testsupport::MountGuard mounts;
+        if (readOnlyMount) {
+            QVERIFY(QDir().mkpath(m_fixture->path(QStringLiteral("empty"))));
+            if (!mounts.bindReadOnly(m_fixture->path(QStringLiteral("empty")), reports))
+                QSKIP(qPrintable(QStringLiteral("cannot mount: ") + mounts.error));
+        } else {
+            QVERIFY(testsupport::writeFile(reports, "not a folder"));
+        }
+        startRun({}, 2);
+        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        const QString warning = QStringLiteral("The run report could not be written: ") + reports;
+        int warnings = 0;
+        for (const LogLine &line : logLines(*m_form)) {
+            if (line.text == warning) {
+                ++warnings;
+                QCOMPARE(line.color, QColor(255, 255, 0));
+            }
+        }
+        QCOMPARE(warnings, 1);
+        QVERIFY(QFile::exists(m_fixture->targetFolder() + QStringLiteral("/file0.txt")));
+        QVERIFY(QFile::exists(m_fixture->targetFolder() + QStringLiteral("/file1.txt")));
+        QCOMPARE(lastLogLine(*m_form).text, QStringLiteral("Completed!"));
+        QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
+        QVERIFY(!m_form->findChild<QAction *>(QStringLiteral("openReportAction"))->isEnabled());
+    }
+
+    void saveLogAsWritesTextOrHtml_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("html");
+        QTest::newRow("text") << "log.txt" << false;
+        QTest::newRow("html") << "log.html" << true;
+        QTest::newRow("htm, upper case") << "LOG.HTM" << true;
+        QTest::newRow("any other name is text") << "log" << false;
+    }
+
+    void saveLogAsWritesTextOrHtml()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, html);
+        QString answer;
+        QList<SaveFileRequest> asked;
+        WorkerSeams seams;
+        seams.pickSaveFile = [&](QWidget *, const SaveFileRequest &request) {
+            asked << request;
+            return answer;
+        };
+        startRun({}, 1, {}, std::move(seams));
+        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        auto *save = m_form->findChild<QAction *>(QStringLiteral("saveLogAction"));
+        QCOMPARE(save->text(), QStringLiteral("Save Log As..."));
+        const QStringList lines = m_form->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText().split('\n');
+
+        save->trigger(); // cancelled: nothing is written
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).filter, QStringLiteral("Text File (*.txt);;HTML File (*.html *.htm)"));
+        // The suggested name pairs the log with the run's report.
+        const QStringList reports = QDir(m_fixture->programFolder() + QStringLiteral("/reports")).entryList(QDir::Files);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(QFileInfo(asked.at(0).suggestedPath).fileName(), QFileInfo(reports.at(0)).completeBaseName() + ".txt");
+
+        answer = m_fixture->path(QStringLiteral("saved/") + fileName);
+        QVERIFY(QDir().mkpath(m_fixture->path(QStringLiteral("saved"))));
+        save->trigger();
+        const QByteArray bytes = WorkerFixture::readFile(answer);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        if (html) {
+            QVERIFY(bytes.contains("background:#000000"));
+            QVERIFY(bytes.contains("<span style=\"color:#00ff00\">Completed!</span>"));
+            QVERIFY(bytes.contains(QStringLiteral("<span style=\"color:#00ff00\">Copied - %1</span>")
+                                       .arg(m_fixture->path(QStringLiteral("src0")).toHtmlEscaped())
+                                       .toUtf8()));
+        } else {
+            QCOMPARE(bytes, quillmere::encodeTextLines(lines));
+        }
+        QCOMPARE(QDir(m_fixture->path(QStringLiteral("saved"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+        // A place that cannot take the file: the log says so in yellow.
+        answer = m_fixture->path(QStringLiteral("no such folder/") + fileName);
+        save->trigger();
+        QVERIFY(lastLogLine(*m_form).text.startsWith(QStringLiteral("The log could not be saved: ") + answer));
+        QCOMPARE(lastLogLine(*m_form).color, QColor(255, 255, 0));
     }
 
     void closeRequestsArriveThroughTheListener()

@@ -82,9 +82,11 @@ void PreviewDialog::buildControls()
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_table->setColumnWidth(PreviewModel::SourceColumn, 320);
-    m_table->setColumnWidth(PreviewModel::ActionColumn, 200);
-    m_table->setColumnWidth(PreviewModel::TargetColumn, 180);
+    m_table->setColumnWidth(PreviewModel::SourceColumn, 260);
+    m_table->setColumnWidth(PreviewModel::ActionColumn, 170);
+    m_table->setColumnWidth(PreviewModel::TargetColumn, 150);
+    m_table->setColumnWidth(PreviewModel::SizeColumn, 70);
+    m_table->setColumnWidth(PreviewModel::TargetSizeColumn, 90);
     // The job's order until a column is chosen.
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);

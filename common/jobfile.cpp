@@ -103,17 +103,22 @@ QStringList MergeJob::sourceFolders() const
     return lines.mid(1);
 }
 
-MergeJob readJobFile(const QString &path)
+MergeJob jobFromLines(QStringList lines)
 {
     MergeJob job;
-    TextLines text = readTextLines(path);
-    if (text.status != ReadStatus::Ok)
-        return job;
-    job.lines = std::move(text.lines);
+    job.lines = std::move(lines);
     const QString prefix = outputFolderPrefix();
     if (!job.lines.isEmpty() && job.lines.first().startsWith(prefix))
         job.targetFolder = trimBlanksAndControls(job.lines.first().mid(prefix.size()));
     return job;
+}
+
+MergeJob readJobFile(const QString &path)
+{
+    TextLines text = readTextLines(path);
+    if (text.status != ReadStatus::Ok)
+        return {};
+    return jobFromLines(std::move(text.lines));
 }
 
 bool setJobMark(SettingsFile &settings, JobMark mark)

@@ -70,6 +70,10 @@ struct MergeJob {
     QStringList sourceFolders() const;
 };
 
+// The job the lines of a job file stand for: the target from a first line that begins with
+// "OutputFolder:" (case-sensitive, trimmed), else an empty target.
+MergeJob jobFromLines(QStringList lines);
+
 // A missing or unreadable file gives no lines and an empty target; so does a first line that
 // does not begin with "OutputFolder:" (case-sensitive).
 MergeJob readJobFile(const QString &path);

@@ -17,6 +17,7 @@
 #include "main/window/folderlistcommands.h"
 #include "main/window/mergelauncher.h"
 #include "main/window/optioncommands.h"
+#include "main/window/previewcommand.h"
 #include "main/window/stayontop.h"
 #include "main/window/windowplacement.h"
 
@@ -58,6 +59,7 @@ MainWindow::~MainWindow()
 {
     // The command classes work on this window's members (the list, the state, the services):
     // they go first, and a subfolder scan still running stops before the list is gone.
+    delete m_preview;
     delete m_launcher;
     delete m_files;
     delete m_folderListCommands;
@@ -109,6 +111,7 @@ void MainWindow::createCommands()
     m_folderListCommands = new FolderListCommands(parts, *m_jobFile, m_context.popupTicks, this);
     m_files = new FileCommands(parts, *m_jobFile, *m_folderListCommands, this);
     m_launcher = new MergeLauncher(parts, *m_jobFile, this);
+    m_preview = new PreviewCommand(parts, *m_launcher, this);
     connectHelpMenu();
 }
 

@@ -23,6 +23,7 @@ class JobFileWriter;
 class MainWindow;
 class MergeLauncher;
 class OptionCommands;
+class PreviewCommand;
 class SettingsFile;
 class Shell;
 class StayOnTop;
@@ -48,8 +49,8 @@ struct MainWindowContext {
 };
 
 // The main window, where a merge job is put together. It builds the controls and menus and
-// hands them to one command class per feature: the folder list, its files, the options and
-// the launch.
+// hands them to one command class per feature: the folder list, its files, the options, the
+// launch and the preview.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -99,6 +100,7 @@ private:
     FolderListCommands *m_folderListCommands = nullptr;
     FileCommands *m_files = nullptr;
     MergeLauncher *m_launcher = nullptr;
+    PreviewCommand *m_preview = nullptr;
     QTimer m_requiredFilesTimer;
     QTimer m_commandLineTimer;
 };

@@ -1,5 +1,5 @@
 // The rows of the main window, top to bottom: list, list buttons, the three option groups,
-// the target folder row, the merge button. Lengths are the layout's, given at 96 DPI.
+// the target folder row, the merge and preview buttons. Lengths are the layout's, given at 96 DPI.
 #include "main/window/mainwindowwidgets.h"
 
 #include "common/translation.h"
@@ -219,6 +219,22 @@ QPushButton *buildMergeButton()
     return button;
 }
 
+// The merge button takes the width that the preview button beside it leaves.
+QWidget *buildMergeRow(MainWindowWidgets &w)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    w.mergeButton = buildMergeButton();
+    const QString caption = translateText("Preview...");
+    w.previewButton = named(new QPushButton(caption), "previewButton", caption);
+    w.previewButton->setFixedHeight(MergeButtonHeight);
+    layout->addWidget(w.mergeButton, 1);
+    layout->addWidget(w.previewButton);
+    return row;
+}
+
 } // namespace
 
 MainWindowWidgets buildMainWindowWidgets(QWidget *central, QAbstractItemModel *folderList)
@@ -239,7 +255,7 @@ MainWindowWidgets buildMainWindowWidgets(QWidget *central, QAbstractItemModel *f
     rows->addWidget(buildExistingFilesRow(w, central));
     rows->addWidget(separator());
     rows->addWidget(buildTargetRow(w));
-    rows->addWidget(w.mergeButton = buildMergeButton());
+    rows->addWidget(buildMergeRow(w));
     return w;
 }
 

@@ -51,6 +51,9 @@ void buildFileMenu(MainWindowMenus &m, QMainWindow *window)
     m.saveOperationFileAction = item(m.fileMenu, "saveOperationFileAction", "Save Operation File...");
     m.saveOperationFileAsAction = item(m.fileMenu, "saveOperationFileAsAction", "Save Operation File As...");
     m.fileMenu->addSeparator();
+    m.previewAction = item(m.fileMenu, "previewAction", "Preview...");
+    m.previewAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m.fileMenu->addSeparator();
     m.exitAction = item(m.fileMenu, "exitAction", "Exit", appIcon("application-exit", "exit"));
     m.exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
 }
@@ -111,6 +114,7 @@ void buildPopupMenus(MainWindowMenus &m, QMainWindow *window)
 void addShortcutsToWindow(QMainWindow *window, const MainWindowMenus &m)
 {
     window->addAction(m.exitAction);
+    window->addAction(m.previewAction);
     window->addAction(m.onlineHelpAction);
 }
 

@@ -16,6 +16,7 @@ struct MainWindowMenus {
     QAction *loadOperationFileAction = nullptr;
     QAction *saveOperationFileAction = nullptr;
     QAction *saveOperationFileAsAction = nullptr;
+    QAction *previewAction = nullptr;
     QAction *exitAction = nullptr;
 
     QMenu *settingsMenu = nullptr;

@@ -45,6 +45,7 @@ struct MainWindowWidgets {
     QPushButton *browseButton = nullptr;
 
     QPushButton *mergeButton = nullptr;
+    QPushButton *previewButton = nullptr; // beside the merge button: File > Preview...
 };
 
 // Builds the rows of the window, top to bottom, into the (empty) central widget, with every

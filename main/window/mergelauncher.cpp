@@ -43,6 +43,12 @@ JobFileWriter::JobFileWriter(const MainWindowParts &parts, JobFileRecognitions r
 
 bool JobFileWriter::write() const
 {
+    const std::optional<QStringList> jobLines = lines();
+    return jobLines && write(*jobLines);
+}
+
+std::optional<QStringList> JobFileWriter::lines() const
+{
     const MainWindowMenus &m = m_parts.menus;
     const JobFileChoices choices{m.recognizeEnvironmentVariablesAction->isChecked(),
                                  m.recognizeNetworkDrivesAction->isChecked()};
@@ -56,9 +62,13 @@ bool JobFileWriter::write() const
                                     : lineBreak.text;
         m_parts.services.warn(
             problemMessage("The job file was not written because this contains a line break:", subject));
-        return false;
+        return std::nullopt;
     }
-    const QStringList lines = jobFileLines(target, entries, choices, m_recognitions);
+    return jobFileLines(target, entries, choices, m_recognitions);
+}
+
+bool JobFileWriter::write(const QStringList &lines) const
+{
     const QString &dataFolder = m_parts.services.dataFolder;
     const WriteResult result = writeJobFile(dataFolder, lines);
     qCDebug(lcMainWindow) << "job file written:" << result.ok << lines.size() << "lines";
@@ -77,7 +87,7 @@ MergeLauncher::MergeLauncher(const MainWindowParts &parts, const JobFileWriter &
     connect(m_parts.widgets.mergeButton, &QPushButton::clicked, this, &MergeLauncher::onMergeClicked);
 }
 
-void MergeLauncher::onMergeClicked()
+std::optional<PreparedLaunch> MergeLauncher::prepare() const
 {
     const MainWindowWidgets &w = m_parts.widgets;
     QLineEdit *edit = w.targetFolderEdit;
@@ -88,19 +98,33 @@ void MergeLauncher::onMergeClicked()
         if (!m_parts.state.noWarning)
             m_parts.services.warn(translateText("Target folder is not defined!"));
         w.browseButton->setFocus();
-        return;
+        return std::nullopt;
     }
     if (m_parts.folderList.count() == 0) {
         if (!m_parts.state.noWarning)
             m_parts.services.warn(translateText("Please add folders!"));
-        return;
+        return std::nullopt;
     }
-    if (!m_jobFile.write())
+    std::optional<QStringList> lines = m_jobFile.lines();
+    if (!lines)
+        return std::nullopt;
+    PreparedLaunch launch;
+    launch.jobLines = std::move(*lines);
+    launch.words = buildOptionWords(readLaunchOptions(w, m_parts.menus));
+    // Read back through the worker's own readers, so a preview plans exactly what the worker runs.
+    launch.job = jobFromLines(launch.jobLines);
+    launch.options = readOptionWords(launch.words);
+    return launch;
+}
+
+void MergeLauncher::onMergeClicked()
+{
+    const std::optional<PreparedLaunch> launch = prepare();
+    if (!launch || !m_jobFile.write(launch->jobLines))
         return;
-    const QStringList words = buildOptionWords(readLaunchOptions(w, m_parts.menus));
     if (!writeActionPending())
         return;
-    startWorker(words);
+    startWorker(launch->words);
 }
 
 bool MergeLauncher::writeActionPending() const

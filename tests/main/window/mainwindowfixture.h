@@ -67,6 +67,7 @@ inline MainWindowWidgets widgetsOf(const QWidget &window)
     w.openTargetButton = child<QToolButton>(window, "openTargetButton");
     w.browseButton = child<QPushButton>(window, "browseButton");
     w.mergeButton = child<QPushButton>(window, "mergeButton");
+    w.previewButton = child<QPushButton>(window, "previewButton");
     return w;
 }
 
@@ -80,6 +81,7 @@ inline MainWindowMenus menusOf(const QWidget &window)
     m.loadOperationFileAction = child<QAction>(window, "loadOperationFileAction");
     m.saveOperationFileAction = child<QAction>(window, "saveOperationFileAction");
     m.saveOperationFileAsAction = child<QAction>(window, "saveOperationFileAsAction");
+    m.previewAction = child<QAction>(window, "previewAction");
     m.exitAction = child<QAction>(window, "exitAction");
     m.settingsMenu = child<QMenu>(window, "settingsMenu");
     m.autoCloseAction = child<QAction>(window, "autoCloseAction");

@@ -1,0 +1,142 @@
+#include "main/preview/previewdialog.h"
+
+#include "common/translation.h"
+#include "main/preview/previewcsv.h"
+#include "main/shell/dialogs.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace quillmere {
+
+namespace {
+
+constexpr int InitialWidth = 900;
+constexpr int InitialHeight = 560;
+
+template <typename Widget>
+Widget *named(Widget *widget, const char *objectName)
+{
+    widget->setObjectName(QLatin1String(objectName));
+    return widget;
+}
+
+QPushButton *button(const char *objectName, const char *caption)
+{
+    auto *result = named(new QPushButton(translateText(caption)), objectName);
+    result->setAutoDefault(false);
+    return result;
+}
+
+} // namespace
+
+PreviewDialog::PreviewDialog(const MergeOptions &options, const MergeJob &job, Dialogs &dialogs, QWidget *parent,
+                             PreviewPlanner::Pace pace)
+    : QDialog(parent)
+    , m_dialogs(dialogs)
+    , m_planner(m_model, pace)
+{
+    setObjectName(QStringLiteral("PreviewDialog"));
+    setWindowTitle(translateText("Preview"));
+    setSizeGripEnabled(true);
+    m_filter.setSourceModel(&m_model);
+    buildControls();
+    connect(&m_model, &PreviewModel::totalsChanged, this, &PreviewDialog::updateSummary);
+    connect(m_onlyClashesAndFailures, &QCheckBox::toggled, &m_filter, &PreviewFilterModel::setOnlyClashesAndFailures);
+    connect(m_cancelButton, &QPushButton::clicked, &m_planner, &PreviewPlanner::cancel);
+    connect(m_exportButton, &QPushButton::clicked, this, &PreviewDialog::onExportClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(&m_planner, &PreviewPlanner::finished, this, &PreviewDialog::onPlanningFinished);
+    updateSummary();
+    m_planner.start(options, job);
+}
+
+// The planner stops its thread as it goes; the view lets go of the models before they go.
+PreviewDialog::~PreviewDialog()
+{
+    m_planner.cancel();
+    m_table->setModel(nullptr);
+}
+
+void PreviewDialog::buildControls()
+{
+    m_summary = named(new QLabel, "summaryLabel");
+    m_summary->setWordWrap(true);
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_onlyClashesAndFailures =
+        named(new QCheckBox(translateText("Only clashes and failures")), "onlyClashesAndFailures");
+    m_status = named(new QLabel(translateText("Planning...")), "statusLabel");
+    m_table = named(new QTableView, "previewTable");
+    m_table->setModel(&m_filter);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    // Fixed row heights and column widths keep a million rows quick to lay out and scroll.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->setColumnWidth(PreviewModel::SourceColumn, 260);
+    m_table->setColumnWidth(PreviewModel::ActionColumn, 170);
+    m_table->setColumnWidth(PreviewModel::TargetColumn, 150);
+    m_table->setColumnWidth(PreviewModel::SizeColumn, 70);
+    m_table->setColumnWidth(PreviewModel::TargetSizeColumn, 90);
+    // The job's order until a column is chosen.
+    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_table->setSortingEnabled(true);
+    m_exportButton = button("exportCsvButton", "Export as CSV...");
+    m_exportButton->setEnabled(false);
+    m_cancelButton = button("cancelPlanningButton", "Cancel");
+    m_closeButton = button("closeButton", "Close");
+
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(m_onlyClashesAndFailures);
+    filterRow->addStretch(1);
+    filterRow->addWidget(m_status);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(m_exportButton);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(m_cancelButton);
+    buttonRow->addWidget(m_closeButton);
+    auto *rows = new QVBoxLayout(this);
+    rows->addWidget(m_summary);
+    rows->addLayout(filterRow);
+    rows->addWidget(m_table, 1);
+    rows->addLayout(buttonRow);
+    resize(InitialWidth, InitialHeight);
+}
+
+void PreviewDialog::updateSummary()
+{
+    if (m_model.hasTarget())
+        m_summary->setText(summaryText(m_model.totals(), m_model.target()));
+}
+
+void PreviewDialog::onPlanningFinished(bool cancelled)
+{
+    m_status->setText(cancelled ? translateText("Planning cancelled: the list is incomplete.") : QString());
+    m_cancelButton->setEnabled(false);
+    m_exportButton->setEnabled(true);
+}
+
+void PreviewDialog::onExportClicked()
+{
+    const QString path = m_dialogs.saveFileName(this, {QString(), csvFileFilter(), QStringLiteral("csv"), QString()});
+    if (path.isEmpty())
+        return;
+    const FileResult written = writeCsvFile(path, m_filter);
+    if (!written.ok)
+        m_dialogs.showMessage(this, {written.errorText,
+                                     MessageKind::Warning,
+                                     {DialogButton::OK},
+                                     translateText("Warning"),
+                                     {translateText("OK")}});
+}
+
+} // namespace quillmere

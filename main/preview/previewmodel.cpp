@@ -1,0 +1,269 @@
+#include "main/preview/previewmodel.h"
+
+#include "common/translation.h"
+#include "platform/filesystem.h"
+
+#include <QFont>
+
+namespace quillmere {
+
+using worker::FileAction;
+using worker::FolderPlan;
+using worker::PlannedFile;
+
+namespace {
+
+QString columnCaption(int column)
+{
+    switch (column) {
+    case PreviewModel::SourceColumn:
+        return translateText("Source");
+    case PreviewModel::ActionColumn:
+        return translateText("Action");
+    case PreviewModel::TargetColumn:
+        return translateText("Target Name");
+    case PreviewModel::SizeColumn:
+        return translateText("Size");
+    case PreviewModel::ModifiedColumn:
+        return translateText("Modified");
+    case PreviewModel::TargetSizeColumn:
+        return translateText("Size in Target");
+    case PreviewModel::TargetModifiedColumn:
+        return translateText("Modified in Target");
+    default:
+        return QString();
+    }
+}
+
+// A tree's folders are made by the run without a word; only one that cannot be made is news.
+bool isShown(const PlannedFile &file)
+{
+    return !file.isFolder || file.action == FileAction::Fail;
+}
+
+bool hasExisting(const PlannedFile &file)
+{
+    return file.existingSize >= 0 && (file.action == FileAction::Overwrite || file.action == FileAction::KeepOriginal);
+}
+
+QVariant sizeValue(qint64 bytes, int role)
+{
+    return role == PreviewModel::ExportRole ? QVariant(QString::number(bytes)) : QVariant(sizeText(bytes));
+}
+
+QVariant dateValue(qint64 ms, int role)
+{
+    if (ms == 0)
+        return QString();
+    return role == PreviewModel::ExportRole ? isoDateText(ms) : dateText(ms);
+}
+
+template <typename T>
+int compare(const T &left, const T &right)
+{
+    return left < right ? -1 : (right < left ? 1 : 0);
+}
+
+} // namespace
+
+PreviewModel::PreviewModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void PreviewModel::setTarget(const worker::TargetPlan &target)
+{
+    m_target = target;
+    m_hasTarget = true;
+    Q_EMIT totalsChanged();
+}
+
+void PreviewModel::appendFolders(std::vector<FolderPlan> folders)
+{
+    if (folders.empty())
+        return;
+    std::vector<RowRef> rows;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const int folder = int(m_folders.size() + i);
+        rows.push_back({folder, -1});
+        const std::vector<PlannedFile> &files = folders[i].files;
+        for (size_t file = 0; file < files.size(); ++file) {
+            if (isShown(files[file]))
+                rows.push_back({folder, int(file)});
+        }
+    }
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    for (FolderPlan &folder : folders) {
+        m_folderTotals.push_back(totalsOf(folder));
+        m_totals.add(m_folderTotals.back());
+        m_folders.push_back(std::move(folder));
+    }
+    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    endInsertRows();
+    Q_EMIT totalsChanged();
+}
+
+bool PreviewModel::lessThan(int left, int right, int column) const
+{
+    const RowRef &l = m_rows[size_t(left)];
+    const RowRef &r = m_rows[size_t(right)];
+    if (l.file < 0 || r.file < 0) // folder rows: by the job's order
+        return l.folder < r.folder;
+    const PlannedFile &a = m_folders[size_t(l.folder)].files[size_t(l.file)];
+    const PlannedFile &b = m_folders[size_t(r.folder)].files[size_t(r.file)];
+    int order = 0;
+    switch (column) {
+    case SourceColumn:
+        order = compare(a.sourcePath, b.sourcePath);
+        break;
+    case ActionColumn:
+        order = compare(int(a.action), int(b.action));
+        break;
+    case TargetColumn:
+        break; // the target name decides below
+    case SizeColumn:
+        order = compare(a.isFolder ? -1 : a.size, b.isFolder ? -1 : b.size);
+        break;
+    case ModifiedColumn:
+        order = compare(a.modified, b.modified);
+        break;
+    case TargetSizeColumn:
+        order = compare(hasExisting(a) ? a.existingSize : -1, hasExisting(b) ? b.existingSize : -1);
+        break;
+    case TargetModifiedColumn:
+        order = compare(hasExisting(a) ? a.existingModified : -1, hasExisting(b) ? b.existingModified : -1);
+        break;
+    default:
+        break;
+    }
+    if (order == 0)
+        order = compare(a.targetPath, b.targetPath);
+    return order < 0;
+}
+
+int PreviewModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PreviewModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PreviewModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const RowRef &ref = m_rows[size_t(index.row())];
+    if (role == FolderRowRole)
+        return ref.file < 0;
+    if (ref.file < 0)
+        return folderData(ref.folder, index.column(), role);
+    return fileData(m_folders[size_t(ref.folder)].files[size_t(ref.file)], index.column(), role);
+}
+
+QVariant PreviewModel::folderData(int folder, int column, int role) const
+{
+    const FolderPlan &plan = m_folders[size_t(folder)];
+    const PreviewTotals &totals = m_folderTotals[size_t(folder)];
+    if (role == ClashOrFailureRole)
+        return totals.clashes > 0 || totals.failures > 0;
+    if (role == Qt::FontRole) {
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+    if (role != Qt::DisplayRole && role != ExportRole && role != Qt::ToolTipRole)
+        return {};
+    switch (column) {
+    case SourceColumn:
+        return plan.sourceFolder;
+    case ActionColumn:
+        return folderActionText(plan, totals);
+    case SizeColumn:
+        return plan.errorText.isEmpty() ? sizeValue(totals.bytes, role) : QVariant(QString());
+    default:
+        return QString();
+    }
+}
+
+QVariant PreviewModel::fileData(const PlannedFile &file, int column, int role) const
+{
+    if (role == ClashOrFailureRole)
+        return isClash(file.action) || file.action == FileAction::Fail;
+    if (role != Qt::DisplayRole && role != ExportRole && role != Qt::ToolTipRole)
+        return {};
+    switch (column) {
+    case SourceColumn:
+        return platform::displayPath(file.sourcePath);
+    case ActionColumn:
+        return actionText(file);
+    case TargetColumn:
+        return platform::displayPath(file.targetPath);
+    case SizeColumn:
+        return file.isFolder ? QVariant(QString()) : sizeValue(file.size, role);
+    case ModifiedColumn:
+        return dateValue(file.modified, role);
+    case TargetSizeColumn:
+        return hasExisting(file) ? sizeValue(file.existingSize, role) : QVariant(QString());
+    case TargetModifiedColumn:
+        return hasExisting(file) ? dateValue(file.existingModified, role) : QVariant(QString());
+    default:
+        return QString();
+    }
+}
+
+QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount ||
+        (role != Qt::DisplayRole && role != ExportRole))
+        return {};
+    return columnCaption(section);
+}
+
+PreviewFilterModel::PreviewFilterModel(QObject *parent)
+    : QSortFilterProxyModel(parent)
+{
+}
+
+void PreviewFilterModel::setSourceModel(QAbstractItemModel *model)
+{
+    m_preview = qobject_cast<const PreviewModel *>(model);
+    Q_ASSERT(m_preview || !model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+void PreviewFilterModel::setOnlyClashesAndFailures(bool on)
+{
+    if (on == m_onlyClashesAndFailures)
+        return;
+    m_onlyClashesAndFailures = on;
+    invalidateRowsFilter();
+}
+
+bool PreviewFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    if (!m_onlyClashesAndFailures)
+        return true;
+    return m_preview->index(sourceRow, 0, sourceParent).data(PreviewModel::ClashOrFailureRole).toBool();
+}
+
+bool PreviewFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    // A descending sort asks lessThan(right, left): the folder order is turned round here so
+    // that it comes out as the job's order both ways.
+    const bool ascending = sortOrder() == Qt::AscendingOrder;
+    const int leftFolder = m_preview->folderOf(left.row());
+    const int rightFolder = m_preview->folderOf(right.row());
+    if (leftFolder != rightFolder)
+        return ascending ? leftFolder < rightFolder : leftFolder > rightFolder;
+    const bool leftIsFolder = m_preview->isFolderRow(left.row());
+    const bool rightIsFolder = m_preview->isFolderRow(right.row());
+    if (leftIsFolder != rightIsFolder)
+        return ascending ? leftIsFolder : rightIsFolder;
+    return m_preview->lessThan(left.row(), right.row(), left.column());
+}
+
+} // namespace quillmere

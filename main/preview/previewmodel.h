@@ -1,0 +1,105 @@
+#pragma once
+
+#include "main/preview/previewtext.h"
+#include "worker/engine/plan.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+
+#include <vector>
+
+namespace quillmere {
+
+// The preview's rows: per source folder one row with its totals (or why it is refused), then
+// its files in the order the run takes them. A tree's folders show only when they would fail.
+// Folders arrive in batches, each announced to views as one insertion, so a million rows
+// never hold up painting.
+class PreviewModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        SourceColumn,
+        ActionColumn,
+        TargetColumn,
+        SizeColumn,
+        ModifiedColumn,
+        TargetSizeColumn, // the file the target has now, for overwrites and kept originals
+        TargetModifiedColumn,
+        ColumnCount
+    };
+    enum Role {
+        ExportRole = Qt::UserRole, // the text a file for other programs holds: plain bytes, ISO times
+        ClashOrFailureRole,        // bool: a clash or a failure, or a folder holding one
+        FolderRowRole,             // bool: the row of a source folder
+    };
+
+    explicit PreviewModel(QObject *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(PreviewModel)
+
+    void setTarget(const worker::TargetPlan &target);
+    bool hasTarget() const { return m_hasTarget; }
+    const worker::TargetPlan &target() const { return m_target; }
+
+    void appendFolders(std::vector<worker::FolderPlan> folders);
+    int folderCount() const { return int(m_folders.size()); }
+    const PreviewTotals &totals() const { return m_totals; }
+
+    // For sorting without a detour through texts: the source folder a row belongs to, whether it
+    // is that folder's own row, and the order of two file rows by a column's value.
+    int folderOf(int row) const { return m_rows[size_t(row)].folder; }
+    bool isFolderRow(int row) const { return m_rows[size_t(row)].file < 0; }
+    bool lessThan(int left, int right, int column) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+Q_SIGNALS:
+    // The target or the totals changed: the summary line is due for a refresh.
+    void totalsChanged();
+
+private:
+    struct RowRef {
+        int folder;
+        int file; // -1: the folder's own row
+    };
+
+    QVariant folderData(int folder, int column, int role) const;
+    QVariant fileData(const worker::PlannedFile &file, int column, int role) const;
+
+    worker::TargetPlan m_target;
+    bool m_hasTarget = false;
+    std::vector<worker::FolderPlan> m_folders;
+    std::vector<PreviewTotals> m_folderTotals;
+    std::vector<RowRef> m_rows;
+    PreviewTotals m_totals;
+};
+
+// Sorting and the filter "only clashes and failures" over the preview's rows. Sorting orders the
+// files within each source folder: the folders keep the job's order and each folder's row stays
+// on top of its files, whichever way the column is sorted.
+class PreviewFilterModel final : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit PreviewFilterModel(QObject *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(PreviewFilterModel)
+
+    void setSourceModel(QAbstractItemModel *model) override; // a PreviewModel
+    void setOnlyClashesAndFailures(bool on);
+    bool onlyClashesAndFailures() const { return m_onlyClashesAndFailures; }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    const PreviewModel *m_preview = nullptr;
+    bool m_onlyClashesAndFailures = false;
+};
+
+} // namespace quillmere

@@ -1,0 +1,107 @@
+#include "main/preview/previewplanner.h"
+
+#include "main/preview/previewmodel.h"
+#include "worker/engine/plan.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace quillmere {
+
+// What the worker thread and the window share; the worker touches nothing else.
+struct PreviewPlanner::Feed {
+    std::mutex mutex;
+    std::condition_variable taken; // the window took the planned folders, or the plan was cancelled
+    std::optional<worker::TargetPlan> target;
+    std::vector<worker::FolderPlan> planned;
+    qint64 plannedRows = 0;
+    bool done = false;
+    std::atomic<bool> cancel = false;
+};
+
+PreviewPlanner::PreviewPlanner(PreviewModel &model, QObject *parent)
+    : PreviewPlanner(model, Pace(), parent)
+{
+}
+
+PreviewPlanner::PreviewPlanner(PreviewModel &model, Pace pace, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_pace(pace)
+    , m_feed(std::make_shared<Feed>())
+{
+    m_batchTimer.setInterval(m_pace.batchIntervalMs);
+    connect(&m_batchTimer, &QTimer::timeout, this, &PreviewPlanner::takePlanned);
+}
+
+PreviewPlanner::~PreviewPlanner()
+{
+    if (m_thread.joinable()) {
+        cancel();
+        m_thread.join();
+    }
+}
+
+void PreviewPlanner::start(const MergeOptions &options, const MergeJob &job)
+{
+    Q_ASSERT(!m_thread.joinable());
+    m_folderCount = int(job.sourceFolders().size());
+    const std::shared_ptr<Feed> feed = m_feed;
+    const qint64 limit = std::max<qint64>(m_pace.pendingRowLimit, 1);
+    m_thread = std::thread([feed, limit, options, job] {
+        worker::planJob(
+            options, job, feed->cancel,
+            [&feed](const worker::TargetPlan &target) {
+                const std::lock_guard lock(feed->mutex);
+                feed->target = target;
+            },
+            [&feed, limit](worker::FolderPlan &&folder) {
+                std::unique_lock lock(feed->mutex);
+                feed->plannedRows += qint64(folder.files.size()) + 1;
+                feed->planned.push_back(std::move(folder));
+                feed->taken.wait(lock, [&] { return feed->plannedRows < limit || feed->cancel.load(); });
+            });
+        const std::lock_guard lock(feed->mutex);
+        feed->done = true;
+    });
+    m_batchTimer.start();
+}
+
+void PreviewPlanner::cancel()
+{
+    {
+        // Under the lock, so a worker about to wait cannot miss the wake-up.
+        const std::lock_guard lock(m_feed->mutex);
+        m_feed->cancel.store(true);
+    }
+    m_feed->taken.notify_all();
+}
+
+void PreviewPlanner::takePlanned()
+{
+    std::optional<worker::TargetPlan> target;
+    std::vector<worker::FolderPlan> planned;
+    bool done = false;
+    {
+        const std::lock_guard lock(m_feed->mutex);
+        target = std::exchange(m_feed->target, std::nullopt);
+        planned.swap(m_feed->planned);
+        m_feed->plannedRows = 0;
+        done = m_feed->done;
+    }
+    m_feed->taken.notify_all();
+    if (target)
+        m_model.setTarget(*target);
+    m_model.appendFolders(std::move(planned));
+    if (!done)
+        return;
+    m_batchTimer.stop();
+    m_thread.join();
+    // A cancel that came too late to stop anything leaves a complete plan.
+    Q_EMIT finished(m_model.folderCount() < m_folderCount);
+}
+
+} // namespace quillmere

@@ -1,0 +1,305 @@
+// The preview's rows from hand-made plans: the words for every action, the source folders' rows,
+// the filter to clashes and failures, sorting inside each folder, the summary line and the CSV
+// file's bytes.
+#include "common/translation.h"
+#include "main/preview/previewcsv.h"
+#include "main/preview/previewmodel.h"
+#include "main/preview/previewtext.h"
+#include "platform/filecopy.h"
+#include "worker/engine/logtext.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+using namespace quillmere;
+using worker::FileAction;
+using worker::FolderPlan;
+using worker::PlannedFile;
+
+namespace {
+
+constexpr qint64 Jan2020 = 1577934245000; // 2020-01-02T03:04:05Z
+
+PlannedFile file(const char *source, const char *target, FileAction action, qint64 size, int error = 0)
+{
+    PlannedFile planned;
+    planned.sourcePath = source;
+    planned.targetPath = target;
+    planned.action = action;
+    planned.size = size;
+    planned.error = error;
+    return planned;
+}
+
+PlannedFile withExisting(PlannedFile planned, qint64 size, qint64 modified)
+{
+    planned.existingSize = size;
+    planned.existingModified = modified;
+    return planned;
+}
+
+PlannedFile folderEntry(const char *source, const char *target, FileAction action, int error = 0)
+{
+    PlannedFile planned = file(source, target, action, 0, error);
+    planned.isFolder = true;
+    return planned;
+}
+
+// Three source folders: one with every action (a move whose folder would go to the trash), one
+// refused, one without a clash.
+std::vector<FolderPlan> everyAction()
+{
+    FolderPlan all;
+    all.sourceFolder = QStringLiteral("/src/all");
+    all.files = {
+        folderEntry("/src/all/made", "made", FileAction::Copy),
+        file("/src/all/made/new.txt", "made/new.txt", FileAction::Copy, 10),
+        file("/src/all/x.txt", "x (2).txt", FileAction::CopyNumbered, 20),
+        withExisting(file("/src/all/kept.txt", "kept.txt", FileAction::KeepOriginal, 30), 31, Jan2020),
+        withExisting(file("/src/all/over.txt", "over.txt", FileAction::Overwrite, 40), 41, Jan2020),
+        file("/src/all/fifo", "fifo", FileAction::Fail, 0, platform::NotARegularFile),
+        file("/src/all/link/f", "link/f", FileAction::Fail, 5, worker::LinkOfAnotherUser),
+        file("/src/all/locked.txt", "locked.txt", FileAction::Fail, 6, EACCES),
+        folderEntry("/src/all/deep", "deep", FileAction::Fail, ENAMETOOLONG),
+    };
+    all.bytesNeeded = 70;
+    all.wouldTrash = true;
+    FolderPlan refused;
+    refused.sourceFolder = QStringLiteral("/src/missing");
+    refused.errorText = QStringLiteral("Path not found");
+    FolderPlan plain;
+    plain.sourceFolder = QStringLiteral("/src/plain");
+    plain.files = {file("/src/plain/p.txt", "p.txt", FileAction::Copy, 7)};
+    plain.bytesNeeded = 7;
+    std::vector<FolderPlan> folders;
+    folders.push_back(std::move(all));
+    folders.push_back(std::move(refused));
+    folders.push_back(std::move(plain));
+    return folders;
+}
+
+QString cell(const QAbstractItemModel &model, int row, int column, int role = Qt::DisplayRole)
+{
+    return model.index(row, column).data(role).toString();
+}
+
+QStringList column(const QAbstractItemModel &model, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts << cell(model, row, column);
+    return texts;
+}
+
+QString fail(const QString &reason)
+{
+    return translateText("Fail: %1").arg(reason);
+}
+
+} // namespace
+
+class TestPreviewModel final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rows_everyAction();
+    void filter_onlyClashesAndFailures();
+    void sorting_keepsFoldersAndTheirRows();
+    void summary_data();
+    void summary();
+    void batches_growTheTotals();
+    void csv_fieldsAndBytes();
+};
+
+void TestPreviewModel::rows_everyAction()
+{
+    PreviewModel model;
+    model.appendFolders(everyAction());
+    // The tree folder that is made without a problem is no row of its own; the failing one is.
+    const QStringList sources{"/src/all",          "/src/all/made/new.txt", "/src/all/x.txt", "/src/all/kept.txt",
+                              "/src/all/over.txt", "/src/all/fifo",         "/src/all/link/f", "/src/all/locked.txt",
+                              "/src/all/deep",     "/src/missing",          "/src/plain",      "/src/plain/p.txt"};
+    QCOMPARE(column(model, PreviewModel::SourceColumn), sources);
+    const QStringList actions{
+        translateText("%1 file(s), %2, then the folder goes to the trash").arg("7", sizeText(111)),
+        translateText("Copy"),
+        translateText("Copy as %1").arg("x (2).txt"),
+        translateText("Keep original"),
+        translateText("Overwrite"),
+        fail(translateText("Not a regular file")),
+        fail(translateText("The target folder holds a link of another user")),
+        fail(worker::errorNumberText(EACCES)),
+        fail(worker::errorNumberText(ENAMETOOLONG)),
+        fail("Path not found"),
+        translateText("%1 file(s), %2").arg("1", sizeText(7)),
+        translateText("Copy"),
+    };
+    QCOMPARE(column(model, PreviewModel::ActionColumn), actions);
+    QCOMPARE(cell(model, 1, PreviewModel::TargetColumn), QString("made/new.txt"));
+    // Overwrites and kept originals show the target's file beside the source's.
+    for (int row : {3, 4}) {
+        QCOMPARE(cell(model, row, PreviewModel::TargetSizeColumn), sizeText(row == 3 ? 31 : 41));
+        QCOMPARE(cell(model, row, PreviewModel::TargetModifiedColumn), dateText(Jan2020));
+        QCOMPARE(cell(model, row, PreviewModel::TargetModifiedColumn, PreviewModel::ExportRole),
+                 QString("2020-01-02T03:04:05Z"));
+    }
+    QCOMPARE(cell(model, 4, PreviewModel::SizeColumn, PreviewModel::ExportRole), QString("40"));
+    QCOMPARE(cell(model, 1, PreviewModel::TargetSizeColumn), QString());
+    QVERIFY(model.index(0, 0).data(PreviewModel::FolderRowRole).toBool());
+    QVERIFY(!model.index(1, 0).data(PreviewModel::FolderRowRole).toBool());
+}
+
+void TestPreviewModel::filter_onlyClashesAndFailures()
+{
+    PreviewModel model;
+    model.appendFolders(everyAction());
+    PreviewFilterModel filter;
+    filter.setSourceModel(&model);
+    QCOMPARE(filter.rowCount(), model.rowCount());
+    filter.setOnlyClashesAndFailures(true);
+    // A folder's row stays with its clashes and failures; a folder without any goes.
+    const QStringList shown{"/src/all",      "/src/all/x.txt",   "/src/all/kept.txt",   "/src/all/over.txt",
+                            "/src/all/fifo", "/src/all/link/f", "/src/all/locked.txt", "/src/all/deep",
+                            "/src/missing"};
+    QCOMPARE(column(filter, PreviewModel::SourceColumn), shown);
+    // Rows that arrive later pass the same filter.
+    std::vector<FolderPlan> later(1);
+    later[0].sourceFolder = "/src/later";
+    later[0].files = {file("/src/later/a", "a", FileAction::Copy, 1),
+                      file("/src/later/b", "b (3)", FileAction::CopyNumbered, 1)};
+    model.appendFolders(std::move(later));
+    QCOMPARE(column(filter, PreviewModel::SourceColumn).mid(shown.size()), QStringList({"/src/later", "/src/later/b"}));
+    filter.setOnlyClashesAndFailures(false);
+    QCOMPARE(filter.rowCount(), model.rowCount());
+}
+
+void TestPreviewModel::sorting_keepsFoldersAndTheirRows()
+{
+    PreviewModel model;
+    model.appendFolders(everyAction());
+    PreviewFilterModel filter;
+    filter.setSourceModel(&model);
+    const QStringList bySizeDown{"/src/all",          "/src/all/over.txt",   "/src/all/kept.txt",
+                                 "/src/all/x.txt",    "/src/all/made/new.txt", "/src/all/locked.txt",
+                                 "/src/all/link/f",   "/src/all/fifo",       "/src/all/deep",
+                                 "/src/missing",      "/src/plain",          "/src/plain/p.txt"};
+    filter.sort(PreviewModel::SizeColumn, Qt::DescendingOrder);
+    QCOMPARE(column(filter, PreviewModel::SourceColumn), bySizeDown);
+    filter.sort(PreviewModel::ActionColumn, Qt::AscendingOrder);
+    QCOMPARE(column(filter, PreviewModel::ActionColumn).mid(1, 4),
+             QStringList({translateText("Copy"), translateText("Copy as %1").arg("x (2).txt"),
+                          translateText("Keep original"), translateText("Overwrite")}));
+    QCOMPARE(cell(filter, 9, PreviewModel::SourceColumn), QString("/src/missing"));
+    filter.sort(-1);
+    QCOMPARE(column(filter, PreviewModel::SourceColumn), column(model, PreviewModel::SourceColumn));
+}
+
+void TestPreviewModel::summary_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<QString>("spaceText");
+    QTest::addColumn<QString>("targetLine");
+
+    const QString needed = sizeText(77);
+    QTest::newRow("existing target, free space known")
+        << true << QString() << qint64(5000) << translateText("Space needed: %1, free: %2").arg(needed, sizeText(5000))
+        << QString();
+    QTest::newRow("free space unknown") << true << QString() << qint64(-1)
+                                        << translateText("Space needed: %1").arg(needed) << QString();
+    QTest::newRow("target made by the run")
+        << false << QString() << qint64(-1) << translateText("Space needed: %1").arg(needed)
+        << translateText("The target folder does not exist yet and will be created.");
+    QTest::newRow("target refused") << false << QString("Directory not found!") << qint64(-1)
+                                    << translateText("Space needed: %1").arg(needed) << QString("Directory not found!");
+}
+
+void TestPreviewModel::summary()
+{
+    QFETCH(bool, exists);
+    QFETCH(QString, errorText);
+    QFETCH(qint64, freeBytes);
+    QFETCH(QString, spaceText);
+    QFETCH(QString, targetLine);
+    PreviewModel model;
+    model.appendFolders(everyAction());
+    worker::TargetPlan target{QStringLiteral("/target"), exists, errorText, freeBytes};
+    const QStringList lines = summaryText(model.totals(), target).split('\n');
+    const QStringList parts = lines.first().split(QStringLiteral("   "));
+    QCOMPARE(parts, QStringList({translateText("%1 file(s), %2").arg("8", sizeText(118)),
+                                 translateText("Clashes: %1").arg(3), translateText("Failures: %1").arg(5), spaceText}));
+    QCOMPARE(lines.value(1), targetLine);
+    QCOMPARE(lines.size(), targetLine.isEmpty() ? 1 : 2);
+}
+
+void TestPreviewModel::batches_growTheTotals()
+{
+    PreviewModel model;
+    int inserted = 0;
+    connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int first, int last) {
+        inserted += last - first + 1;
+    });
+    std::vector<FolderPlan> folders = everyAction();
+    std::vector<FolderPlan> first;
+    first.push_back(std::move(folders[0]));
+    model.appendFolders(std::move(first));
+    QCOMPARE(model.totals().files, qint64(7));
+    QCOMPARE(model.totals().bytesNeeded, qint64(70));
+    folders.erase(folders.begin());
+    model.appendFolders(std::move(folders));
+    QCOMPARE(inserted, model.rowCount());
+    QCOMPARE(model.folderCount(), 3);
+    QCOMPARE(model.totals().clashes, qint64(3));
+    QCOMPARE(model.totals().bytesNeeded, qint64(77));
+}
+
+void TestPreviewModel::csv_fieldsAndBytes()
+{
+    std::vector<FolderPlan> folders(1);
+    FolderPlan &folder = folders[0];
+    folder.sourceFolder = QStringLiteral("/src/f");
+    PlannedFile dated = file("/src/f/a,b.txt", "a,b.txt", FileAction::Copy, 1);
+    dated.modified = Jan2020;
+    folder.files = {
+        dated,
+        file("/src/f/say \"hi\".txt", "say \"hi\".txt", FileAction::Copy, 2),
+        file("/src/f/line\nbreak.txt", "line\nbreak.txt", FileAction::Copy, 3),
+        file("/src/f/bad\xff.txt", "bad\xff (2).txt", FileAction::CopyNumbered, 4),
+    };
+    PreviewModel model;
+    model.appendFolders(std::move(folders));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preview.csv");
+    QVERIFY(writeCsvFile(path, model).ok);
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+
+    // A name that is no valid UTF-8 is shown with the replacement character, as the log shows it.
+    const QByteArray bad = "bad\xEF\xBF\xBD";
+    const QByteArray copyAs = translateText("Copy as %1").arg(QString::fromUtf8(bad + " (2).txt")).toUtf8();
+    const QByteArray copy = translateText("Copy").toUtf8();
+    QByteArray expected = "\xEF\xBB\xBF";
+    expected += translateText("Source").toUtf8() + ',' + translateText("Action").toUtf8() + ',' +
+                translateText("Target Name").toUtf8() + ',' + translateText("Size").toUtf8() + ',' +
+                translateText("Modified").toUtf8() + ',' + translateText("Size in Target").toUtf8() + ',' +
+                translateText("Modified in Target").toUtf8() + "\r\n";
+    expected += "/src/f,\"" + translateText("%1 file(s), %2").arg("4", sizeText(10)).toUtf8() + "\",,10,,,\r\n";
+    expected += "\"/src/f/a,b.txt\"," + copy + ",\"a,b.txt\",1,2020-01-02T03:04:05Z,,\r\n";
+    expected += "\"/src/f/say \"\"hi\"\".txt\"," + copy + ",\"say \"\"hi\"\".txt\",2,,,\r\n";
+    expected += "\"/src/f/line\nbreak.txt\"," + copy + ",\"line\nbreak.txt\",3,,,\r\n";
+    expected += "/src/f/" + bad + ".txt," + csvField(QString::fromUtf8(copyAs)).toUtf8() + "," + bad + " (2).txt,4,,,\r\n";
+    QCOMPARE(bytes, expected);
+    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)strict.decode(bytes);
+    QVERIFY(!strict.hasError());
+}
+
+QTEST_GUILESS_MAIN(TestPreviewModel)
+#include "test_previewmodel.moc"

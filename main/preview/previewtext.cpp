@@ -56,15 +56,6 @@ PreviewTotals totalsOf(const worker::FolderPlan &folder)
     return totals;
 }
 
-QString failureReason(int error)
-{
-    if (error == platform::NotARegularFile)
-        return translateText("Not a regular file");
-    if (error == worker::LinkOfAnotherUser)
-        return translateText("The target folder holds a link of another user");
-    return worker::errorNumberText(error);
-}
-
 QString actionText(const worker::PlannedFile &file)
 {
     switch (file.action) {
@@ -79,7 +70,7 @@ QString actionText(const worker::PlannedFile &file)
     case FileAction::Fail:
         break;
     }
-    return translateText("Fail: %1").arg(failureReason(file.error));
+    return translateText("Fail: %1").arg(worker::fileErrorText(file.error));
 }
 
 QString folderActionText(const worker::FolderPlan &folder, const PreviewTotals &totals)

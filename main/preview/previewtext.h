@@ -24,9 +24,6 @@ struct PreviewTotals {
 
 PreviewTotals totalsOf(const worker::FolderPlan &folder);
 
-// Why a file would fail: "Not a regular file", the foreign link, or "Error No: 13. ...".
-QString failureReason(int error);
-
 // "Copy", "Copy as a (2).txt", "Keep original", "Overwrite", "Fail: <reason>".
 QString actionText(const worker::PlannedFile &file);
 

@@ -152,14 +152,7 @@ void TestPreviewMainWindow::preview_plansTheWindowsJob()
     QCOMPARE(fx.readFile("merge.txt"), jobBefore);
     QCOMPARE(fx.setting("Action"), actionBefore);
     QCOMPARE(snapshot(trees), treesBefore);
-    if (preserveStructure) {
-        // The first cut of the planner names every file by its name alone.
-        if (!seen.targets.contains("sub/c.txt"))
-            QSKIP("needs the planner");
-        QVERIFY(seen.targets.contains("sub/c.txt"));
-    } else {
-        QVERIFY(seen.targets.contains("c.txt"));
-    }
+    QVERIFY(seen.targets.contains(preserveStructure ? "sub/c.txt" : "c.txt"));
 }
 
 void TestPreviewMainWindow::preview_warnsLikeTheMerge_data()

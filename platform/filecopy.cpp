@@ -4,6 +4,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -28,6 +29,16 @@ bool canLinkUnnamedFiles()
     static const bool available = ::access("/proc/self/fd", X_OK) == 0;
     return available;
 }
+
+bool runsAsRoot()
+{
+    static const bool root = ::geteuid() == 0;
+    return root;
+}
+
+// Naming an unnamed file straight from its descriptor spares the kernel a walk through /proc;
+// older kernels allow it only with CAP_DAC_READ_SEARCH, which is found out once.
+std::atomic<bool> linkByDescriptor{true};
 
 QByteArray fdPath(int fd)
 {
@@ -223,11 +234,13 @@ void copyExtendedAttributes(int in, int out)
     }
 }
 
-int copyMetadata(int out, const struct stat &source)
+int copyMetadata(int out, const struct stat &source, const Folder &folder)
 {
     // Run as root, the copy keeps its owner and group, as cp -p does: files merged by an
     // administrator stay their users'. A file system without owners refuses, which is no failure.
-    if (::geteuid() == 0 && ::fchown(out, source.st_uid, source.st_gid) != 0 && errno != EPERM &&
+    // Root's own files already have the owner and group a new file gets.
+    const bool ownerRight = source.st_uid == 0 && source.st_gid == folder.groupOfNewFiles();
+    if (runsAsRoot() && !ownerRight && ::fchown(out, source.st_uid, source.st_gid) != 0 && errno != EPERM &&
         errno != EINVAL && errno != EOPNOTSUPP)
         return errno;
     if (::fchmod(out, copiedMode(out, source)) != 0)
@@ -250,12 +263,14 @@ public:
     struct stat status {};
 };
 
-int openSource(const Folder &folder, const QByteArray &name, SourceFile &source)
+int openSource(const Folder &folder, const QByteArray &name, bool seenRegular, SourceFile &source)
 {
+    // A FIFO or device is never opened: its open alone may block or act. A caller that has just
+    // seen a regular file spares the look.
     struct stat before {};
-    if (::fstatat(folder.descriptor(), name.constData(), &before, 0) != 0)
+    if (!seenRegular && ::fstatat(folder.descriptor(), name.constData(), &before, 0) != 0)
         return errno;
-    if (!S_ISREG(before.st_mode))
+    if (!seenRegular && !S_ISREG(before.st_mode))
         return NotARegularFile;
     // O_NONBLOCK: should a FIFO have been put in its place meanwhile, opening does not hang;
     // fstat then rejects it.
@@ -355,13 +370,13 @@ StagedCopy::~StagedCopy()
 }
 
 int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, const Folder &targetFolder,
-                      const ByteCounter &counter)
+                      const ByteCounter &counter, bool seenRegular)
 {
     discard();
     if (!usableName(sourceName))
         return ENOENT;
     SourceFile source;
-    if (const int error = openSource(sourceFolder, sourceName, source))
+    if (const int error = openSource(sourceFolder, sourceName, seenRegular, source))
         return error;
 
     m_folder = &targetFolder;
@@ -385,7 +400,7 @@ int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, 
     int error = copyContents(source.fd, m_fd, source.status.st_size, counter);
     if (!error) {
         copyExtendedAttributes(source.fd, m_fd);
-        error = copyMetadata(m_fd, source.status);
+        error = copyMetadata(m_fd, source.status, targetFolder);
     }
     if (error)
         discard();
@@ -457,6 +472,13 @@ void StagedCopy::discard()
 
 int StagedCopy::linkInto(const QByteArray &name)
 {
+    if (linkByDescriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(m_fd, "", m_folder->descriptor(), name.constData(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM && errno != EINVAL)
+            return errno;
+        linkByDescriptor.store(false, std::memory_order_relaxed);
+    }
     if (::linkat(AT_FDCWD, fdPath(m_fd).constData(), m_folder->descriptor(), name.constData(), AT_SYMLINK_FOLLOW) != 0)
         return errno;
     return 0;

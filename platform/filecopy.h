@@ -28,8 +28,9 @@ public:
 
     // Copies the file `sourceName` of sourceFolder into targetFolder, unnamed. 0, NotARegularFile
     // or an errno value. targetFolder must stay alive until the copy is published or dropped.
+    // seenRegular: the caller has just seen a regular file at that name (the plan's listing).
     int stage(const Folder &sourceFolder, const QByteArray &sourceName, const Folder &targetFolder,
-              const ByteCounter &counter = {});
+              const ByteCounter &counter = {}, bool seenRegular = false);
 
     // Names the copy in the target folder only if nothing has that name yet: 0, EEXIST (the copy
     // stays staged, so another name can be tried) or another errno value.

@@ -1,6 +1,7 @@
 #include "platform/folder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -29,11 +30,22 @@ bool ownedByUserOrRoot(uid_t owner)
     return owner == 0 || owner == ::geteuid();
 }
 
+// Paravirtual disks (virtio "vd*", Xen "xvd*") report "rotational" by default whatever the
+// host stores them on, so their flag says nothing; the host schedules their seeks anyway.
+bool isParavirtualDisk(const QByteArray &sysfsPath)
+{
+    const QByteArray name = QFile::encodeName(QFileInfo(QFile::decodeName(sysfsPath)).canonicalFilePath());
+    const QByteArray disk = name.mid(name.lastIndexOf("/block/") + 7);
+    return disk.startsWith("vd") || disk.startsWith("xvd");
+}
+
 // "1" in the queue's rotational flag of the device or, for a partition, of its disk.
 bool rotationalFlag(dev_t device)
 {
     const QByteArray base =
         "/sys/dev/block/" + QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+    if (isParavirtualDisk(base))
+        return false;
     for (const char *queue : {"/queue/rotational", "/../queue/rotational"}) {
         QFile flag(QString::fromLatin1(base + queue));
         if (flag.open(QIODevice::ReadOnly))
@@ -70,6 +82,12 @@ Folder::Folder(int fd, QByteArray path)
     : m_fd(fd)
     , m_path(std::move(path))
 {
+    struct stat status {};
+    if (::fstat(m_fd, &status) == 0) {
+        m_identity = {quint64(status.st_dev), quint64(status.st_ino), true};
+        m_group = status.st_gid;
+        m_setsGroup = (status.st_mode & S_ISGID) != 0;
+    }
 }
 
 Folder::~Folder()
@@ -188,12 +206,9 @@ QByteArray Folder::pathOf(const QByteArray &name) const
     return path + name;
 }
 
-FileIdentity Folder::identity() const
+uint Folder::groupOfNewFiles() const
 {
-    struct stat status {};
-    if (::fstat(m_fd, &status) != 0)
-        return {};
-    return {quint64(status.st_dev), quint64(status.st_ino), true};
+    return m_setsGroup ? m_group : uint(::getegid());
 }
 
 qint64 Folder::freeBytes() const

@@ -65,7 +65,9 @@ public:
     int descriptor() const { return m_fd; }
     const QByteArray &path() const { return m_path; }
     QByteArray pathOf(const QByteArray &name) const;
-    FileIdentity identity() const;
+    FileIdentity identity() const { return m_identity; }
+    // The group a file made here gets: the folder's own when it has the set-group-ID bit.
+    uint groupOfNewFiles() const;
 
     // Free space for an unprivileged writer and the allocation unit of the file system; -1 when
     // the file system does not say.
@@ -80,6 +82,9 @@ private:
 
     int m_fd = -1;
     QByteArray m_path;
+    FileIdentity m_identity; // as opened
+    uint m_group = 0;
+    bool m_setsGroup = false;
 };
 
 // The bytes a file of this size takes on a file system with this allocation unit.

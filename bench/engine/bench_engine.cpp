@@ -5,9 +5,11 @@
 #include "common/jobfile.h"
 #include "common/optionwords.h"
 #include "worker/engine/mergerun.h"
+#include "worker/engine/plan.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
@@ -91,7 +93,8 @@ bool numberedCorpus(const QString &root)
 int usage()
 {
     std::fprintf(stderr, "usage: bench_engine corpus small|big|numbered <folder>\n"
-                         "       bench_engine run <merge.txt> [option words...]\n");
+                         "       bench_engine run <merge.txt> [option words...]\n"
+                         "       bench_engine plan <merge.txt> [option words...]   (a preview: plans, copies nothing)\n");
     return 2;
 }
 
@@ -121,6 +124,17 @@ int main(int argc, char **argv)
         runMerge(readOptionWords(args.mid(2)), readJobFile(args[1]), observer, cancel, platform::systemTrash(), nullptr,
                  threads);
         return observer.problems == 0 ? 0 : 1;
+    }
+    if (args.size() >= 2 && args[0] == u"plan") {
+        const std::atomic<bool> cancel(false);
+        qint64 files = 0;
+        QElapsedTimer timer;
+        timer.start();
+        planJob(
+            readOptionWords(args.mid(2)), readJobFile(args[1]), cancel, [](const TargetPlan &) {},
+            [&files](FolderPlan &&plan) { files += qint64(plan.files.size()); });
+        std::printf("planned %lld rows in %lld ms\n", files, timer.elapsed());
+        return 0;
     }
     return usage();
 }

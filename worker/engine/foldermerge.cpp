@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace quillmere::worker {
 
@@ -82,10 +83,13 @@ struct TargetLevel {
 class FolderPlanner final
 {
 public:
-    FolderPlanner(const MergeOptions &options, MergeTarget &target, FolderPlan &plan)
+    FolderPlanner(const MergeOptions &options, MergeTarget &target, FolderPlan &plan, bool forRun)
         : m_options(options)
         , m_target(target)
         , m_plan(plan)
+        // One tree never meets itself, and a run's disk shows what earlier folders made: only
+        // a preview, or names meeting in a flat merge, need the claims kept.
+        , m_keepClaims(!forRun || !options.preserveStructure)
     {
         m_levels.push_back({QByteArray(), target.folder, 0, -1});
     }
@@ -114,7 +118,7 @@ public:
         } else {
             decideFlatFile(file);
         }
-        if (file.action != FileAction::Fail && !file.isFolder)
+        if (m_keepClaims && file.action != FileAction::Fail && !file.isFolder)
             m_target.plannedFiles.insert(file.targetPath, file.size);
         m_plan.bytesNeeded += addedBytes(file, m_target.allocationUnit);
         m_plan.files.push_back(std::move(file));
@@ -268,7 +272,7 @@ private:
         }
         if (level.blockedError)
             fail(file, level.blockedError);
-        else if (!level.folder)
+        else if (!level.folder && m_keepClaims)
             m_target.plannedFolders.insert(file.targetPath);
         m_levels.push_back(std::move(level));
     }
@@ -284,10 +288,18 @@ private:
     const MergeOptions &m_options;
     MergeTarget &m_target;
     FolderPlan &m_plan;
+    const bool m_keepClaims;
     std::vector<TargetLevel> m_levels;
 };
 
 } // namespace
+
+int automaticCopyThreads(const platform::Folder *target, const platform::Folder *source)
+{
+    if ((target && target->onRotatingDisk()) || (source && source->onRotatingDisk()))
+        return 1;
+    return std::clamp(int(std::thread::hardware_concurrency()), 2, 16);
+}
 
 MergeTarget::MergeTarget(const QString &line)
     : path(platform::nativePath(line))
@@ -329,17 +341,21 @@ FolderPlan planSourceFolder(const MergeOptions &options, const QString &sourceLi
     // The folder opened must be the one checked: a name swapped meanwhile is not followed.
     if (root && overlapError(root->identity(), target) != QString())
         error = ENOENT;
-    const SourceTree tree = error ? SourceTree() : listSourceTree(root, target.selfAndAncestors.empty()
-                                                                          ? platform::FileIdentity()
-                                                                          : target.selfAndAncestors.front(),
-                                                                  forRun, target.cancel);
+    if (root && forRun) {
+        target.folderThreads = target.requestedThreads > 0 ? target.requestedThreads
+                                                           : automaticCopyThreads(target.folder.get(), root.get());
+    }
+    const platform::FileIdentity targetIdentity =
+        target.selfAndAncestors.empty() ? platform::FileIdentity() : target.selfAndAncestors.front();
+    const SourceTree tree =
+        error ? SourceTree() : listSourceTree(root, targetIdentity, forRun, target.cancel, target.folderThreads);
     if (error || tree.error) {
         error = error ? error : tree.error;
         plan.errorText = error == ENOENT ? PathNotFound : errorNumberText(error);
         return plan;
     }
     plan.files.reserve(tree.items.size());
-    FolderPlanner planner(options, target, plan);
+    FolderPlanner planner(options, target, plan, forRun);
     for (const SourceItem &item : tree.items)
         planner.add(tree, item, forRun);
     plan.wouldTrash = options.move && plan.failureCount() == 0;

@@ -36,7 +36,16 @@ struct MergeTarget {
     NumberedNames numberedNames; // shared by every source of the run
 
     const std::atomic<bool> *cancel = nullptr; // a preview stops listing once it is set
+
+    // Files looked at and copied at once: requested (0: chosen from the disks and cores) and as
+    // chosen for the source folder planned last.
+    int requestedThreads = 0;
+    int folderThreads = 1;
 };
+
+// The number of files copied at once: from the core count (2 to 16), or 1 where the source or
+// the target lies on a rotating disk.
+int automaticCopyThreads(const platform::Folder *target, const platform::Folder *source);
 
 // The path checks and overlaps that refuse a source folder before it is listed, in the log's
 // words; empty when it may be merged.

@@ -56,13 +56,11 @@ struct LogLine {
 class SourceFolderRun final
 {
 public:
-    SourceFolderRun(const MergeOptions &options, MergeTarget &target, platform::Trash &trash, RunProgress *progress,
-                    int copyThreads)
+    SourceFolderRun(const MergeOptions &options, MergeTarget &target, platform::Trash &trash, RunProgress *progress)
         : m_options(options)
         , m_target(target)
         , m_trash(trash)
         , m_progress(progress)
-        , m_copyThreads(copyThreads)
     {
     }
 
@@ -77,7 +75,7 @@ public:
 
         FileFailures missing;
         const FileFailures failures =
-            executePlan(m_options, plan, m_target, threadsFor(plan), m_progress, m_options.move ? &missing : nullptr);
+            executePlan(m_options, plan, m_target, m_target.folderThreads, m_progress, m_options.move ? &missing : nullptr);
         if (failures.any())
             return {fileFailureText(failures) % Separator % line, LogColor::Yellow};
         // What happened to the target since the files were copied is not taken on trust: the
@@ -91,14 +89,6 @@ public:
     }
 
 private:
-    int threadsFor(const FolderPlan &plan) const
-    {
-        if (m_copyThreads > 0)
-            return m_copyThreads;
-        const platform::Folder *source = plan.files.empty() ? nullptr : plan.files.front().sourceFolder.get();
-        return automaticCopyThreads(*m_target.folder, source);
-    }
-
     LogLine trashSource(const QString &line)
     {
         const platform::TrashResult trashed = m_trash.moveToTrash(platform::nativePath(line));
@@ -114,7 +104,6 @@ private:
     MergeTarget &m_target;
     platform::Trash &m_trash;
     RunProgress *m_progress;
-    const int m_copyThreads;
 };
 
 } // namespace
@@ -137,7 +126,8 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
     const QStringList sourceFolders = job.sourceFolders();
     if (progress)
         progress->foldersTotal = int(sourceFolders.size());
-    SourceFolderRun folderRun(options, *target, trash, progress, copyThreads);
+    target->requestedThreads = copyThreads;
+    SourceFolderRun folderRun(options, *target, trash, progress);
     for (const QString &sourceFolder : sourceFolders) {
         if (cancelRequested.load())
             return RunOutcome::Cancelled;

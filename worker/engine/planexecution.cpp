@@ -1,6 +1,7 @@
 #include "worker/engine/planexecution.h"
 
 #include "platform/filecopy.h"
+#include "worker/engine/parallel.h"
 
 #include <QHash>
 #include <QSet>
@@ -31,28 +32,41 @@ public:
     {
     }
 
-    // The tree's folders, in order, each through its parent's descriptor.
-    void makeFolders()
+    // The tree's folders, each through its parent's descriptor: level by level, the folders of
+    // one level side by side.
+    void makeFolders(int threads)
     {
+        std::vector<std::vector<std::size_t>> levels;
         for (std::size_t row = 0; row < m_plan.files.size(); ++row) {
-            PlannedFile &folder = m_plan.files[row];
+            const PlannedFile &folder = m_plan.files[row];
             if (!folder.isFolder)
                 continue;
-            if (folder.action == FileAction::Fail) {
-                folder.result = folder.error;
-                continue;
-            }
-            const platform::Folder *parent = targetFolderOf(folder, &folder.result);
-            if (!parent)
-                continue;
-            const QByteArray name = lastComponent(folder.targetPath);
-            folder.result = parent->createChild(name);
-            if (folder.result)
-                continue;
-            m_folders[row] = parent->openTargetChild(name, &folder.result);
-            if (m_folders[row] && m_target.namedStaging)
-                platform::removeStaleStagingFiles(*m_folders[row]);
+            const auto depth = std::size_t(folder.targetPath.count('/'));
+            if (levels.size() <= depth)
+                levels.resize(depth + 1);
+            levels[depth].push_back(row);
         }
+        for (const std::vector<std::size_t> &level : levels)
+            forEachInParallel(level.size(), threads, [&](std::size_t index) { makeFolder(level[index]); });
+    }
+
+    void makeFolder(std::size_t row)
+    {
+        PlannedFile &folder = m_plan.files[row];
+        if (folder.action == FileAction::Fail) {
+            folder.result = folder.error;
+            return;
+        }
+        const platform::Folder *parent = targetFolderOf(folder, &folder.result);
+        if (!parent)
+            return;
+        const QByteArray name = lastComponent(folder.targetPath);
+        folder.result = parent->createChild(name);
+        if (folder.result)
+            return;
+        m_folders[row] = parent->openTargetChild(name, &folder.result);
+        if (m_folders[row] && m_target.namedStaging)
+            platform::removeStaleStagingFiles(*m_folders[row]);
     }
 
     // Chains of rows that must be copied one after another: rows sharing a target name in a
@@ -161,7 +175,7 @@ private:
         if (!file.sourceFolder)
             return ENOENT;
         platform::StagedCopy copy;
-        const int error = copy.stage(*file.sourceFolder, lastComponent(file.sourcePath), folder, byteCounter());
+        const int error = copy.stage(*file.sourceFolder, lastComponent(file.sourcePath), folder, byteCounter(), true);
         if (error)
             return error;
         file.size = copy.size();
@@ -250,34 +264,16 @@ void startProgress(RunProgress *progress, const FolderPlan &plan)
 
 } // namespace
 
-int automaticCopyThreads(const platform::Folder &target, const platform::Folder *source)
-{
-    if (target.onRotatingDisk() || (source && source->onRotatingDisk()))
-        return 1;
-    return std::clamp(int(std::thread::hardware_concurrency()), 2, 16);
-}
-
 FileFailures executePlan(const MergeOptions &options, FolderPlan &plan, MergeTarget &target, int threads,
                          RunProgress *progress, FileFailures *missing)
 {
     startProgress(progress, plan);
     PlanExecution execution(options, plan, target, progress);
     if (options.preserveStructure)
-        execution.makeFolders();
+        execution.makeFolders(threads);
     std::vector<int> next;
     const std::vector<int> heads = execution.chains(&next);
-    std::atomic<std::size_t> nextHead{0};
-    const auto copyChains = [&] {
-        for (std::size_t head; (head = nextHead.fetch_add(1)) < heads.size();)
-            execution.copyChain(heads[head], next);
-    };
-    {
-        std::vector<std::jthread> pool;
-        const std::size_t helpers = std::min<std::size_t>(std::size_t(std::max(threads, 1)), heads.size());
-        for (std::size_t helper = 1; helper < helpers; ++helper)
-            pool.emplace_back(copyChains);
-        copyChains();
-    } // the pool joins here
+    forEachInParallel(heads.size(), threads, [&](std::size_t head) { execution.copyChain(heads[head], next); });
     if (progress)
         progress->setCurrentFile({});
     if (missing)

@@ -8,10 +8,6 @@
 
 namespace quillmere::worker {
 
-// The number of files copied at once: from the core count (2 to 16), or 1 where the source or
-// the target lies on a rotating disk.
-int automaticCopyThreads(const platform::Folder &target, const platform::Folder *source);
-
 // Carries out a folder's plan: makes the tree's folders in order, then copies the files on up to
 // `threads` threads. Each step is checked again against the disk as it is now (another writer may
 // have taken a name since the plan); every PlannedFile gets its result. Files sharing a target

@@ -1,6 +1,7 @@
 #include "worker/engine/sourcetree.h"
 
 #include "common/trailingslash.h"
+#include "worker/engine/parallel.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -43,12 +44,12 @@ private:
         const QByteArray relative = relativeFolder.isEmpty() ? entry.name : relativeFolder + '/' + entry.name;
         const qsizetype nameStart = relative.size() - entry.name.size();
         switch (entry.kind) {
-        case platform::EntryKind::File: {
-            const platform::NameStatus status = folder->followedStatusOf(entry.name);
-            m_tree.items.push_back({relative, nameStart, false, status.error, status.size, status.modified,
-                                    m_keepFolders ? folder : nullptr});
+        case platform::EntryKind::File:
+            // A kept folder is still open after the walk: its files are looked at then, in parallel.
+            m_tree.items.push_back({relative, nameStart, false, 0, 0, 0, m_keepFolders ? folder : nullptr});
+            if (!m_keepFolders)
+                readStatus(m_tree.items.back(), *folder);
             return;
-        }
         case platform::EntryKind::Special:
             m_tree.items.push_back({relative, nameStart, false, platform::NotARegularFile, 0, 0, nullptr});
             return;
@@ -84,6 +85,16 @@ private:
         m_tree.items[index].error = error;
     }
 
+public:
+    static void readStatus(SourceItem &item, const platform::Folder &folder)
+    {
+        const platform::NameStatus status = folder.followedStatusOf(item.name());
+        item.error = status.error;
+        item.size = status.size;
+        item.modified = status.modified;
+    }
+
+private:
     const platform::FileIdentity m_skipped;
     const bool m_keepFolders;
     const std::atomic<bool> *m_cancel;
@@ -98,7 +109,7 @@ QByteArray SourceTree::sourcePath(const SourceItem &item) const
 }
 
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
-                          bool keepFolders, const std::atomic<bool> *cancel)
+                          bool keepFolders, const std::atomic<bool> *cancel, int threads)
 {
     SourceTree tree;
     tree.base = withoutTrailingSlashes(root->path()); // "" for "/", so joined paths read cleanly
@@ -106,6 +117,13 @@ SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, c
     walk.ancestors.push_back(root->identity());
     if (const int error = walk.walk(root, QByteArray()))
         tree.error = error;
+    if (keepFolders && !tree.error) {
+        forEachInParallel(tree.items.size(), threads, [&tree](std::size_t index) {
+            SourceItem &item = tree.items[index];
+            if (!item.folder && !item.error && item.parent)
+                TreeWalk::readStatus(item, *item.parent);
+        });
+    }
     return tree;
 }
 

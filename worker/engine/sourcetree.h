@@ -40,8 +40,9 @@ struct SourceTree {
 // already (same device and inode), which ends link loops, and the folder `skipped` (the target,
 // when a link inside the source leads to it). keepFolders: each item holds its folder open
 // (a run copies through them; a preview needs only the names and lets them go at once).
-// A set `cancel` ends the walk before the next folder, with error ECANCELED.
+// A set `cancel` ends the walk before the next folder, with error ECANCELED. With keepFolders the
+// files' sizes and times are read afterwards on `threads` threads.
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
-                          bool keepFolders, const std::atomic<bool> *cancel = nullptr);
+                          bool keepFolders, const std::atomic<bool> *cancel = nullptr, int threads = 1);
 
 } // namespace quillmere::worker

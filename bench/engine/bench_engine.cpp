@@ -12,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace quillmere;
 using namespace quillmere::worker;
@@ -121,8 +123,25 @@ int main(int argc, char **argv)
         const std::atomic<bool> cancel(false);
         // QUILLMERE_BENCH_THREADS: files copied at once; unset or 0 for the run's own choice.
         const int threads = qEnvironmentVariableIntValue("QUILLMERE_BENCH_THREADS");
-        runMerge(readOptionWords(args.mid(2)), readJobFile(args[1]), observer, cancel, platform::systemTrash(), nullptr,
-                 threads);
+        // QUILLMERE_BENCH_PROGRESS=1: the run keeps its live counters and another thread reads
+        // them four times a second, as the worker window does.
+        const bool withProgress = qEnvironmentVariableIntValue("QUILLMERE_BENCH_PROGRESS") == 1;
+        RunProgress progress;
+        std::atomic<bool> done(false);
+        std::jthread sampler;
+        if (withProgress) {
+            sampler = std::jthread([&progress, &done] {
+                qint64 seen = 0;
+                while (!done.load()) {
+                    seen += progress.runBytesDone.load() + qint64(progress.currentFile().size());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                }
+                return seen;
+            });
+        }
+        runMerge(readOptionWords(args.mid(2)), readJobFile(args[1]), observer, cancel, platform::systemTrash(),
+                 withProgress ? &progress : nullptr, threads);
+        done = true;
         return observer.problems == 0 ? 0 : 1;
     }
     if (args.size() >= 2 && args[0] == u"plan") {

@@ -97,3 +97,10 @@ job "$work/big.txt" "$work/t-engine" "$work/big"
 measure "4 files of 256 MiB, tree copy" \
     "'$driver' run '$work/big.txt' preservefolderstructure" \
     "cp -rL --preserve=mode,timestamps '$work/big/.' '$work/t-cp/'"
+
+# The live progress (counters kept by the run, read four times a second by another thread, as the
+# worker window reads them) against none, same tree copy.
+export QUILLMERE_BENCH_PROGRESS=1
+measure "20,000 small files, tree copy, live progress" \
+    "'$driver' run '$work/tree.txt' preservefolderstructure" \
+    "cp -rL --preserve=mode,timestamps '$work/small/.' '$work/t-cp/'"

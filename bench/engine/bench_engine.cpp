@@ -94,9 +94,10 @@ bool numberedCorpus(const QString &root)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_engine corpus small|big|numbered <folder>\n"
-                         "       bench_engine run <merge.txt> [option words...]\n"
-                         "       bench_engine plan <merge.txt> [option words...]   (a preview: plans, copies nothing)\n");
+    std::fprintf(stderr,
+                 "usage: bench_engine corpus small|big|numbered <folder>\n"
+                 "       bench_engine run <merge.txt> [option words...]\n"
+                 "       bench_engine plan <merge.txt> [option words...]   (a preview: plans, copies nothing)\n");
     return 2;
 }
 

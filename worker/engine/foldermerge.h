@@ -21,7 +21,7 @@ namespace quillmere::worker {
 struct MergeTarget {
     explicit MergeTarget(const QString &folder);
 
-    QByteArray path; // native, as the job gives it
+    QByteArray path;                                // native, as the job gives it
     std::shared_ptr<const platform::Folder> folder; // null when it could not be opened
     int openError = 0;
     std::vector<platform::FileIdentity> selfAndAncestors; // the target first

@@ -74,8 +74,8 @@ public:
             return {plan.errorText % Separator % line, LogColor::Yellow};
 
         FileFailures missing;
-        const FileFailures failures =
-            executePlan(m_options, plan, m_target, m_target.folderThreads, m_progress, m_options.move ? &missing : nullptr);
+        const FileFailures failures = executePlan(m_options, plan, m_target, m_target.folderThreads, m_progress,
+                                                  m_options.move ? &missing : nullptr);
         if (failures.any())
             return {fileFailureText(failures) % Separator % line, LogColor::Yellow};
         // What happened to the target since the files were copied is not taken on trust: the

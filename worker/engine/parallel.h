@@ -11,7 +11,7 @@ namespace quillmere::worker {
 // Calls work(i) once for every i below count, on up to `threads` threads (the calling thread is
 // one of them), and returns when every call has returned. Indexes are handed out one at a time,
 // so a slow item never holds up the others.
-template<typename Work>
+template <typename Work>
 void forEachInParallel(std::size_t count, int threads, const Work &work)
 {
     std::atomic<std::size_t> next{0};

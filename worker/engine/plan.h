@@ -33,11 +33,11 @@ struct PlannedFile {
     QByteArray targetPath; // native, relative to the target folder ("sub/a (2).txt")
     bool isFolder = false;
     FileAction action = FileAction::Copy;
-    int error = 0;         // Fail: errno, platform::NotARegularFile or LinkOfAnotherUser
-    qint64 size = 0;       // the source file's size in bytes
-    qint64 modified = 0;   // the source file's modification time, ms since the epoch (UTC)
-    qint64 existingSize = -1;     // Overwrite and KeepOriginal: the file now in the target
-    qint64 existingModified = 0;  // ms since the epoch (UTC)
+    int error = 0;               // Fail: errno, platform::NotARegularFile or LinkOfAnotherUser
+    qint64 size = 0;             // the source file's size in bytes
+    qint64 modified = 0;         // the source file's modification time, ms since the epoch (UTC)
+    qint64 existingSize = -1;    // Overwrite and KeepOriginal: the file now in the target
+    qint64 existingModified = 0; // ms since the epoch (UTC)
 
     // Filled in by the run, not by a preview: 0 when the file arrived (or was kept out as
     // planned), else why not. publishedPath differs from targetPath only when the target
@@ -57,18 +57,18 @@ struct FolderPlan {
     QString sourceFolder; // the job line
     QString errorText;    // set: refused or unreadable; nothing is copied and files is empty
     std::vector<PlannedFile> files;
-    qint64 bytesNeeded = 0;   // what the folder adds to the target's file system
-    bool wouldTrash = false;  // a move, and every file can reach the target: the folder goes to the trash
+    qint64 bytesNeeded = 0;  // what the folder adds to the target's file system
+    bool wouldTrash = false; // a move, and every file can reach the target: the folder goes to the trash
 
     int failureCount() const;
 };
 
 // What a preview knows of the target before the first folder.
 struct TargetPlan {
-    QString folder;         // the job's target line
-    bool exists = false;    // false: the run will create it (or refuse: see errorText)
-    QString errorText;      // the red line the run would end with ("Directory not found!" ...)
-    qint64 freeBytes = -1;  // free space on the target's file system; -1 when it cannot be read
+    QString folder;        // the job's target line
+    bool exists = false;   // false: the run will create it (or refuse: see errorText)
+    QString errorText;     // the red line the run would end with ("Directory not found!" ...)
+    qint64 freeBytes = -1; // free space on the target's file system; -1 when it cannot be read
 };
 
 // Plans the whole job as a run would take it, without writing anything: files that earlier

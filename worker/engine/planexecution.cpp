@@ -182,8 +182,7 @@ private:
         return publish(copy, folder, name, file);
     }
 
-    int publish(platform::StagedCopy &copy, const platform::Folder &folder, const QByteArray &name,
-                PlannedFile &file)
+    int publish(platform::StagedCopy &copy, const platform::Folder &folder, const QByteArray &name, PlannedFile &file)
     {
         const QByteArray folderPart = file.targetPath.left(file.targetPath.size() - name.size());
         if (m_options.preserveStructure || (!m_options.preserveOriginal && !m_options.numberedCopy)) {

@@ -13,8 +13,7 @@ namespace {
 class TreeWalk final
 {
 public:
-    TreeWalk(const platform::FileIdentity &skipped, bool keepFolders, const std::atomic<bool> *cancel,
-             SourceTree &tree)
+    TreeWalk(const platform::FileIdentity &skipped, bool keepFolders, const std::atomic<bool> *cancel, SourceTree &tree)
         : m_skipped(skipped)
         , m_keepFolders(keepFolders)
         , m_cancel(cancel)

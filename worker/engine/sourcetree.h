@@ -14,7 +14,7 @@ struct SourceItem {
     QByteArray relativePath; // below the source folder, "/"-separated
     qsizetype nameStart = 0; // where the last component begins in relativePath
     bool folder = false;
-    int error = 0; // the item cannot be copied: a special file, a dangling link, an unreadable folder
+    int error = 0;       // the item cannot be copied: a special file, a dangling link, an unreadable folder
     qint64 size = 0;     // files: as listed, links followed
     qint64 modified = 0; // files: ms since the epoch
     // The folder that holds the item, open since it was listed (empty unless the walk was asked

@@ -1,5 +1,6 @@
 #include "main/preview/previewcsv.h"
 
+#include "common/csv.h"
 #include "common/translation.h"
 #include "main/core/filedialogfilters.h"
 #include "main/preview/previewmodel.h"
@@ -9,26 +10,6 @@
 #include <algorithm>
 
 namespace quillmere {
-
-QString csvField(const QString &text)
-{
-    static const QString Special = QStringLiteral(",\"\r\n");
-    const bool quoted = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return Special.contains(c); });
-    if (!quoted)
-        return text;
-    QString field = text;
-    field.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + field + QLatin1Char('"');
-}
-
-QString csvRecord(const QStringList &fields)
-{
-    QStringList quoted;
-    quoted.reserve(fields.size());
-    for (const QString &field : fields)
-        quoted << csvField(field);
-    return quoted.join(QLatin1Char(','));
-}
 
 QStringList csvRecords(const QAbstractItemModel &model)
 {

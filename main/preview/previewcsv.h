@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/csv.h"
 #include "main/files/fileresult.h"
 
 #include <QString>
@@ -7,12 +8,8 @@
 
 class QAbstractItemModel;
 
-// The preview's rows as a CSV file (RFC 4180): one record a row, fields separated by commas,
-// a field quoted when it holds a comma, a quote or a line break, quotes inside doubled.
+// The preview's rows as a CSV file (common/csv.h): one record a row.
 namespace quillmere {
-
-QString csvField(const QString &text);
-QString csvRecord(const QStringList &fields);
 
 // The column captions, then every row the model shows, in its order, each cell as the model's
 // PreviewModel::ExportRole gives it (plain byte counts and ISO 8601 times).

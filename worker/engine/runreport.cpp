@@ -1,5 +1,6 @@
 #include "worker/engine/runreport.h"
 
+#include "common/csv.h"
 #include "common/datafolder.h"
 #include "common/translation.h"
 #include "platform/filesystem.h"
@@ -77,12 +78,6 @@ int failureOf(const PlannedFile &file)
     return file.action == FileAction::Fail ? (file.error != 0 ? file.error : EIO) : 0;
 }
 
-bool startsLikeFormula(const QString &field)
-{
-    static const QString FormulaStarts = QStringLiteral("=+-@\t\r");
-    return !field.isEmpty() && FormulaStarts.contains(field.front());
-}
-
 } // namespace
 
 QString reportsFolderOf(const QString &dataFolder)
@@ -126,24 +121,9 @@ QString reportFailureText(const QString &folder)
     return translateText("The run report could not be written: %1").arg(folder);
 }
 
-QByteArray csvRecord(const QStringList &fields)
+QByteArray csvLine(const QStringList &fields)
 {
-    QByteArray record;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            record += ',';
-        QString field = fields.at(i);
-        if (startsLikeFormula(field))
-            field.prepend(QLatin1Char('\''));
-        static const QRegularExpression needsQuotes(QStringLiteral("[\",\r\n]"));
-        if (field.contains(needsQuotes)) {
-            field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            field = QLatin1Char('"') + field + QLatin1Char('"');
-        }
-        record += field.toUtf8();
-    }
-    record += "\r\n";
-    return record;
+    return csvRecord(fields).toUtf8() + "\r\n";
 }
 
 RunReport::RunReport(const QString &folder, const MergeOptions &options, const MergeJob &job,
@@ -178,7 +158,7 @@ bool RunReport::begin()
 
 void RunReport::addRow(const QStringList &fields)
 {
-    const QByteArray record = csvRecord(fields);
+    const QByteArray record = csvLine(fields);
     if (m_rows->write(record) != record.size())
         m_rowsFailed = true;
 }
@@ -214,7 +194,7 @@ void RunReport::addFolder(const FolderPlan &plan)
 
 QByteArray RunReport::summary(RunOutcome outcome, const QDateTime &finishedAt) const
 {
-    const auto line = [](const QString &key, const QString &value) { return csvRecord({key, value}); };
+    const auto line = [](const QString &key, const QString &value) { return csvLine({key, value}); };
     QByteArray head = "\xEF\xBB\xBF";
     head += line(translateText("Started:"), m_startedAt.toString(TimeFormat));
     head += line(translateText("Finished:"), finishedAt.toString(TimeFormat));

@@ -31,9 +31,8 @@ void pruneReports(const QString &folder, int keep = KeptReports);
 // The log's line when the report cannot be written.
 QString reportFailureText(const QString &folder);
 
-// One CSV record (RFC 4180: fields quoted where needed, CR LF at the end). A text that a
-// spreadsheet would take for a formula gets a leading apostrophe, so a file named "=1+1" stays a name.
-QByteArray csvRecord(const QStringList &fields);
+// One line of the report: a CSV record (common/csv.h) in UTF-8 with CR LF at the end.
+QByteArray csvLine(const QStringList &fields);
 
 // The record of one run, written as a CSV file a spreadsheet opens as it is: the job's options
 // and totals on top, then one row per file. Rows arrive folder by folder while the run goes on

@@ -170,8 +170,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, field);
         QFETCH(QByteArray, record);
-        QCOMPARE(csvRecord({field}), record);
-        QCOMPARE(csvRecord({field, QStringLiteral("x")}), record.chopped(2) + ",x\r\n");
+        QCOMPARE(csvLine({field}), record);
+        QCOMPARE(csvLine({field, QStringLiteral("x")}), record.chopped(2) + ",x\r\n");
     }
 
     // A second report of the same second gets "-2"; a cancelled run is a report too.

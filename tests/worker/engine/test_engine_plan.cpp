@@ -183,6 +183,39 @@ private Q_SLOTS:
         QCOMPARE(logs[1], logs[0]);
     }
 
+    // Files failing while eight threads copy (the target runs out of inodes, which no plan sees
+    // coming): each is counted once, every other file arrives whole, and the move keeps the source.
+    void faultsWhileCopyingInParallel()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        enginetest::MountGuard mounts;
+        if (!mounts.mountTmpfs(target, "size=4m,nr_inodes=12"))
+            QSKIP(qPrintable("tmpfs cannot be mounted here: " + mounts.error));
+        const int files = 40;
+        for (int file = 0; file < files; ++file)
+            QVERIFY(writeFile(source + "/f" + QString::number(file) + ".txt", QByteArray(100, char('a' + file % 26))));
+        RecordingObserver observer;
+        const std::atomic<bool> cancel(false);
+        runMerge(readOptionWords({"move"}), makeJob(target, {source}), observer, cancel, platform::systemTrash(),
+                 nullptr, 8);
+        const auto arrived = snapshot(target);
+        QVERIFY(!arrived.isEmpty());
+        for (auto file = arrived.cbegin(); file != arrived.cend(); ++file)
+            QCOMPARE(file.value(), enginetest::readFile(source + "/" + file.key()));
+        const int failed = files - int(arrived.size());
+        QVERIFY(failed > 0);
+        QCOMPARE(observer.lines.size(), 1);
+        QVERIFY2(observer.lines[0].startsWith("yellow|" + QString::number(failed) + " file(s) could not be copied: "),
+                 qPrintable(observer.lines[0]));
+        QCOMPARE(observer.plans.size(), std::size_t(1));
+        int failedRows = 0;
+        for (const PlannedFile &file : observer.plans[0].files)
+            failedRows += file.result != 0 ? 1 : 0;
+        QCOMPARE(failedRows, failed);
+        QCOMPARE(QDir(source).entryList(QDir::Files).size(), files);
+    }
+
     // Taken from the progress counters while the run goes: totals first, bytes only ever grow.
     void progressCountsUp()
     {

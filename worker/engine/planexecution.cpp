@@ -267,6 +267,12 @@ FileFailures executePlan(const MergeOptions &options, FolderPlan &plan, MergeTar
                          RunProgress *progress, FileFailures *missing)
 {
     startProgress(progress, plan);
+    // What the plan already knows cannot arrive, folders included (a subfolder that could not be
+    // read has no rows of its own, yet its files did not reach the target).
+    for (PlannedFile &file : plan.files) {
+        if (file.action == FileAction::Fail)
+            file.result = file.error;
+    }
     PlanExecution execution(options, plan, target, progress);
     if (options.preserveStructure)
         execution.makeFolders(threads);

@@ -3,7 +3,9 @@
 #include "enginefixture.h"
 
 #include "common/optionwords.h"
+#include "worker/engine/foldermerge.h"
 #include "worker/engine/mergerun.h"
+#include "worker/engine/planexecution.h"
 #include "worker/engine/plan.h"
 
 #include <QTemporaryDir>
@@ -214,6 +216,34 @@ private Q_SLOTS:
             failedRows += file.result != 0 ? 1 : 0;
         QCOMPARE(failedRows, failed);
         QCOMPARE(QDir(source).entryList(QDir::Files).size(), files);
+    }
+
+    // A subfolder the plan could not read stands for files that never arrive: a flat merge counts
+    // it as a failure (root reads every folder, so the plan's row is made here as a listing of an
+    // unreadable folder makes it).
+    void unreadableSubfolderFailsTheFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("source/a.txt"), "a"));
+        for (const bool tree : {false, true}) {
+            MergeOptions options;
+            options.preserveStructure = tree;
+            QVERIFY(QDir().mkpath(dir.filePath(tree ? "tree" : "flat")));
+            MergeTarget held(dir.filePath(tree ? "tree" : "flat"));
+            FolderPlan plan = planSourceFolder(options, dir.filePath("source"), held, true);
+            PlannedFile unreadable;
+            unreadable.sourcePath = QFile::encodeName(dir.filePath("source/locked"));
+            unreadable.targetPath = "locked";
+            unreadable.isFolder = true;
+            unreadable.action = FileAction::Fail;
+            unreadable.error = EACCES;
+            plan.files.push_back(unreadable);
+            const FileFailures failures = executePlan(options, plan, held, 2, nullptr);
+            QCOMPARE(failures.count, 1);
+            QCOMPARE(failures.firstError, EACCES);
+            QCOMPARE(plan.files.back().result, EACCES);
+            QCOMPARE(plan.files.front().result, 0);
+        }
     }
 
     // Taken from the progress counters while the run goes: totals first, bytes only ever grow.

@@ -211,6 +211,11 @@ uint Folder::groupOfNewFiles() const
     return m_setsGroup ? m_group : uint(::getegid());
 }
 
+bool Folder::allowsWriting() const
+{
+    return ::faccessat(m_fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 qint64 Folder::freeBytes() const
 {
     struct statvfs space {};

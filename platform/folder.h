@@ -69,6 +69,9 @@ public:
     // The group a file made here gets: the folder's own when it has the set-group-ID bit.
     uint groupOfNewFiles() const;
 
+    // Whether this user may make files here, asked without making one (a read-only mount says no).
+    bool allowsWriting() const;
+
     // Free space for an unprivileged writer and the allocation unit of the file system; -1 when
     // the file system does not say.
     qint64 freeBytes() const;

@@ -1,7 +1,6 @@
 #include "worker/engine/plan.h"
 
 #include "common/translation.h"
-#include "platform/filecopy.h"
 #include "platform/filesystem.h"
 #include "worker/engine/foldermerge.h"
 
@@ -45,7 +44,9 @@ TargetPlan planTarget(const QString &line, const MergeTarget &target)
         plan.freeBytes = freeBytesAbove(target.path);
         return plan;
     }
-    if (!platform::canCreateFilesIn(*target.folder))
+    // The run probes with a file of its own; a preview only asks, so it leaves no trace even where
+    // the file system has no unnamed files.
+    if (!target.folder->allowsWriting())
         plan.errorText = translateText("Directory is not writable!") % separator % line;
     plan.freeBytes = target.folder->freeBytes();
     return plan;

@@ -269,6 +269,24 @@ private Q_SLOTS:
         QCOMPARE(bytesAtSteps, (QList<qint64>{0, 3 * 1024 * 1024 + 1, 3 * 1024 * 1024 + 3}));
     }
 
+    // A target the run would find unwritable: the preview shows the run's red line and plans
+    // nothing, without trying to write there.
+    void previewOfReadOnlyTarget()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("one/a.txt"), "a"));
+        QVERIFY(QDir().mkpath(dir.filePath("shown")));
+        QVERIFY(QDir().mkpath(dir.filePath("target")));
+        enginetest::MountGuard mounts;
+        if (!mounts.bindReadOnly(dir.filePath("shown"), dir.filePath("target")))
+            QSKIP(qPrintable("cannot mount: " + mounts.error));
+        TargetPlan target;
+        const auto plans = preview({}, makeJob(dir.filePath("target"), {dir.filePath("one")}), &target);
+        QVERIFY(target.exists);
+        QCOMPARE(target.errorText, "Directory is not writable! - " + dir.filePath("target"));
+        QVERIFY(plans.empty());
+    }
+
     // Cancel ends the preview: no further folder arrives, nor one whose listing was cut short.
     void previewCancels()
     {

@@ -36,6 +36,19 @@ QByteArray parentOf(const QByteArray &path)
     return path.left(slash);
 }
 
+// One folder; an existing folder counts as success. 0 or errno.
+int createFolder(const QByteArray &path)
+{
+    if (!reachable(path))
+        return ENOENT;
+    if (::mkdir(path.constData(), 0777) == 0)
+        return 0;
+    const int error = errno;
+    if (error == EEXIST && isFolder(path))
+        return 0;
+    return error;
+}
+
 } // namespace
 
 QByteArray nativePath(const QString &path)
@@ -81,74 +94,6 @@ bool isFolder(const QByteArray &path)
 {
     struct stat status {};
     return reachable(path) && ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool entryExists(const QByteArray &path)
-{
-    struct stat status {};
-    return reachable(path) && ::lstat(path.constData(), &status) == 0;
-}
-
-int originalFileState(const QByteArray &path)
-{
-    struct stat status {};
-    if (!reachable(path) || ::lstat(path.constData(), &status) != 0)
-        return ENOENT;
-    if (S_ISLNK(status.st_mode) && ::stat(path.constData(), &status) != 0)
-        return EEXIST; // a dangling link keeps nothing
-    if (S_ISREG(status.st_mode))
-        return 0;
-    return S_ISDIR(status.st_mode) ? EISDIR : EEXIST;
-}
-
-int holdFolder(const QByteArray &path)
-{
-    if (!reachable(path) || ::access("/proc/self/fd", X_OK) != 0)
-        return -1;
-    return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
-QByteArray heldFolderPath(int fd)
-{
-    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
-}
-
-void releaseFolder(int fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-}
-
-bool isLinkOfAnotherUser(const QByteArray &path)
-{
-    struct stat status {};
-    return reachable(path) && ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode) &&
-           status.st_uid != ::geteuid() && status.st_uid != 0;
-}
-
-bool regularFileOfSize(const QByteArray &path, qint64 size)
-{
-    struct stat status {};
-    return reachable(path) && ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
-           qint64(status.st_size) == size;
-}
-
-qint64 fileSize(const QByteArray &path)
-{
-    struct stat status {};
-    return reachable(path) && ::stat(path.constData(), &status) == 0 ? qint64(status.st_size) : -1;
-}
-
-int createFolder(const QByteArray &path)
-{
-    if (!reachable(path))
-        return ENOENT;
-    if (::mkdir(path.constData(), 0777) == 0)
-        return 0;
-    const int error = errno;
-    if (error == EEXIST && isFolder(path))
-        return 0;
-    return error;
 }
 
 int createFolderPath(const QByteArray &path)

@@ -31,35 +31,8 @@ std::vector<FileIdentity> selfAndAncestorIdentities(const QByteArray &path);
 // True for a folder, or a link to one.
 bool isFolder(const QByteArray &path);
 
-// True when anything (a file, folder, link, even a dangling one) has this name.
-bool entryExists(const QByteArray &path);
-
-// What holds a file's name in the target, for keeping the original there: 0 for a regular file
-// (or a link to one), ENOENT when nothing has the name, EISDIR for a folder, EEXIST for anything
-// else (a dangling link, a FIFO, a device), which is no original worth keeping.
-int originalFileState(const QByteArray &path);
-
 // mkdir -p; 0 or the errno of the first creation that failed.
 int createFolderPath(const QByteArray &path);
-
-// One folder; an existing folder counts as success. 0 or errno.
-int createFolder(const QByteArray &path);
-
-// Holds a folder open, so that paths below heldFolderPath() reach this very folder even when its
-// name is later renamed or replaced by a link. -1 when it cannot be opened.
-int holdFolder(const QByteArray &path);
-QByteArray heldFolderPath(int fd);
-void releaseFolder(int fd);
-
-// A symbolic link owned by neither the running user nor root: another user could point it
-// anywhere, so it is not followed (the kernel's protected-links rule).
-bool isLinkOfAnotherUser(const QByteArray &path);
-
-// A regular file of this size has the name (links not followed).
-bool regularFileOfSize(const QByteArray &path, qint64 size);
-
-// The size of a file, links followed; -1 when it cannot be reached.
-qint64 fileSize(const QByteArray &path);
 
 // Linux limits: the whole path below PATH_MAX bytes, each component up to NAME_MAX.
 bool isPathTooLong(const QByteArray &path);

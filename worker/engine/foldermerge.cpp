@@ -104,8 +104,8 @@ public:
         if (keepSource)
             file.sourceFolder = item.parent;
         file.targetPath = m_options.preserveStructure ? item.relativePath : item.name();
-        if (!item.folder && !item.error)
-            readSource(item, file);
+        file.size = item.size;
+        file.modified = item.modified;
         if (item.error) {
             fail(file, item.error);
         } else if (m_options.preserveStructure) {
@@ -129,12 +129,6 @@ private:
     {
         file.action = FileAction::Fail;
         file.error = error;
-    }
-
-    static void readSource(const SourceItem &item, PlannedFile &file)
-    {
-        file.size = item.size;
-        file.modified = item.modified;
     }
 
     static platform::NameStatus statusAt(const TargetLevel &level, const QByteArray &name)
@@ -174,8 +168,6 @@ private:
 
     void decideFlatFile(PlannedFile &file)
     {
-        if (file.action == FileAction::Fail)
-            return;
         const QByteArray &name = file.targetPath;
         if (m_options.preserveOriginal) {
             decideKeepOriginal(name, file);
@@ -252,8 +244,6 @@ private:
 
     void decideTreeFile(const TargetLevel &parent, const QByteArray &name, PlannedFile &file)
     {
-        if (file.action == FileAction::Fail)
-            return;
         if (parent.blockedError) {
             fail(file, parent.blockedError);
             return;
@@ -299,6 +289,11 @@ int automaticCopyThreads(const platform::Folder *target, const platform::Folder 
     if ((target && target->onRotatingDisk()) || (source && source->onRotatingDisk()))
         return 1;
     return std::clamp(int(std::thread::hardware_concurrency()), 2, 16);
+}
+
+bool isAbsoluteLine(const QString &line)
+{
+    return platform::nativePath(line).startsWith('/');
 }
 
 MergeTarget::MergeTarget(const QString &line)
@@ -393,10 +388,8 @@ void withdrawClaims(const FolderPlan &plan, MergeTarget &target, const NumberedN
 FolderPlan planJobLine(const MergeOptions &options, const QString &sourceLine, MergeTarget &target, bool forRun,
                        qint64 freeBytes)
 {
-    // A relative line would be resolved against whatever folder the worker was started in, so
-    // it names no folder the user chose.
     const QByteArray source = platform::nativePath(sourceLine);
-    if (!source.startsWith('/') || !platform::isFolder(source)) {
+    if (!isAbsoluteLine(sourceLine) || !platform::isFolder(source)) {
         FolderPlan plan;
         plan.sourceFolder = sourceLine;
         plan.errorText = translateText("Directory not found!");

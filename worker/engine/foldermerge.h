@@ -47,6 +47,10 @@ struct MergeTarget {
 // the target lies on a rotating disk.
 int automaticCopyThreads(const platform::Folder *target, const platform::Folder *source);
 
+// A relative line would be resolved against whatever folder the worker was started in, so it
+// names no folder the user chose: the run takes it as not found.
+bool isAbsoluteLine(const QString &line);
+
 // The path checks and overlaps that refuse a source folder before it is listed, in the log's
 // words; empty when it may be merged.
 QString sourceRefusal(const MergeOptions &options, const QByteArray &source, const MergeTarget &target);

@@ -18,13 +18,6 @@ namespace {
 
 const QString Separator = QStringLiteral(" - ");
 
-// A relative line would be resolved against whatever folder the worker was started in, so it
-// names no folder the user chose: it counts as not found.
-bool isAbsoluteLine(const QString &line)
-{
-    return platform::nativePath(line).startsWith('/');
-}
-
 // Red lines: the target cannot take the job. Returns the target, held open, or null when the
 // run must stop.
 std::unique_ptr<MergeTarget> prepareTarget(const QString &targetFolder, MergeObserver &observer)

@@ -35,7 +35,7 @@ TargetPlan planTarget(const QString &line, const MergeTarget &target)
         plan.errorText = translateText("Target folder is not defined!");
         return plan;
     }
-    if (!target.path.startsWith('/')) {
+    if (!isAbsoluteLine(line)) {
         plan.errorText = translateText("Directory not found!") % separator % line;
         return plan;
     }

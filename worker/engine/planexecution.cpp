@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
-#include <thread>
 
 namespace quillmere::worker {
 
@@ -53,10 +52,8 @@ public:
     void makeFolder(std::size_t row)
     {
         PlannedFile &folder = m_plan.files[row];
-        if (folder.action == FileAction::Fail) {
-            folder.result = folder.error;
+        if (folder.action == FileAction::Fail)
             return;
-        }
         const platform::Folder *parent = targetFolderOf(folder, &folder.result);
         if (!parent)
             return;
@@ -148,10 +145,10 @@ private:
         return nullptr;
     }
 
+    // Rows the plan already failed carry their result from the start (executePlan).
     void copyFile(PlannedFile &file)
     {
         if (file.action == FileAction::Fail) {
-            file.result = file.error;
             countFile();
             return;
         }

@@ -323,8 +323,9 @@ void WorkerWindow::reportWritten(const QString &path)
 
 void WorkerWindow::openReport()
 {
-    if (!m_reportPath.isEmpty())
-        m_openFile(m_reportPath);
+    // No program for CSV files, or none that would start: the log says where the report is.
+    if (!m_reportPath.isEmpty() && !m_openFile(m_reportPath))
+        appendLogLine(translateText("The report could not be opened: %1").arg(m_reportPath), LogColor::Yellow);
 }
 
 void WorkerWindow::saveLogAs()

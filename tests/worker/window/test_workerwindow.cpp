@@ -447,6 +447,21 @@ private Q_SLOTS:
         QVERIFY(report.contains("/file1.txt,file1.txt,Copy,1,OK,\r\n"));
     }
 
+    // Nothing that would open the report: the log says so, with the report's path.
+    void reportThatCannotBeOpenedIsSaid()
+    {
+        WorkerSeams seams;
+        seams.openFile = [](const QString &) { return false; };
+        startRun({}, 2, {}, std::move(seams));
+        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        m_form->findChild<QAction *>(QStringLiteral("openReportAction"))->trigger();
+        const LogLine line = lastLogLine(*m_form);
+        QVERIFY2(line.text.startsWith(QStringLiteral("The report could not be opened: ") + m_fixture->programFolder() +
+                                      QStringLiteral("/reports/merge-")),
+                 qPrintable(line.text));
+        QCOMPARE(line.color, QColor(255, 255, 0));
+    }
+
     void unwritableReportFolderIsOneYellowLine_data()
     {
         QTest::addColumn<bool>("readOnlyMount");

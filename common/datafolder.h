@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/trailingslash.h"
+#include "platform/trailingslash.h"
 
 #include <QString>
 

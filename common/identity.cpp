@@ -1,7 +1,7 @@
 #include "common/identity.h"
 
 #include "common/handoff.h"
-#include "versioninfo.h"
+#include "common/versioninfo.h"
 
 #include <QStringList>
 

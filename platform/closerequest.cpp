@@ -1,6 +1,5 @@
 #include "platform/closerequest.h"
 
-#include "common/handoff.h"
 #include "platform/logging.h"
 
 #include <QCoreApplication>
@@ -71,15 +70,15 @@ bool processIsGone(qint64 pid)
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-QString socketNamePrefix()
+QString socketNamePrefix(const QString &prefix)
 {
-    return QLatin1String(CloseRequestSocketPrefix) + QLatin1Char('-');
+    return prefix + QLatin1Char('-');
 }
 
 // "<prefix>-1234" -> 1234; 0 for any other name.
-qint64 pidFromSocketName(const QString &name)
+qint64 pidFromSocketName(const QString &name, const QString &socketPrefix)
 {
-    const QString prefix = socketNamePrefix();
+    const QString prefix = socketNamePrefix(socketPrefix);
     if (!name.startsWith(prefix))
         return 0;
     bool ok = false;
@@ -97,13 +96,13 @@ QByteArray encodeRequest(quint32 message, quint32 wParam, quint32 lParam)
 
 // Sends one request and waits for the acknowledgement. Connection refused means the worker
 // behind the socket is gone; its file is removed when the process no longer exists.
-bool sendToSocket(const QString &path, const QByteArray &request, int timeoutMs)
+bool sendToSocket(const QString &path, const QString &socketPrefix, const QByteArray &request, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs)) {
         if (socket.error() == QLocalSocket::ConnectionRefusedError &&
-            processIsGone(pidFromSocketName(QFileInfo(path).fileName())))
+            processIsGone(pidFromSocketName(QFileInfo(path).fileName(), socketPrefix)))
             QFile::remove(path);
         return false;
     }
@@ -129,8 +128,9 @@ QString closeRequestSocketFolder()
     return fallbackSocketFolder();
 }
 
-CloseRequestListener::CloseRequestListener(QObject *parent)
+CloseRequestListener::CloseRequestListener(const QString &socketPrefix, QObject *parent)
     : CloseRequestSource(parent)
+    , m_socketPrefix(socketPrefix)
     , m_server(new QLocalServer(this))
 {
     connect(m_server, &QLocalServer::newConnection, this, &CloseRequestListener::handleConnection);
@@ -149,7 +149,7 @@ bool CloseRequestListener::listen()
         return false;
     }
     const QString path =
-        folder + QLatin1Char('/') + socketNamePrefix() + QString::number(QCoreApplication::applicationPid());
+        folder + QLatin1Char('/') + socketNamePrefix(m_socketPrefix) + QString::number(QCoreApplication::applicationPid());
     // A file under our own process id can only be left over from an earlier process.
     QLocalServer::removeServer(path);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -186,20 +186,20 @@ void CloseRequestListener::handleConnection()
     }
 }
 
-int sendCloseRequestToAllWorkers(quint32 message, quint32 wParam, quint32 lParam, int timeoutMs)
+int sendCloseRequestToAllWorkers(const QString &socketPrefix, quint32 message, quint32 wParam, quint32 lParam, int timeoutMs)
 {
     const QString folder = closeRequestSocketFolder();
     if (folder.isEmpty())
         return 0;
     const QByteArray request = encodeRequest(message, wParam, lParam);
     const QStringList names =
-        QDir(folder).entryList({socketNamePrefix() + QLatin1Char('*')}, QDir::System | QDir::Files | QDir::Hidden);
+        QDir(folder).entryList({socketNamePrefix(socketPrefix) + QLatin1Char('*')}, QDir::System | QDir::Files | QDir::Hidden);
     int acknowledged = 0;
     for (const QString &name : names) {
         const QString path = folder + QLatin1Char('/') + name;
         if (!isSocketOfOurs(path))
             continue;
-        if (sendToSocket(path, request, timeoutMs))
+        if (sendToSocket(path, socketPrefix, request, timeoutMs))
             ++acknowledged;
     }
     return acknowledged;

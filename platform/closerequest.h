@@ -31,7 +31,7 @@ Q_SIGNALS:
     void closeRequested();
 };
 
-// Worker side: listens on a local socket named CloseRequestSocketPrefix + "-" + the process id, in a
+// Worker side: listens on a local socket named socketPrefix + "-" + the process id, in a
 // folder only the user can open. Emits closeRequested() for a matching request, and
 // acknowledges every request once it was handled.
 class CloseRequestListener final : public CloseRequestSource
@@ -39,7 +39,7 @@ class CloseRequestListener final : public CloseRequestSource
     Q_OBJECT
 
 public:
-    explicit CloseRequestListener(QObject *parent = nullptr);
+    explicit CloseRequestListener(const QString &socketPrefix, QObject *parent = nullptr);
     ~CloseRequestListener() override;
     Q_DISABLE_COPY_MOVE(CloseRequestListener)
 
@@ -48,12 +48,13 @@ public:
 private:
     void handleConnection();
 
+    QString m_socketPrefix;
     QLocalServer *m_server = nullptr;
 };
 
-// Main program side: sends the request to every listening worker and waits for each
+// Main program side: sends the request to every worker listening under socketPrefix and waits for each
 // acknowledgement (up to timeoutMs per worker). Returns how many workers acknowledged.
-int sendCloseRequestToAllWorkers(quint32 message = WorkerCloseMessage, quint32 wParam = WorkerCloseMarker,
+int sendCloseRequestToAllWorkers(const QString &socketPrefix, quint32 message = WorkerCloseMessage, quint32 wParam = WorkerCloseMarker,
                                  quint32 lParam = WorkerCloseMarker, int timeoutMs = 5000);
 
 } // namespace quillmere::platform

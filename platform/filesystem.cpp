@@ -1,6 +1,6 @@
 #include "platform/filesystem.h"
 
-#include "common/trailingslash.h"
+#include "platform/trailingslash.h"
 
 #include <QFile>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "versioninfo.h"
 
 #include <QString>
 
@@ -27,7 +26,7 @@ public:
 class LauncherEntryProgress final : public TaskbarProgress
 {
 public:
-    explicit LauncherEntryProgress(const QString &desktopFileName = QStringLiteral(QUILLMERE_APP_ID ".desktop"));
+    explicit LauncherEntryProgress(const QString &desktopFileName);
     Q_DISABLE_COPY_MOVE(LauncherEntryProgress)
 
     int value() const override { return m_value; }

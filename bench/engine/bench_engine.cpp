@@ -4,8 +4,8 @@
 // run prints the number of folders that did not end in a green line, and exits non-zero if any.
 #include "common/jobfile.h"
 #include "common/optionwords.h"
-#include "worker/engine/mergerun.h"
-#include "worker/engine/plan.h"
+#include "engine/mergerun.h"
+#include "engine/plan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +17,7 @@
 #include <thread>
 
 using namespace quillmere;
-using namespace quillmere::worker;
+using namespace quillmere::engine;
 
 namespace {
 

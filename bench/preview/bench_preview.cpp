@@ -9,7 +9,7 @@
 
 #include "main/preview/previewmodel.h"
 #include "main/preview/previewplanner.h"
-#include "worker/engine/plan.h"
+#include "engine/plan.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,9 +94,9 @@ Result timePlanJob(const QString &root)
     qint64 rows = 0;
     QElapsedTimer timer;
     timer.start();
-    worker::planJob(
-        readOptionWords({QStringLiteral("createnumberedcopy")}), job, cancel, [](const worker::TargetPlan &) {},
-        [&rows](worker::FolderPlan &&folder) { rows += qint64(folder.files.size()) + 1; });
+    engine::planJob(
+        readOptionWords({QStringLiteral("createnumberedcopy")}), job, cancel, [](const engine::TargetPlan &) {},
+        [&rows](engine::FolderPlan &&folder) { rows += qint64(folder.files.size()) + 1; });
     const qint64 ms = timer.elapsed();
     return {ms, rows, ms};
 }

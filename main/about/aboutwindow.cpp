@@ -4,8 +4,8 @@
 #include "common/translation.h"
 #include "main/about/aboutpictures.h"
 #include "main/about/rainview.h"
-#include "main/shell/desktopshell.h"
-#include "main/shell/dialogs.h"
+#include "ui/desktopshell.h"
+#include "ui/dialogs.h"
 
 #include <QAction>
 #include <QDir>

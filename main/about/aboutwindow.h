@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/identity.h"
-#include "main/folderlist/popupguard.h"
+#include "ui/popupguard.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "main/folderlist/folderlistmodel.h"
 
-#include "common/trailingslash.h"
+#include "platform/trailingslash.h"
 
 #include <algorithm>
 

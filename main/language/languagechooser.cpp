@@ -7,8 +7,8 @@
 #include "main/core/restartscript.h"
 #include "main/language/flagcombobox.h"
 #include "main/language/languagechoice.h"
-#include "main/shell/desktopshell.h"
-#include "main/shell/dialogs.h"
+#include "ui/desktopshell.h"
+#include "ui/dialogs.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -3,8 +3,8 @@
 #include "common/texttrim.h"
 #include "common/translation.h"
 #include "main/online/onlinepictures.h"
-#include "main/shell/desktopshell.h"
-#include "main/shell/dialogs.h"
+#include "ui/desktopshell.h"
+#include "ui/dialogs.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "common/translation.h"
 #include "main/online/onlinepictures.h"
 #include "main/online/updaterules.h"
-#include "main/shell/desktopshell.h"
+#include "ui/desktopshell.h"
 
 #include <QApplication>
 #include <QFile>

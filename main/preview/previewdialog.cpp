@@ -2,7 +2,7 @@
 
 #include "common/translation.h"
 #include "main/preview/previewcsv.h"
-#include "main/shell/dialogs.h"
+#include "ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -7,9 +7,9 @@
 
 namespace quillmere {
 
-using worker::FileAction;
-using worker::FolderPlan;
-using worker::PlannedFile;
+using engine::FileAction;
+using engine::FolderPlan;
+using engine::PlannedFile;
 
 namespace {
 
@@ -71,7 +71,7 @@ PreviewModel::PreviewModel(QObject *parent)
 {
 }
 
-void PreviewModel::setTarget(const worker::TargetPlan &target)
+void PreviewModel::setTarget(const engine::TargetPlan &target)
 {
     m_target = target;
     m_hasTarget = true;

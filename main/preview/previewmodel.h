@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/preview/previewtext.h"
-#include "worker/engine/plan.h"
+#include "engine/plan.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
@@ -38,11 +38,11 @@ public:
     explicit PreviewModel(QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(PreviewModel)
 
-    void setTarget(const worker::TargetPlan &target);
+    void setTarget(const engine::TargetPlan &target);
     bool hasTarget() const { return m_hasTarget; }
-    const worker::TargetPlan &target() const { return m_target; }
+    const engine::TargetPlan &target() const { return m_target; }
 
-    void appendFolders(std::vector<worker::FolderPlan> folders);
+    void appendFolders(std::vector<engine::FolderPlan> folders);
     int folderCount() const { return int(m_folders.size()); }
     const PreviewTotals &totals() const { return m_totals; }
 
@@ -68,11 +68,11 @@ private:
     };
 
     QVariant folderData(int folder, int column, int role) const;
-    QVariant fileData(const worker::PlannedFile &file, int column, int role) const;
+    QVariant fileData(const engine::PlannedFile &file, int column, int role) const;
 
-    worker::TargetPlan m_target;
+    engine::TargetPlan m_target;
     bool m_hasTarget = false;
-    std::vector<worker::FolderPlan> m_folders;
+    std::vector<engine::FolderPlan> m_folders;
     std::vector<PreviewTotals> m_folderTotals;
     std::vector<RowRef> m_rows;
     PreviewTotals m_totals;

@@ -1,7 +1,7 @@
 #include "main/preview/previewplanner.h"
 
 #include "main/preview/previewmodel.h"
-#include "worker/engine/plan.h"
+#include "engine/plan.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -15,8 +15,8 @@ namespace quillmere {
 struct PreviewPlanner::Feed {
     std::mutex mutex;
     std::condition_variable taken; // the window took the planned folders, or the plan was cancelled
-    std::optional<worker::TargetPlan> target;
-    std::vector<worker::FolderPlan> planned;
+    std::optional<engine::TargetPlan> target;
+    std::vector<engine::FolderPlan> planned;
     qint64 plannedRows = 0;
     bool done = false;
     std::atomic<bool> cancel = false;
@@ -52,13 +52,13 @@ void PreviewPlanner::start(const MergeOptions &options, const MergeJob &job)
     const std::shared_ptr<Feed> feed = m_feed;
     const qint64 limit = std::max<qint64>(m_pace.pendingRowLimit, 1);
     m_thread = std::thread([feed, limit, options, job] {
-        worker::planJob(
+        engine::planJob(
             options, job, feed->cancel,
-            [&feed](const worker::TargetPlan &target) {
+            [&feed](const engine::TargetPlan &target) {
                 const std::lock_guard lock(feed->mutex);
                 feed->target = target;
             },
-            [&feed, limit](worker::FolderPlan &&folder) {
+            [&feed, limit](engine::FolderPlan &&folder) {
                 std::unique_lock lock(feed->mutex);
                 feed->plannedRows += qint64(folder.files.size()) + 1;
                 feed->planned.push_back(std::move(folder));
@@ -82,8 +82,8 @@ void PreviewPlanner::cancel()
 
 void PreviewPlanner::takePlanned()
 {
-    std::optional<worker::TargetPlan> target;
-    std::vector<worker::FolderPlan> planned;
+    std::optional<engine::TargetPlan> target;
+    std::vector<engine::FolderPlan> planned;
     bool done = false;
     {
         const std::lock_guard lock(m_feed->mutex);

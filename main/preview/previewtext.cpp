@@ -3,14 +3,14 @@
 #include "common/translation.h"
 #include "platform/filecopy.h"
 #include "platform/filesystem.h"
-#include "worker/engine/logtext.h"
+#include "engine/logtext.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 namespace quillmere {
 
-using worker::FileAction;
+using engine::FileAction;
 
 namespace {
 
@@ -37,13 +37,13 @@ void PreviewTotals::add(const PreviewTotals &other)
     bytesNeeded += other.bytesNeeded;
 }
 
-PreviewTotals totalsOf(const worker::FolderPlan &folder)
+PreviewTotals totalsOf(const engine::FolderPlan &folder)
 {
     PreviewTotals totals;
     totals.bytesNeeded = folder.bytesNeeded;
     if (!folder.errorText.isEmpty())
         totals.failures = 1;
-    for (const worker::PlannedFile &file : folder.files) {
+    for (const engine::PlannedFile &file : folder.files) {
         if (!file.isFolder) {
             ++totals.files;
             totals.bytes += file.size;
@@ -56,7 +56,7 @@ PreviewTotals totalsOf(const worker::FolderPlan &folder)
     return totals;
 }
 
-QString actionText(const worker::PlannedFile &file)
+QString actionText(const engine::PlannedFile &file)
 {
     switch (file.action) {
     case FileAction::Copy:
@@ -70,10 +70,10 @@ QString actionText(const worker::PlannedFile &file)
     case FileAction::Fail:
         break;
     }
-    return translateText("Fail: %1").arg(worker::fileErrorText(file.error));
+    return translateText("Fail: %1").arg(engine::fileErrorText(file.error));
 }
 
-QString folderActionText(const worker::FolderPlan &folder, const PreviewTotals &totals)
+QString folderActionText(const engine::FolderPlan &folder, const PreviewTotals &totals)
 {
     if (!folder.errorText.isEmpty())
         return translateText("Fail: %1").arg(folder.errorText);
@@ -98,7 +98,7 @@ QString isoDateText(qint64 msSinceEpoch)
     return QDateTime::fromMSecsSinceEpoch(msSinceEpoch, Qt::UTC).toString(Qt::ISODate);
 }
 
-QString summaryText(const PreviewTotals &totals, const worker::TargetPlan &target)
+QString summaryText(const PreviewTotals &totals, const engine::TargetPlan &target)
 {
     QStringList parts;
     parts << translateText("%1 file(s), %2").arg(QString::number(totals.files), sizeText(totals.bytes));

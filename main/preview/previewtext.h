@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worker/engine/plan.h"
+#include "engine/plan.h"
 
 #include <QString>
 
@@ -9,7 +9,7 @@
 namespace quillmere {
 
 // Numbered copies, kept originals and overwrites: a name the target already has.
-bool isClash(worker::FileAction action);
+bool isClash(engine::FileAction action);
 
 // What the preview counts, for one source folder or the whole job.
 struct PreviewTotals {
@@ -22,13 +22,13 @@ struct PreviewTotals {
     void add(const PreviewTotals &other);
 };
 
-PreviewTotals totalsOf(const worker::FolderPlan &folder);
+PreviewTotals totalsOf(const engine::FolderPlan &folder);
 
 // "Copy", "Copy as a (2).txt", "Keep original", "Overwrite", "Fail: <reason>".
-QString actionText(const worker::PlannedFile &file);
+QString actionText(const engine::PlannedFile &file);
 
 // The source folder's line: its files and bytes and, for a move, the trash; or why it is refused.
-QString folderActionText(const worker::FolderPlan &folder, const PreviewTotals &totals);
+QString folderActionText(const engine::FolderPlan &folder, const PreviewTotals &totals);
 
 // A size as people read it ("1.5 MiB") and a time in the user's local time.
 QString sizeText(qint64 bytes);
@@ -38,6 +38,6 @@ QString isoDateText(qint64 msSinceEpoch);
 
 // The line above the table: files, bytes, clashes, failures, space needed against free space,
 // and what happens to a target that does not exist yet.
-QString summaryText(const PreviewTotals &totals, const worker::TargetPlan &target);
+QString summaryText(const PreviewTotals &totals, const engine::TargetPlan &target);
 
 } // namespace quillmere

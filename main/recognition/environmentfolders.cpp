@@ -1,6 +1,6 @@
 #include "main/recognition/environmentfolders.h"
 
-#include "common/trailingslash.h"
+#include "platform/trailingslash.h"
 #include "main/folderlist/folderlistmodel.h"
 
 #include <QDir>

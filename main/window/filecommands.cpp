@@ -7,8 +7,8 @@
 #include "main/files/folderlocation.h"
 #include "main/files/listfile.h"
 #include "main/folderlist/folderlistmodel.h"
-#include "main/shell/desktopshell.h"
-#include "main/shell/dialogs.h"
+#include "ui/desktopshell.h"
+#include "ui/dialogs.h"
 #include "main/window/folderlistcommands.h"
 #include "main/window/mergelauncher.h"
 

@@ -3,7 +3,7 @@
 #include "common/translation.h"
 #include "main/folderlist/folderlistmodel.h"
 #include "main/recognition/environmentfolders.h"
-#include "main/shell/dialogs.h"
+#include "ui/dialogs.h"
 #include "main/window/mergelauncher.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/folderlist/popupguard.h"
+#include "ui/popupguard.h"
 #include "main/folderlist/subfolderadd.h"
 #include "main/window/mainwindowparts.h"
 

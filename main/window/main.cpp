@@ -1,11 +1,11 @@
 // The `quillmere` program: one main window in which a merge job is put together.
 #include "common/identity.h"
-#include "main/shell/desktopshell.h"
-#include "main/shell/dialogs.h"
+#include "ui/desktopshell.h"
+#include "ui/dialogs.h"
 #include "main/window/mainwindow.h"
 #include "main/window/mainwindowfeatures.h"
 
-#include "versioninfo.h"
+#include "common/versioninfo.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -2,7 +2,7 @@
 
 #include "common/jobfile.h"
 #include "main/folderlist/folderlistmodel.h"
-#include "main/folderlist/popupguard.h"
+#include "ui/popupguard.h"
 #include "main/window/mainwindowmenus.h"
 #include "main/window/mainwindowwidgets.h"
 #include "main/window/windowservices.h"

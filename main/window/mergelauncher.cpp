@@ -8,7 +8,7 @@
 #include "common/translation.h"
 #include "main/core/requiredfiles.h"
 #include "main/folderlist/folderlistmodel.h"
-#include "main/shell/desktopshell.h"
+#include "ui/desktopshell.h"
 #include "main/window/windowlog.h"
 
 #include <QAction>

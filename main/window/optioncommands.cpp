@@ -7,8 +7,8 @@
 #include "main/core/restartscript.h"
 #include "main/core/scaling.h"
 #include "main/folderlist/folderlistmodel.h"
-#include "main/shell/desktopshell.h"
-#include "main/shell/dialogs.h"
+#include "ui/desktopshell.h"
+#include "ui/dialogs.h"
 #include "main/window/windowlog.h"
 
 #include <QAction>

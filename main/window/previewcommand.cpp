@@ -1,7 +1,7 @@
 #include "main/window/previewcommand.h"
 
 #include "main/preview/previewdialog.h"
-#include "main/shell/dialogs.h"
+#include "ui/dialogs.h"
 #include "main/window/mergelauncher.h"
 
 #include <QAction>

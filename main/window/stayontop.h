@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/shell/dialogs.h"
+#include "ui/dialogs.h"
 
 class QAction;
 class QWidget;

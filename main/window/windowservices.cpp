@@ -1,7 +1,7 @@
 #include "main/window/windowservices.h"
 
 #include "common/translation.h"
-#include "main/shell/dialogs.h"
+#include "ui/dialogs.h"
 
 namespace quillmere {
 

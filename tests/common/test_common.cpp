@@ -5,7 +5,7 @@
 #include "common/languageids.h"
 #include "common/settingsfile.h"
 #include "common/textfile.h"
-#include "common/trailingslash.h"
+#include "platform/trailingslash.h"
 #include "common/translation.h"
 #include "support/files.h"
 #include "support/otheruser.h"

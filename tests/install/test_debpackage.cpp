@@ -1,7 +1,7 @@
 // The Debian package that CPack makes from the build: its control fields (dependencies computed
 // by dpkg-shlibdeps) and the files it installs.
 #include "installtree.h"
-#include "versioninfo.h"
+#include "common/versioninfo.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

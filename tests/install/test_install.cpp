@@ -4,7 +4,7 @@
 #include "installtree.h"
 #include "main/window/mainwindow.h"
 #include "main/window/fakes.h"
-#include "versioninfo.h"
+#include "common/versioninfo.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -14,6 +14,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace {
+// The platform layer takes the prefix from its caller; the programs pass the hand-off's.
+QString workerSocketPrefix()
+{
+    return QStringLiteral("QuillmereCloseTest");
+}
+} // namespace
+
 using namespace quillmere::platform;
 
 namespace {
@@ -26,7 +34,7 @@ class ListenerOnThread
 public:
     ListenerOnThread()
     {
-        m_listener = new CloseRequestListener;
+        m_listener = new CloseRequestListener(workerSocketPrefix());
         QObject::connect(m_listener, &CloseRequestListener::closeRequested, m_listener, [this] { ++requests; },
                          Qt::DirectConnection);
         m_listener->moveToThread(&m_thread);
@@ -107,7 +115,7 @@ private Q_SLOTS:
         ListenerOnThread worker;
         QVERIFY(worker.listening);
         // Every request is acknowledged, whether or not it asked the worker to close.
-        QCOMPARE(sendCloseRequestToAllWorkers(message, wParam, lParam, 5000), 1);
+        QCOMPARE(sendCloseRequestToAllWorkers(workerSocketPrefix(), message, wParam, lParam, 5000), 1);
         QCOMPARE(worker.requests.load(), acted);
     }
 
@@ -127,7 +135,7 @@ private Q_SLOTS:
         const QString path = m_runtime + QLatin1Char('/') + name;
         leaveDeadSocket(path);
         ListenerOnThread worker;
-        QCOMPARE(sendCloseRequestToAllWorkers(), 1);
+        QCOMPARE(sendCloseRequestToAllWorkers(workerSocketPrefix()), 1);
         QCOMPARE(worker.requests.load(), 1);
         QCOMPARE(QFile::exists(path), !removed);
     }
@@ -141,7 +149,7 @@ private Q_SLOTS:
             QVERIFY(QFile::exists(path));
         }
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(sendCloseRequestToAllWorkers(), 0);
+        QCOMPARE(sendCloseRequestToAllWorkers(workerSocketPrefix()), 0);
     }
 
     void socketFolderMustBePrivate_data()
@@ -185,9 +193,9 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(expectedFolder).permissions() & 0x0077, QFileDevice::Permissions());
             return;
         }
-        CloseRequestListener listener;
+        CloseRequestListener listener(workerSocketPrefix());
         QVERIFY(!listener.listen());
-        QCOMPARE(sendCloseRequestToAllWorkers(), 0);
+        QCOMPARE(sendCloseRequestToAllWorkers(workerSocketPrefix()), 0);
     }
 
 private:

@@ -6,7 +6,7 @@
 #include "common/translation.h"
 #include "main/language/flagcombobox.h"
 #include "main/language/languagechooser.h"
-#include "main/shell/desktopshell.h"
+#include "ui/desktopshell.h"
 #include "main/window/fakes.h"
 
 #include <QApplication>

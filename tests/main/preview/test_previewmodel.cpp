@@ -6,7 +6,7 @@
 #include "main/preview/previewmodel.h"
 #include "main/preview/previewtext.h"
 #include "platform/filecopy.h"
-#include "worker/engine/logtext.h"
+#include "engine/logtext.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -16,9 +16,9 @@
 #include <cerrno>
 
 using namespace quillmere;
-using worker::FileAction;
-using worker::FolderPlan;
-using worker::PlannedFile;
+using engine::FileAction;
+using engine::FolderPlan;
+using engine::PlannedFile;
 
 namespace {
 
@@ -62,7 +62,7 @@ std::vector<FolderPlan> everyAction()
         withExisting(file("/src/all/kept.txt", "kept.txt", FileAction::KeepOriginal, 30), 31, Jan2020),
         withExisting(file("/src/all/over.txt", "over.txt", FileAction::Overwrite, 40), 41, Jan2020),
         file("/src/all/fifo", "fifo", FileAction::Fail, 0, platform::NotARegularFile),
-        file("/src/all/link/f", "link/f", FileAction::Fail, 5, worker::LinkOfAnotherUser),
+        file("/src/all/link/f", "link/f", FileAction::Fail, 5, engine::LinkOfAnotherUser),
         file("/src/all/locked.txt", "locked.txt", FileAction::Fail, 6, EACCES),
         folderEntry("/src/all/deep", "deep", FileAction::Fail, ENAMETOOLONG),
     };
@@ -133,8 +133,8 @@ void TestPreviewModel::rows_everyAction()
         translateText("Overwrite"),
         fail(translateText("Not a regular file")),
         fail(translateText("The target folder holds a link of another user")),
-        fail(worker::errorNumberText(EACCES)),
-        fail(worker::errorNumberText(ENAMETOOLONG)),
+        fail(engine::errorNumberText(EACCES)),
+        fail(engine::errorNumberText(ENAMETOOLONG)),
         fail("Path not found"),
         translateText("%1 file(s), %2").arg("1", sizeText(7)),
         translateText("Copy"),
@@ -229,7 +229,7 @@ void TestPreviewModel::summary()
     QFETCH(QString, targetLine);
     PreviewModel model;
     model.appendFolders(everyAction());
-    worker::TargetPlan target{QStringLiteral("/target"), exists, errorText, freeBytes};
+    engine::TargetPlan target{QStringLiteral("/target"), exists, errorText, freeBytes};
     const QStringList lines = summaryText(model.totals(), target).split('\n');
     const QStringList parts = lines.first().split(QStringLiteral("   "));
     QCOMPARE(parts, QStringList({translateText("%1 file(s), %2").arg("8", sizeText(118)),

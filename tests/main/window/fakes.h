@@ -3,8 +3,8 @@
 // Stand-ins for the person in front of the window and for the desktop: they answer dialogs
 // from a queue and record what the window asked of the shell.
 
-#include "main/shell/desktopshell.h"
-#include "main/shell/dialogs.h"
+#include "ui/desktopshell.h"
+#include "ui/dialogs.h"
 
 #include <QList>
 #include <QUrl>

@@ -3,7 +3,7 @@
 // cases run the real quillmere as well.
 #include "mainwindowfixture.h"
 
-#include "main/shell/desktopshell.h"
+#include "ui/desktopshell.h"
 
 #include <QAction>
 #include <QDirIterator>

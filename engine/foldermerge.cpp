@@ -1,0 +1,408 @@
+#include "engine/foldermerge.h"
+
+#include "common/translation.h"
+#include "engine/logtext.h"
+#include "engine/sourcetree.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+namespace quillmere::engine {
+
+namespace {
+
+// The path checks keep the wording of the system's own path errors, untranslated.
+const QString PathTooLong = QStringLiteral("The specified path is too long");
+const QString InvalidCharacters = QStringLiteral("Invalid characters in path");
+const QString PathNotFound = QStringLiteral("The specified path was not found");
+const QString SameFolder = QStringLiteral("The source directory is the same as the destination directory");
+
+QString pathCheckError(const QByteArray &path)
+{
+    QByteArray absolute = path;
+    if (const int error = platform::makeAbsolute(path, &absolute); error && error != ENOENT)
+        return errorNumberText(error);
+    if (platform::isPathTooLong(absolute))
+        return PathTooLong;
+    if (platform::hasInvalidPathCharacters(path))
+        return InvalidCharacters;
+    return {};
+}
+
+QString overlapError(const platform::FileIdentity &source, const MergeTarget &target)
+{
+    const auto &chain = target.selfAndAncestors;
+    const auto found = std::find(chain.begin(), chain.end(), source);
+    if (found == chain.end())
+        return {};
+    if (found == chain.begin())
+        return SameFolder;
+    return translateText("The target folder lies inside this folder");
+}
+
+// A tree moved out of a folder inside the target would be copied into the folder about to be
+// trashed, or over itself; a flat merge or a copy leaves the source where it is and is safe.
+QString nestingError(const MergeOptions &options, const QByteArray &source, const MergeTarget &target)
+{
+    if (!options.move || !options.preserveStructure || target.selfAndAncestors.empty())
+        return {};
+    const std::vector<platform::FileIdentity> chain = platform::selfAndAncestorIdentities(source);
+    if (std::find(chain.begin() + (chain.empty() ? 0 : 1), chain.end(), target.selfAndAncestors.front()) == chain.end())
+        return {};
+    return translateText("This folder lies inside the target folder");
+}
+
+qint64 addedBytes(const PlannedFile &file, qint64 unit)
+{
+    switch (file.action) {
+    case FileAction::Copy:
+    case FileAction::CopyNumbered:
+        return platform::allocatedSize(file.size, unit);
+    case FileAction::Overwrite:
+        return qMax<qint64>(0, platform::allocatedSize(file.size, unit) -
+                                   platform::allocatedSize(qMax<qint64>(file.existingSize, 0), unit));
+    case FileAction::KeepOriginal:
+    case FileAction::Fail:
+        return 0;
+    }
+    return 0;
+}
+
+// One folder of the target on the way down a tree: open when it exists, absent when the plan
+// will make it, or blocked (a file or a foreign link holds its name).
+struct TargetLevel {
+    QByteArray relativePath; // "" for the target's top
+    std::shared_ptr<const platform::Folder> folder;
+    int blockedError = 0;
+    int row = -1; // its folder row in the plan
+};
+
+class FolderPlanner final
+{
+public:
+    FolderPlanner(const MergeOptions &options, MergeTarget &target, FolderPlan &plan, bool forRun)
+        : m_options(options)
+        , m_target(target)
+        , m_plan(plan)
+        // One tree never meets itself, and a run's disk shows what earlier folders made: only
+        // a preview, or names meeting in a flat merge, need the claims kept.
+        , m_keepClaims(!forRun || !options.preserveStructure)
+    {
+        m_levels.push_back({QByteArray(), target.folder, 0, -1});
+    }
+
+    void add(const SourceTree &tree, const SourceItem &item, bool keepSource)
+    {
+        if (!m_options.preserveStructure && item.folder && !item.error)
+            return;
+        PlannedFile file;
+        file.sourcePath = tree.sourcePath(item);
+        file.isFolder = item.folder;
+        if (keepSource)
+            file.sourceFolder = item.parent;
+        file.targetPath = m_options.preserveStructure ? item.relativePath : item.name();
+        file.size = item.size;
+        file.modified = item.modified;
+        if (item.error) {
+            fail(file, item.error);
+        } else if (m_options.preserveStructure) {
+            const TargetLevel &parent = levelFor(item.relativePath.left(qMax<qsizetype>(item.nameStart - 1, 0)));
+            file.targetParent = parent.row;
+            if (item.folder)
+                decideFolder(parent, item.name(), file);
+            else
+                decideTreeFile(parent, item.name(), file);
+        } else {
+            decideFlatFile(file);
+        }
+        if (m_keepClaims && file.action != FileAction::Fail && !file.isFolder)
+            m_target.plannedFiles.insert(file.targetPath, file.size);
+        m_plan.bytesNeeded += addedBytes(file, m_target.allocationUnit);
+        m_plan.files.push_back(std::move(file));
+    }
+
+private:
+    static void fail(PlannedFile &file, int error)
+    {
+        file.action = FileAction::Fail;
+        file.error = error;
+    }
+
+    static platform::NameStatus statusAt(const TargetLevel &level, const QByteArray &name)
+    {
+        return level.folder ? level.folder->statusOf(name) : platform::NameStatus{ENOENT};
+    }
+
+    // What is at a name now, counting what the plans so far will put there.
+    platform::NameStatus existing(const TargetLevel &level, const QByteArray &name, const QByteArray &relative) const
+    {
+        if (const auto planned = m_target.plannedFiles.constFind(relative); planned != m_target.plannedFiles.cend()) {
+            platform::NameStatus status;
+            status.isRegular = status.writable = true;
+            status.size = *planned;
+            return status;
+        }
+        return statusAt(level, name);
+    }
+
+    // 0 when the name is free, EEXIST when anything has it, or why it cannot be looked at
+    // (a numbered name grown past the longest name allowed).
+    int nameState(const QByteArray &name) const
+    {
+        if (m_target.plannedFiles.contains(name))
+            return EEXIST;
+        const platform::NameStatus status = statusAt(m_levels.front(), name);
+        if (!status.exists())
+            return 0;
+        return status.error ? status.error : EEXIST;
+    }
+
+    static void setExisting(PlannedFile &file, const platform::NameStatus &status)
+    {
+        file.existingSize = status.size;
+        file.existingModified = status.modified;
+    }
+
+    void decideFlatFile(PlannedFile &file)
+    {
+        const QByteArray &name = file.targetPath;
+        if (m_options.preserveOriginal) {
+            decideKeepOriginal(name, file);
+        } else if (m_options.numberedCopy) {
+            decideNumbered(name, file);
+        } else {
+            decideReplace(existing(m_levels.front(), name, name), file);
+        }
+    }
+
+    // Only a file counts as the original: a folder or a dangling link at the name means the
+    // file cannot arrive, so a move keeps it.
+    void decideKeepOriginal(const QByteArray &name, PlannedFile &file)
+    {
+        if (const auto planned = m_target.plannedFiles.constFind(name); planned != m_target.plannedFiles.cend()) {
+            file.action = FileAction::KeepOriginal;
+            file.existingSize = *planned;
+            return;
+        }
+        const platform::Folder *top = m_levels.front().folder.get();
+        const int state = top ? top->originalFileState(name) : ENOENT;
+        if (state == ENOENT)
+            return;
+        if (state) {
+            fail(file, state);
+            return;
+        }
+        file.action = FileAction::KeepOriginal;
+        setExisting(file, top->followedStatusOf(name));
+    }
+
+    // A name taken in the target gets " (2)", " (3)", ...: the first free one, found from the
+    // number the run last reached for that name.
+    void decideNumbered(const QByteArray &name, PlannedFile &file)
+    {
+        NumberedNames &names = m_target.numberedNames;
+        if (!names.knownTaken(name)) {
+            const int state = nameState(name);
+            if (state != EEXIST) {
+                if (state)
+                    fail(file, state);
+                return;
+            }
+        }
+        int number = names.firstNumberFor(name);
+        int state = 0;
+        while ((state = nameState(numberedCandidate(name, number))) == EEXIST)
+            ++number;
+        names.remember(name, state ? number : number + 1);
+        if (state) {
+            fail(file, state);
+            return;
+        }
+        file.action = FileAction::CopyNumbered;
+        file.targetPath = numberedCandidate(name, number);
+    }
+
+    // Replacing: a folder is never replaced by a file, nor a file without any write permission.
+    static void decideReplace(const platform::NameStatus &status, PlannedFile &file)
+    {
+        if (!status.exists())
+            return;
+        if (status.error) {
+            fail(file, status.error);
+        } else if (status.isFolder) {
+            fail(file, EISDIR);
+        } else if (status.isRegular && !status.writable) {
+            fail(file, EACCES);
+        } else {
+            file.action = FileAction::Overwrite;
+            setExisting(file, status);
+        }
+    }
+
+    void decideTreeFile(const TargetLevel &parent, const QByteArray &name, PlannedFile &file)
+    {
+        if (parent.blockedError) {
+            fail(file, parent.blockedError);
+            return;
+        }
+        decideReplace(existing(parent, name, file.targetPath), file);
+    }
+
+    void decideFolder(const TargetLevel &parent, const QByteArray &name, PlannedFile &file)
+    {
+        TargetLevel level{file.targetPath, nullptr, parent.blockedError, int(m_plan.files.size())};
+        if (!level.blockedError && parent.folder && !m_target.plannedFolders.contains(file.targetPath)) {
+            int error = 0;
+            level.folder = parent.folder->openTargetChild(name, &error);
+            if (error != ENOENT)
+                level.blockedError = error == ENOTDIR ? EEXIST : error;
+        }
+        if (level.blockedError)
+            fail(file, level.blockedError);
+        else if (!level.folder && m_keepClaims)
+            m_target.plannedFolders.insert(file.targetPath);
+        m_levels.push_back(std::move(level));
+    }
+
+    // Items come depth first, so the folder an item lies in is on the stack of open levels.
+    const TargetLevel &levelFor(const QByteArray &relativeFolder)
+    {
+        while (m_levels.size() > 1 && m_levels.back().relativePath != relativeFolder)
+            m_levels.pop_back();
+        return m_levels.back();
+    }
+
+    const MergeOptions &m_options;
+    MergeTarget &m_target;
+    FolderPlan &m_plan;
+    const bool m_keepClaims;
+    std::vector<TargetLevel> m_levels;
+};
+
+} // namespace
+
+int automaticCopyThreads(const platform::Folder *target, const platform::Folder *source)
+{
+    if ((target && target->onRotatingDisk()) || (source && source->onRotatingDisk()))
+        return 1;
+    return std::clamp(int(std::thread::hardware_concurrency()), 2, 16);
+}
+
+bool isAbsoluteLine(const QString &line)
+{
+    return platform::nativePath(line).startsWith('/');
+}
+
+MergeTarget::MergeTarget(const QString &line)
+    : path(platform::nativePath(line))
+    , folder(platform::Folder::open(path, true, &openError))
+    , selfAndAncestors(platform::selfAndAncestorIdentities(path))
+    , allocationUnit(folder ? folder->allocationUnit() : -1)
+{
+}
+
+QString sourceRefusal(const MergeOptions &options, const QByteArray &source, const MergeTarget &target)
+{
+    if (QString error = pathCheckError(source); !error.isEmpty())
+        return error;
+    if (!platform::isFolder(source))
+        return PathNotFound;
+    if (options.preserveStructure) {
+        if (QString error = pathCheckError(target.path); !error.isEmpty())
+            return error;
+    }
+    if (QString error = overlapError(platform::identityOf(source), target); !error.isEmpty())
+        return error;
+    return nestingError(options, source, target);
+}
+
+FolderPlan planSourceFolder(const MergeOptions &options, const QString &sourceLine, MergeTarget &target, bool forRun)
+{
+    FolderPlan plan;
+    plan.sourceFolder = sourceLine;
+    if (forRun) {
+        target.plannedFiles.clear();
+        target.plannedFolders.clear();
+    }
+    const QByteArray source = platform::nativePath(sourceLine);
+    plan.errorText = sourceRefusal(options, source, target);
+    if (!plan.errorText.isEmpty())
+        return plan;
+    int error = 0;
+    const std::shared_ptr<const platform::Folder> root = platform::Folder::open(source, false, &error);
+    // The folder opened must be the one checked: a name swapped meanwhile is not followed.
+    if (root && overlapError(root->identity(), target) != QString())
+        error = ENOENT;
+    if (root && forRun) {
+        target.folderThreads = target.requestedThreads > 0 ? target.requestedThreads
+                                                           : automaticCopyThreads(target.folder.get(), root.get());
+    }
+    const platform::FileIdentity targetIdentity =
+        target.selfAndAncestors.empty() ? platform::FileIdentity() : target.selfAndAncestors.front();
+    const SourceTree tree =
+        error ? SourceTree() : listSourceTree(root, targetIdentity, forRun, target.cancel, target.folderThreads);
+    if (error || tree.error) {
+        error = error ? error : tree.error;
+        plan.errorText = error == ENOENT ? PathNotFound : errorNumberText(error);
+        return plan;
+    }
+    plan.files.reserve(tree.items.size());
+    FolderPlanner planner(options, target, plan, forRun);
+    for (const SourceItem &item : tree.items)
+        planner.add(tree, item, forRun);
+    plan.wouldTrash = options.move && plan.failureCount() == 0;
+    return plan;
+}
+
+namespace {
+
+QString formattedSize(qint64 bytes)
+{
+    return QLocale::system().formattedDataSize(bytes);
+}
+
+void refuse(FolderPlan &plan, const QString &reason)
+{
+    plan.errorText = reason;
+    plan.files.clear();
+    plan.wouldTrash = false;
+}
+
+// Takes back what a refused plan claimed: the names it would have made and the numbers it used.
+void withdrawClaims(const FolderPlan &plan, MergeTarget &target, const NumberedNames &numbersBefore)
+{
+    target.numberedNames = numbersBefore;
+    for (const PlannedFile &file : plan.files) {
+        if (file.isFolder)
+            target.plannedFolders.remove(file.targetPath);
+        else if (file.action == FileAction::Copy || file.action == FileAction::CopyNumbered)
+            target.plannedFiles.remove(file.targetPath);
+    }
+}
+
+} // namespace
+
+FolderPlan planJobLine(const MergeOptions &options, const QString &sourceLine, MergeTarget &target, bool forRun,
+                       qint64 freeBytes)
+{
+    const QByteArray source = platform::nativePath(sourceLine);
+    if (!isAbsoluteLine(sourceLine) || !platform::isFolder(source)) {
+        FolderPlan plan;
+        plan.sourceFolder = sourceLine;
+        plan.errorText = translateText("Directory not found!");
+        return plan;
+    }
+    const NumberedNames numbersBefore = target.numberedNames;
+    FolderPlan plan = planSourceFolder(options, sourceLine, target, forRun);
+    if (plan.errorText.isEmpty() && freeBytes >= 0 && plan.bytesNeeded > freeBytes) {
+        withdrawClaims(plan, target, numbersBefore);
+        refuse(plan, translateText("Not enough free space: needs %1, %2 free")
+                         .arg(formattedSize(plan.bytesNeeded), formattedSize(freeBytes)));
+    }
+    return plan;
+}
+
+} // namespace quillmere::engine

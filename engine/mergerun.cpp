@@ -1,0 +1,140 @@
+#include "engine/mergerun.h"
+
+#include "common/translation.h"
+#include "platform/filecopy.h"
+#include "platform/filesystem.h"
+#include "platform/trash.h"
+#include "engine/foldermerge.h"
+#include "engine/logging.h"
+#include "engine/planexecution.h"
+
+#include <QStringBuilder>
+
+#include <memory>
+
+namespace quillmere::engine {
+
+namespace {
+
+const QString Separator = QStringLiteral(" - ");
+
+// Red lines: the target cannot take the job. Returns the target, held open, or null when the
+// run must stop.
+std::unique_ptr<MergeTarget> prepareTarget(const QString &targetFolder, MergeObserver &observer)
+{
+    const QByteArray path = platform::nativePath(targetFolder);
+    const bool absolute = isAbsoluteLine(targetFolder);
+    if (absolute && !platform::isFolder(path))
+        platform::createFolderPath(path); // failure shows in the next check
+    auto target = absolute ? std::make_unique<MergeTarget>(targetFolder) : nullptr;
+    if (!target || !target->folder) {
+        observer.appendLogLine(translateText("Directory not found!") % Separator % targetFolder, LogColor::Red);
+        return nullptr;
+    }
+    bool unnamedFiles = false;
+    if (!platform::canCreateFilesIn(*target->folder, &unnamedFiles)) {
+        observer.appendLogLine(translateText("Directory is not writable!") % Separator % targetFolder, LogColor::Red);
+        return nullptr;
+    }
+    target->namedStaging = !unnamedFiles;
+    platform::removeStaleStagingFiles(*target->folder);
+    return target;
+}
+
+struct LogLine {
+    QString text;
+    LogColor color;
+};
+
+class SourceFolderRun final
+{
+public:
+    SourceFolderRun(const MergeOptions &options, MergeTarget &target, platform::Trash &trash, RunProgress *progress)
+        : m_options(options)
+        , m_target(target)
+        , m_trash(trash)
+        , m_progress(progress)
+    {
+    }
+
+    // A source folder is moved only when every file of it reached the target (files kept back by
+    // "preserve original file" count as handled); the trash takes it, or it stays where it is.
+    LogLine run(FolderPlan &plan)
+    {
+        const QString line = plan.sourceFolder;
+        plan = planJobLine(m_options, line, m_target, true, m_target.folder->freeBytes());
+        if (!plan.errorText.isEmpty())
+            return {plan.errorText % Separator % line, LogColor::Yellow};
+
+        FileFailures missing;
+        const FileFailures failures = executePlan(m_options, plan, m_target, m_target.folderThreads, m_progress,
+                                                  m_options.move ? &missing : nullptr);
+        if (failures.any())
+            return {fileFailureText(failures) % Separator % line, LogColor::Yellow};
+        // What happened to the target since the files were copied is not taken on trust: the
+        // folder counts as done (and its source may go) only when every file is still in the
+        // folder that was checked.
+        if (missing.any())
+            return {fileFailureText(missing) % Separator % line, LogColor::Yellow};
+        if (!m_options.move)
+            return {translateText("Copied") % Separator % line, LogColor::Lime};
+        return trashSource(line);
+    }
+
+private:
+    LogLine trashSource(const QString &line)
+    {
+        const platform::TrashResult trashed = m_trash.moveToTrash(platform::nativePath(line));
+        if (!trashed.ok) {
+            const QString reason = trashed.errorText.isEmpty() ? translateText("Unknown error") : trashed.errorText;
+            return {translateText("Copied, but could not be moved to the trash: %1").arg(reason) % Separator % line,
+                    LogColor::Yellow};
+        }
+        return {translateText("Moved") % Separator % line, LogColor::Lime};
+    }
+
+    const MergeOptions &m_options;
+    MergeTarget &m_target;
+    platform::Trash &m_trash;
+    RunProgress *m_progress;
+};
+
+} // namespace
+
+RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
+                    const std::atomic<bool> &cancelRequested, platform::Trash &trash, RunProgress *progress,
+                    int copyThreads)
+{
+    observer.setCaption(translateText(options.move ? "Moving..." : "Copying..."));
+    if (job.targetFolder.isEmpty()) {
+        observer.appendLogLine(translateText("Target folder is not defined!"), LogColor::Red);
+        return RunOutcome::Finished;
+    }
+    observer.setProgressMaximum(int(job.lines.size()));
+    const std::unique_ptr<MergeTarget> target = prepareTarget(job.targetFolder, observer);
+    if (!target)
+        return RunOutcome::Finished;
+    observer.progressStep();
+
+    const QStringList sourceFolders = job.sourceFolders();
+    if (progress)
+        progress->foldersTotal = int(sourceFolders.size());
+    target->requestedThreads = copyThreads;
+    SourceFolderRun folderRun(options, *target, trash, progress);
+    for (const QString &sourceFolder : sourceFolders) {
+        if (cancelRequested.load())
+            return RunOutcome::Cancelled;
+        FolderPlan plan;
+        plan.sourceFolder = sourceFolder;
+        const LogLine line = folderRun.run(plan);
+        qCDebug(lcEngine) << "source folder done:" << line.text;
+        observer.appendLogLine(line.text, line.color);
+        observer.folderFinished(plan);
+        if (progress)
+            progress->foldersDone.fetch_add(1);
+        observer.progressStep();
+    }
+    return RunOutcome::Finished;
+}
+
+} // namespace quillmere::engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+
+namespace quillmere::engine {
+
+// folder/base + " (n)" + extension, where the extension is the file name from its last "."
+// (".profile" is all extension, so its numbered name starts with the blank).
+QByteArray numberedCandidate(const QByteArray &path, int number);
+
+// The next number worth trying for each name of one target folder. Numbers below it were found
+// taken earlier in the run and names never become free again while the run writes, so a name
+// that clashes hundreds of times is not probed from (2) each time. Each candidate is still
+// claimed on the disk, so other writers cannot be overtaken.
+class NumberedNames final
+{
+public:
+    // True once the name was found taken in this run: the run never frees a name again.
+    bool knownTaken(const QByteArray &path) const { return m_next.contains(path); }
+    int firstNumberFor(const QByteArray &path) const { return m_next.value(path, 2); }
+    void remember(const QByteArray &path, int nextNumber) { m_next.insert(path, nextNumber); }
+
+private:
+    QHash<QByteArray, int> m_next;
+};
+
+} // namespace quillmere::engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "common/jobfile.h"
+#include "common/optionwords.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quillmere::platform {
+class Folder;
+}
+
+namespace quillmere::engine {
+
+// What the run does, or would do, with one source file.
+enum class FileAction {
+    Copy,         // a new name in the target
+    CopyNumbered, // the name was taken: the copy gets "name (n).ext" (targetPath holds that name)
+    KeepOriginal, // "preserve original file": the target's file stands for it, nothing is written
+    Overwrite,    // the target's file of that name is replaced
+    Fail,         // cannot be copied: see error
+};
+
+// One file of a source folder, in the order the run takes them. A tree copy also plans its
+// folders (isFolder, action Copy: made in the target, or Fail), before anything inside them.
+struct PlannedFile {
+    QByteArray sourcePath; // native, absolute
+    QByteArray targetPath; // native, relative to the target folder ("sub/a (2).txt")
+    bool isFolder = false;
+    FileAction action = FileAction::Copy;
+    int error = 0;               // Fail: errno, platform::NotARegularFile or LinkOfAnotherUser
+    qint64 size = 0;             // the source file's size in bytes
+    qint64 modified = 0;         // the source file's modification time, ms since the epoch (UTC)
+    qint64 existingSize = -1;    // Overwrite and KeepOriginal: the file now in the target
+    qint64 existingModified = 0; // ms since the epoch (UTC)
+
+    // Filled in by the run, not by a preview: 0 when the file arrived (or was kept out as
+    // planned), else why not. publishedPath differs from targetPath only when the target
+    // changed between planning and copying and the run had to pick another numbered name.
+    int result = 0;
+    QByteArray publishedPath;
+
+    // For the run only (a preview leaves them empty): the source's folder, held open since it
+    // was listed, and the folder row (index into FolderPlan::files) the target lies in, -1 for
+    // the target's top.
+    std::shared_ptr<const platform::Folder> sourceFolder;
+    int targetParent = -1;
+};
+
+// One source folder (one job line) as planned.
+struct FolderPlan {
+    QString sourceFolder; // the job line
+    QString errorText;    // set: refused or unreadable; nothing is copied and files is empty
+    std::vector<PlannedFile> files;
+    qint64 bytesNeeded = 0;  // what the folder adds to the target's file system
+    bool wouldTrash = false; // a move, and every file can reach the target: the folder goes to the trash
+
+    int failureCount() const;
+};
+
+// What a preview knows of the target before the first folder.
+struct TargetPlan {
+    QString folder;        // the job's target line
+    bool exists = false;   // false: the run will create it (or refuse: see errorText)
+    QString errorText;     // the red line the run would end with ("Directory not found!" ...)
+    qint64 freeBytes = -1; // free space on the target's file system; -1 when it cannot be read
+};
+
+// Plans the whole job as a run would take it, without writing anything: files that earlier
+// folders would put into the target count as present for later ones, so numbered names and kept
+// originals come out as the run makes them. onTarget is called once first; onFolder once per
+// job line, in job order, as soon as the folder is planned. Stops early when cancel is set.
+// Safe to call on any thread.
+void planJob(const MergeOptions &options, const MergeJob &job, const std::atomic<bool> &cancel,
+             const std::function<void(const TargetPlan &)> &onTarget,
+             const std::function<void(FolderPlan &&)> &onFolder);
+
+} // namespace quillmere::engine

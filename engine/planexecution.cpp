@@ -1,0 +1,286 @@
+#include "engine/planexecution.h"
+
+#include "platform/filecopy.h"
+#include "engine/parallel.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+
+namespace quillmere::engine {
+
+namespace {
+
+QByteArray lastComponent(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+class PlanExecution final
+{
+public:
+    PlanExecution(const MergeOptions &options, FolderPlan &plan, MergeTarget &target, RunProgress *progress)
+        : m_options(options)
+        , m_plan(plan)
+        , m_target(target)
+        , m_progress(progress)
+        , m_folders(options.preserveStructure ? plan.files.size() : 0)
+    {
+    }
+
+    // The tree's folders, each through its parent's descriptor: level by level, the folders of
+    // one level side by side.
+    void makeFolders(int threads)
+    {
+        std::vector<std::vector<std::size_t>> levels;
+        for (std::size_t row = 0; row < m_plan.files.size(); ++row) {
+            const PlannedFile &folder = m_plan.files[row];
+            if (!folder.isFolder)
+                continue;
+            const auto depth = std::size_t(folder.targetPath.count('/'));
+            if (levels.size() <= depth)
+                levels.resize(depth + 1);
+            levels[depth].push_back(row);
+        }
+        for (const std::vector<std::size_t> &level : levels)
+            forEachInParallel(level.size(), threads, [&](std::size_t index) { makeFolder(level[index]); });
+    }
+
+    void makeFolder(std::size_t row)
+    {
+        PlannedFile &folder = m_plan.files[row];
+        if (folder.action == FileAction::Fail)
+            return;
+        const platform::Folder *parent = targetFolderOf(folder, &folder.result);
+        if (!parent)
+            return;
+        const QByteArray name = lastComponent(folder.targetPath);
+        folder.result = parent->createChild(name);
+        if (folder.result)
+            return;
+        m_folders[row] = parent->openTargetChild(name, &folder.result);
+        if (m_folders[row] && m_target.namedStaging)
+            platform::removeStaleStagingFiles(*m_folders[row]);
+    }
+
+    // Chains of rows that must be copied one after another: rows sharing a target name in a
+    // flat merge that replaces or keeps. Every other row is a chain of its own.
+    std::vector<int> chains(std::vector<int> *next) const
+    {
+        const bool sharedNames = !m_options.preserveStructure && !m_options.numberedCopy;
+        std::vector<int> heads;
+        next->assign(m_plan.files.size(), -1);
+        QHash<QByteArray, int> lastOfName;
+        for (int row = 0; row < int(m_plan.files.size()); ++row) {
+            const PlannedFile &file = m_plan.files[row];
+            if (file.isFolder)
+                continue;
+            if (sharedNames && file.action != FileAction::Fail) {
+                auto last = lastOfName.find(file.targetPath);
+                if (last != lastOfName.end()) {
+                    (*next)[*last] = row;
+                    *last = row;
+                    continue;
+                }
+                lastOfName.insert(file.targetPath, row);
+            }
+            heads.push_back(row);
+        }
+        return heads;
+    }
+
+    void copyChain(int row, const std::vector<int> &next)
+    {
+        for (; row >= 0; row = next[row])
+            copyFile(m_plan.files[row]);
+    }
+
+    FileFailures failures() const
+    {
+        FileFailures failures;
+        for (const PlannedFile &file : m_plan.files) {
+            if (file.result)
+                failures.add(file.result, file.sourcePath);
+        }
+        return failures;
+    }
+
+    FileFailures missingArrivals() const
+    {
+        // A later file of the same name replaced an earlier one, as the existing-files policy
+        // asked; only the last one is expected there.
+        std::vector<bool> gone(m_plan.files.size(), false);
+        QSet<QByteArray> seen;
+        for (std::size_t row = m_plan.files.size(); row-- > 0;) {
+            const PlannedFile &file = m_plan.files[row];
+            if (file.isFolder || file.result || file.publishedPath.isEmpty() || seen.contains(file.publishedPath))
+                continue;
+            seen.insert(file.publishedPath);
+            int error = 0;
+            const platform::Folder *folder = targetFolderOf(file, &error);
+            const platform::NameStatus status =
+                folder ? folder->statusOf(lastComponent(file.publishedPath)) : platform::NameStatus{ENOENT};
+            gone[row] = status.error || !status.isRegular || status.size != file.size;
+        }
+        FileFailures missing;
+        for (std::size_t row = 0; row < m_plan.files.size(); ++row) {
+            if (gone[row])
+                missing.add(ENOENT, m_plan.files[row].sourcePath);
+        }
+        return missing;
+    }
+
+private:
+    const platform::Folder *targetFolderOf(const PlannedFile &file, int *error) const
+    {
+        if (file.targetParent < 0)
+            return m_target.folder.get();
+        if (const platform::Folder *folder = m_folders[std::size_t(file.targetParent)].get())
+            return folder;
+        const int parentResult = m_plan.files[std::size_t(file.targetParent)].result;
+        *error = parentResult ? parentResult : ENOENT;
+        return nullptr;
+    }
+
+    // Rows the plan already failed carry their result from the start (executePlan).
+    void copyFile(PlannedFile &file)
+    {
+        if (file.action == FileAction::Fail) {
+            countFile();
+            return;
+        }
+        const platform::Folder *folder = targetFolderOf(file, &file.result);
+        if (folder) {
+            if (m_progress)
+                m_progress->setCurrentFile(file.sourcePath);
+            file.result = copyInto(*folder, file);
+        }
+        countFile();
+    }
+
+    int copyInto(const platform::Folder &folder, PlannedFile &file)
+    {
+        const QByteArray name = lastComponent(file.targetPath);
+        if (file.action == FileAction::KeepOriginal) {
+            // The original may have gone since the plan: then the file is copied after all.
+            if (const int state = folder.originalFileState(name); state != ENOENT)
+                return state;
+        }
+        if (!file.sourceFolder)
+            return ENOENT;
+        platform::StagedCopy copy;
+        const int error = copy.stage(*file.sourceFolder, lastComponent(file.sourcePath), folder, byteCounter(), true);
+        if (error)
+            return error;
+        file.size = copy.size();
+        return publish(copy, folder, name, file);
+    }
+
+    int publish(platform::StagedCopy &copy, const platform::Folder &folder, const QByteArray &name, PlannedFile &file)
+    {
+        const QByteArray folderPart = file.targetPath.left(file.targetPath.size() - name.size());
+        if (m_options.preserveStructure || (!m_options.preserveOriginal && !m_options.numberedCopy)) {
+            const int error = copy.publishReplacing(name);
+            if (!error)
+                file.publishedPath = file.targetPath;
+            return error;
+        }
+        int error = copy.publishNew(name);
+        if (error != EEXIST) {
+            if (!error)
+                file.publishedPath = file.targetPath;
+            return error;
+        }
+        if (m_options.preserveOriginal) {
+            // Someone else's file took the name since the plan: it is the original now.
+            const int state = folder.originalFileState(name);
+            return state == ENOENT ? EEXIST : state;
+        }
+        // The planned number was taken since the plan: claim the next free one.
+        const QByteArray ownName = lastComponent(file.sourcePath);
+        const std::lock_guard lock(m_namesMutex);
+        int number = m_target.numberedNames.firstNumberFor(ownName);
+        QByteArray candidate;
+        while ((error = copy.publishNew(candidate = numberedCandidate(ownName, number))) == EEXIST)
+            ++number;
+        m_target.numberedNames.remember(ownName, error ? number : number + 1);
+        if (!error)
+            file.publishedPath = folderPart + candidate;
+        return error;
+    }
+
+    platform::StagedCopy::ByteCounter byteCounter() const
+    {
+        if (!m_progress)
+            return {};
+        RunProgress *progress = m_progress;
+        return [progress](qint64 bytes) {
+            progress->folderBytesDone.fetch_add(bytes, std::memory_order_relaxed);
+            progress->runBytesDone.fetch_add(bytes, std::memory_order_relaxed);
+        };
+    }
+
+    void countFile()
+    {
+        if (!m_progress)
+            return;
+        m_progress->folderFilesDone.fetch_add(1, std::memory_order_relaxed);
+        m_progress->runFilesDone.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    const MergeOptions &m_options;
+    FolderPlan &m_plan;
+    MergeTarget &m_target;
+    RunProgress *m_progress;
+    std::vector<std::shared_ptr<const platform::Folder>> m_folders; // by row: the tree's target folders
+    std::mutex m_namesMutex;
+};
+
+void startProgress(RunProgress *progress, const FolderPlan &plan)
+{
+    if (!progress)
+        return;
+    qint64 files = 0;
+    qint64 bytes = 0;
+    for (const PlannedFile &file : plan.files) {
+        if (file.isFolder)
+            continue;
+        ++files;
+        if (file.action != FileAction::Fail && file.action != FileAction::KeepOriginal)
+            bytes += file.size;
+    }
+    progress->folderFilesDone = 0;
+    progress->folderBytesDone = 0;
+    progress->folderFilesTotal = files;
+    progress->folderBytesTotal = bytes;
+}
+
+} // namespace
+
+FileFailures executePlan(const MergeOptions &options, FolderPlan &plan, MergeTarget &target, int threads,
+                         RunProgress *progress, FileFailures *missing)
+{
+    startProgress(progress, plan);
+    // What the plan already knows cannot arrive, folders included (a subfolder that could not be
+    // read has no rows of its own, yet its files did not reach the target).
+    for (PlannedFile &file : plan.files) {
+        if (file.action == FileAction::Fail)
+            file.result = file.error;
+    }
+    PlanExecution execution(options, plan, target, progress);
+    if (options.preserveStructure)
+        execution.makeFolders(threads);
+    std::vector<int> next;
+    const std::vector<int> heads = execution.chains(&next);
+    forEachInParallel(heads.size(), threads, [&](std::size_t head) { execution.copyChain(heads[head], next); });
+    if (progress)
+        progress->setCurrentFile({});
+    if (missing)
+        *missing = execution.missingArrivals();
+    return execution.failures();
+}
+
+} // namespace quillmere::engine

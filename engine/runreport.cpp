@@ -1,0 +1,248 @@
+#include "engine/runreport.h"
+
+#include "common/csv.h"
+#include "common/datafolder.h"
+#include "common/translation.h"
+#include "platform/filesystem.h"
+#include "engine/logtext.h"
+#include "engine/progressstatus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace quillmere::engine {
+
+namespace {
+
+const QString StampFormat = QStringLiteral("yyyyMMdd-HHmmss");
+const QString TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+constexpr qint64 CopyChunk = 1024 * 1024;
+
+const QRegularExpression &reportNamePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^merge-(\\d{8}-\\d{6})(?:-(\\d+))?\\.csv$"));
+    return pattern;
+}
+
+QString methodText(const MergeOptions &options)
+{
+    return options.move ? translateText("Move") : translateText("Copy");
+}
+
+QString mergeTypeText(const MergeOptions &options)
+{
+    return options.preserveStructure ? translateText("Preserve folder structure")
+                                     : translateText("Merge all files into the root of the target folder");
+}
+
+// In the order the run weighs the flags.
+QString existingFilesText(const MergeOptions &options)
+{
+    if (options.preserveOriginal)
+        return translateText("Preserve original file");
+    if (options.numberedCopy)
+        return translateText("Create numbered copy");
+    return translateText("Overwrite");
+}
+
+QString actionText(const PlannedFile &file)
+{
+    if (file.isFolder)
+        return translateText("Create folder");
+    switch (file.action) {
+    case FileAction::Copy:
+        return translateText("Copy");
+    case FileAction::CopyNumbered:
+        return translateText("Create numbered copy");
+    case FileAction::KeepOriginal:
+        return translateText("Preserve original file");
+    case FileAction::Overwrite:
+        return translateText("Overwrite");
+    case FileAction::Fail:
+        break;
+    }
+    return translateText("Skip");
+}
+
+// The error that kept the file out: the run's when it had one, else the planner's.
+int failureOf(const PlannedFile &file)
+{
+    if (file.result != 0)
+        return file.result;
+    return file.action == FileAction::Fail ? (file.error != 0 ? file.error : EIO) : 0;
+}
+
+} // namespace
+
+QString reportsFolderOf(const QString &dataFolder)
+{
+    return withTrailingSlash(dataFolder) + QStringLiteral("reports");
+}
+
+QString reportFileName(const QDateTime &startedAt, int number)
+{
+    const QString stamp = startedAt.toString(StampFormat);
+    if (number <= 1)
+        return QStringLiteral("merge-%1.csv").arg(stamp);
+    return QStringLiteral("merge-%1-%2.csv").arg(stamp).arg(number);
+}
+
+void pruneReports(const QString &folder, int keep)
+{
+    struct Report {
+        QString stamp;
+        int number;
+        QString name;
+    };
+    std::vector<Report> reports;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = reportNamePattern().match(name);
+        if (match.hasMatch())
+            reports.push_back({match.captured(1), match.captured(2).isEmpty() ? 1 : match.captured(2).toInt(), name});
+    }
+    if (int(reports.size()) <= keep)
+        return;
+    std::sort(reports.begin(), reports.end(), [](const Report &a, const Report &b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.number > b.number;
+    });
+    for (auto it = reports.begin() + std::max(keep, 0); it != reports.end(); ++it)
+        QFile::remove(dir.filePath(it->name));
+}
+
+QString reportFailureText(const QString &folder)
+{
+    return translateText("The run report could not be written: %1").arg(folder);
+}
+
+QByteArray csvLine(const QStringList &fields)
+{
+    return csvRecord(fields).toUtf8() + "\r\n";
+}
+
+RunReport::RunReport(const QString &folder, const MergeOptions &options, const MergeJob &job,
+                     const QDateTime &startedAt)
+    : m_folder(folder)
+    , m_options(options)
+    , m_targetFolder(job.targetFolder)
+    , m_startedAt(startedAt)
+{
+}
+
+RunReport::~RunReport() = default;
+
+bool RunReport::begin()
+{
+    if (!QDir().mkpath(m_folder) || !isFolderWritable(m_folder))
+        return false;
+    // The rows wait in the system's temporary folder, where a crash leaves nothing for long; the
+    // reports folder itself serves when that one is full or read-only.
+    for (const QString &scratchFolder : {QDir::tempPath(), m_folder}) {
+        m_rows = std::make_unique<QTemporaryFile>(scratchFolder + QStringLiteral("/.merge-report-XXXXXX.rows"));
+        if (m_rows->open())
+            break;
+        m_rows.reset();
+    }
+    if (!m_rows)
+        return false;
+    addRow({translateText("Source"), translateText("Target"), translateText("Action"), translateText("Size"),
+            translateText("Result"), translateText("Reason")});
+    return true;
+}
+
+void RunReport::addRow(const QStringList &fields)
+{
+    const QByteArray record = csvLine(fields);
+    if (m_rows->write(record) != record.size())
+        m_rowsFailed = true;
+}
+
+void RunReport::addFolder(const FolderPlan &plan)
+{
+    if (!m_rows)
+        return;
+    ++m_totals.folders;
+    if (!plan.errorText.isEmpty()) {
+        addRow({plan.sourceFolder, QString(), QString(), QString(), translateText("Failed"), plan.errorText});
+        return;
+    }
+    for (const PlannedFile &file : plan.files) {
+        const int failure = failureOf(file);
+        const QByteArray &target = file.publishedPath.isEmpty() ? file.targetPath : file.publishedPath;
+        addRow({platform::displayPath(file.sourcePath), platform::displayPath(target), actionText(file),
+                file.isFolder ? QString() : QString::number(file.size),
+                failure != 0 ? translateText("Failed") : translateText("OK"),
+                failure != 0 ? fileErrorText(failure) : QString()});
+        if (file.isFolder)
+            continue;
+        if (failure != 0) {
+            ++m_totals.failed;
+        } else if (file.action == FileAction::KeepOriginal) {
+            ++m_totals.kept;
+        } else {
+            ++m_totals.copied;
+            m_totals.bytesCopied += file.size;
+        }
+    }
+}
+
+QByteArray RunReport::summary(RunOutcome outcome, const QDateTime &finishedAt) const
+{
+    const auto line = [](const QString &key, const QString &value) { return csvLine({key, value}); };
+    QByteArray head = "\xEF\xBB\xBF";
+    head += line(translateText("Started:"), m_startedAt.toString(TimeFormat));
+    head += line(translateText("Finished:"), finishedAt.toString(TimeFormat));
+    head += line(translateText("Time taken:"), formatDuration(m_startedAt.secsTo(finishedAt)));
+    head += line(translateText("Result:"),
+                 outcome == RunOutcome::Finished ? translateText("Completed!") : translateText("Canceled!"));
+    head += line(translateText("Target Folder:"), m_targetFolder);
+    head += line(translateText("Method:"), methodText(m_options));
+    head += line(translateText("Merge Type:"), mergeTypeText(m_options));
+    head += line(translateText("Existing Files:"), existingFilesText(m_options));
+    head += line(translateText("Source folders:"), QString::number(m_totals.folders));
+    head += line(translateText("Files copied:"), QString::number(m_totals.copied));
+    head += line(translateText("Files kept:"), QString::number(m_totals.kept));
+    head += line(translateText("Files failed:"), QString::number(m_totals.failed));
+    head += line(translateText("Bytes copied:"), QString::number(m_totals.bytesCopied));
+    head += "\r\n";
+    return head;
+}
+
+bool RunReport::writeReport(const QString &path, const QByteArray &head)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size() || !m_rows->seek(0))
+        return false;
+    while (!m_rows->atEnd()) {
+        const QByteArray chunk = m_rows->read(CopyChunk);
+        if (chunk.isEmpty() || file.write(chunk) != chunk.size())
+            return false;
+    }
+    return file.commit();
+}
+
+bool RunReport::finish(RunOutcome outcome, const QDateTime &finishedAt)
+{
+    if (!m_rows || m_rowsFailed || !m_rows->flush())
+        return false;
+    const QDir dir(m_folder);
+    int number = 1;
+    while (QFile::exists(dir.filePath(reportFileName(m_startedAt, number))))
+        ++number;
+    const QString path = dir.filePath(reportFileName(m_startedAt, number));
+    const bool written = writeReport(path, summary(outcome, finishedAt));
+    m_rows.reset();
+    if (!written)
+        return false;
+    m_path = path;
+    pruneReports(m_folder);
+    return true;
+}
+
+} // namespace quillmere::engine

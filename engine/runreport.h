@@ -1,0 +1,82 @@
+#pragma once
+
+#include "common/jobfile.h"
+#include "common/optionwords.h"
+#include "engine/mergerun.h"
+#include "engine/plan.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTemporaryFile;
+
+namespace quillmere::engine {
+
+// Reports kept in the reports folder; older ones are removed when a new one is written.
+inline constexpr int KeptReports = 50;
+
+// The reports folder below the data folder (which ends in "/").
+QString reportsFolderOf(const QString &dataFolder);
+
+// "merge-20261215-093502.csv", and "merge-20261215-093502-2.csv" for the second of that second.
+QString reportFileName(const QDateTime &startedAt, int number = 1);
+
+// Removes every report (by the name pattern above; other files are never touched) but the newest
+// `keep`, newest by the time in the name. Removal failures are ignored: the next run tries again.
+void pruneReports(const QString &folder, int keep = KeptReports);
+
+// The log's line when the report cannot be written.
+QString reportFailureText(const QString &folder);
+
+// One line of the report: a CSV record (common/csv.h) in UTF-8 with CR LF at the end.
+QByteArray csvLine(const QStringList &fields);
+
+// The record of one run, written as a CSV file a spreadsheet opens as it is: the job's options
+// and totals on top, then one row per file. Rows arrive folder by folder while the run goes on
+// and wait in a scratch file, so a run of a million files costs no memory; the report appears
+// under its final name only when it is complete. Used from one thread at a time.
+class RunReport final
+{
+public:
+    RunReport(const QString &folder, const MergeOptions &options, const MergeJob &job, const QDateTime &startedAt);
+    ~RunReport();
+    Q_DISABLE_COPY_MOVE(RunReport)
+
+    // Makes the reports folder and the scratch file. False when the folder cannot be written:
+    // the report is then given up and the other calls do nothing.
+    bool begin();
+    void addFolder(const FolderPlan &plan);
+    // Writes the report and prunes the folder. False when the report could not be written.
+    bool finish(RunOutcome outcome, const QDateTime &finishedAt);
+
+    QString folder() const { return m_folder; }
+    // The written report; empty before finish() succeeded.
+    QString path() const { return m_path; }
+
+private:
+    struct Totals {
+        int folders = 0;
+        qint64 copied = 0;
+        qint64 kept = 0;
+        qint64 failed = 0;
+        qint64 bytesCopied = 0;
+    };
+
+    void addRow(const QStringList &fields);
+    QByteArray summary(RunOutcome outcome, const QDateTime &finishedAt) const;
+    bool writeReport(const QString &path, const QByteArray &head);
+
+    QString m_folder;
+    MergeOptions m_options;
+    QString m_targetFolder;
+    QDateTime m_startedAt;
+    std::unique_ptr<QTemporaryFile> m_rows;
+    bool m_rowsFailed = false;
+    Totals m_totals;
+    QString m_path;
+};
+
+} // namespace quillmere::engine

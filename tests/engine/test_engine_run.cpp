@@ -1,0 +1,750 @@
+// The merge run on real folders: policies and merge types, the target checks, cancel, failed
+// files, the trash, and folders that must not be touched.
+#include "enginefixture.h"
+
+#include "common/optionwords.h"
+#include "platform/filecopy.h"
+#include "platform/filesystem.h"
+#include "engine/foldermerge.h"
+#include "engine/logtext.h"
+#include "engine/mergerun.h"
+#include "support/otheruser.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <memory>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace quillmere;
+using namespace quillmere::engine;
+using enginetest::makeJob;
+using enginetest::readFile;
+using enginetest::RecordingObserver;
+using enginetest::snapshot;
+using enginetest::writeFile;
+
+using Tree = QMap<QString, QByteArray>;
+
+namespace {
+
+// GLib reads HOME and XDG_DATA_HOME once per process, so the trash of every test is this folder.
+QTemporaryDir *homeFolder()
+{
+    static QTemporaryDir home;
+    return &home;
+}
+
+QString trashFolder()
+{
+    return homeFolder()->filePath("data/Trash");
+}
+
+// The whole table runs once with files copied one by one and once on eight threads (ctest
+// registers both): every result must be the same.
+int copyThreads()
+{
+    static const int threads = qEnvironmentVariableIntValue("QUILLMERE_TEST_COPY_THREADS");
+    return threads;
+}
+
+RunOutcome run(const QStringList &words, const QString &target, const QStringList &sources,
+               RecordingObserver &observer, const std::atomic<bool> &cancel = std::atomic<bool>(false))
+{
+    return runMerge(readOptionWords(words), makeJob(target, sources), observer, cancel, platform::systemTrash(),
+                    nullptr, copyThreads());
+}
+
+// Copies one file in a child process that runs as nobody: the copy then belongs to nobody.
+int copyAsNobody(const QByteArray &source, const QByteArray &target)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t group = testsupport::NobodyId;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
+            ::setresuid(testsupport::NobodyId, testsupport::NobodyId, testsupport::NobodyId) != 0)
+            ::_exit(125);
+        ::_exit(platform::copyFileExact(source, target, false));
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Runs a test in a working folder where a relative line would find something.
+class WorkingFolder final
+{
+public:
+    explicit WorkingFolder(const QString &folder) : m_previous(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~WorkingFolder() { QDir::setCurrent(m_previous); }
+    Q_DISABLE_COPY_MOVE(WorkingFolder)
+
+private:
+    QString m_previous;
+};
+
+QString copied(const QString &source)
+{
+    return "lime|Copied - " + source;
+}
+
+QString moved(const QString &source)
+{
+    return "lime|Moved - " + source;
+}
+
+} // namespace
+
+class EngineRunTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void policiesAndMergeTypes_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<Tree>("expected");
+
+        QTest::newRow("flat, overwrite") << QStringList{} << Tree{{"a.txt", "two"}, {"b.txt", "b2"}};
+        QTest::newRow("flat, numbered copy")
+            << QStringList{"createnumberedcopy"}
+            << Tree{{"a.txt", "old"},    {"a (2).txt", "one"}, {"a (3).txt", "one-sub"},
+                    {"a (4).txt", "two"}, {"b.txt", "b"},       {"b (2).txt", "b2"}};
+        QTest::newRow("flat, preserve original") << QStringList{"preserveoriginalfile"}
+                                                 << Tree{{"a.txt", "old"}, {"b.txt", "b"}};
+        QTest::newRow("flat, preserve original wins over numbered copy")
+            << QStringList{"createnumberedcopy", "preserveoriginalfile"} << Tree{{"a.txt", "old"}, {"b.txt", "b"}};
+        QTest::newRow("flat, preserve original, move") << QStringList{"preserveoriginalfile", "move"}
+                                                       << Tree{{"a.txt", "old"}, {"b.txt", "b"}};
+        QTest::newRow("flat, numbered copy, move")
+            << QStringList{"createnumberedcopy", "move"}
+            << Tree{{"a.txt", "old"},    {"a (2).txt", "one"}, {"a (3).txt", "one-sub"},
+                    {"a (4).txt", "two"}, {"b.txt", "b"},       {"b (2).txt", "b2"}};
+        const Tree tree{{"a.txt", "two"}, {"sub/", ""}, {"sub/a.txt", "one-sub"}, {"sub/b.txt", "b2"},
+                        {"sub/empty/", ""}};
+        QTest::newRow("tree") << QStringList{"preservefolderstructure"} << tree;
+        QTest::newRow("tree ignores the policy") << QStringList{"preserve", "createnumberedcopy"} << tree;
+        QTest::newRow("tree, move") << QStringList{"preservefolderstructure", "move"} << tree;
+    }
+
+    void policiesAndMergeTypes()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(Tree, expected);
+        QTemporaryDir dir;
+        const QString one = dir.filePath("one"), two = dir.filePath("two"), target = dir.filePath("target");
+        QVERIFY(writeFile(one + "/a.txt", "one"));
+        QVERIFY(writeFile(one + "/sub/a.txt", "one-sub"));
+        QVERIFY(writeFile(one + "/sub/b.txt", "b"));
+        QVERIFY(QDir().mkpath(one + "/sub/empty"));
+        QVERIFY(writeFile(two + "/a.txt", "two"));
+        QVERIFY(writeFile(two + "/sub/b.txt", "b2"));
+        if (!words.contains("preserve") && !words.contains("preservefolderstructure"))
+            QVERIFY(writeFile(target + "/a.txt", "old"));
+
+        RecordingObserver observer;
+        QCOMPARE(run(words, target, {one, two}, observer), RunOutcome::Finished);
+        const bool move = words.contains("move");
+        QCOMPARE(observer.captions, QStringList{move ? "Moving..." : "Copying..."});
+        QCOMPARE(observer.lines, (QStringList{move ? moved(one) : copied(one), move ? moved(two) : copied(two)}));
+        QCOMPARE(observer.maximum, 3);
+        QCOMPARE(observer.steps, 3);
+        QCOMPARE(snapshot(target), expected);
+        QCOMPARE(QFileInfo::exists(one), !move);
+        QCOMPARE(QFileInfo::exists(two), !move);
+    }
+
+    void moveGoesToTheTrash()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("quillmere-moved-source");
+        QVERIFY(writeFile(source + "/f.txt", "f"));
+        RecordingObserver observer;
+        run({"move"}, dir.filePath("target"), {source}, observer);
+        QCOMPARE(observer.lines, QStringList{moved(source)});
+        QVERIFY(!QFileInfo::exists(source));
+        QCOMPARE(readFile(trashFolder() + "/files/quillmere-moved-source/f.txt"), QByteArray("f"));
+        QVERIFY(readFile(trashFolder() + "/info/quillmere-moved-source.trashinfo").contains("Path="));
+        QCOMPARE(readFile(dir.filePath("target/f.txt")), QByteArray("f"));
+    }
+
+    void targetChecks_data()
+    {
+        QTest::addColumn<QString>("target"); // "@" stands for the temporary folder
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("steps");
+
+        QTest::newRow("not defined") << "" << QStringList{"red|Target folder is not defined!"} << -1 << 0;
+        QTest::newRow("created with its parents") << "@/new/deeper" << QStringList{} << 1 << 1;
+        QTest::newRow("a file in the way") << "@/file.txt/sub"
+                                           << QStringList{"red|Directory not found! - @/file.txt/sub"} << 1 << 0;
+        QTest::newRow("NUL never cuts the path short")
+            << QString::fromUtf8("@/made\0x", 8) << QStringList{QString::fromUtf8("red|Directory not found! - @/made\0x", 35)}
+            << 1 << 0;
+        // Relative lines are never resolved against the worker's working folder (the test's "@").
+        QTest::newRow("relative") << "made" << QStringList{"red|Directory not found! - made"} << 1 << 0;
+        QTest::newRow("relative with a dot") << "./made/x" << QStringList{"red|Directory not found! - ./made/x"}
+                                             << 1 << 0;
+        // The probe makes a file of its own: a "chk.tmp" already there is nobody's business.
+        QTest::newRow("chk.tmp in the target") << "@/probed" << QStringList{} << 1 << 1;
+    }
+
+    void targetChecks()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, lines);
+        QFETCH(int, maximum);
+        QFETCH(int, steps);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("file.txt"), "x"));
+        QVERIFY(writeFile(dir.filePath("probed/chk.tmp"), ""));
+        target.replace("@", dir.path());
+        lines.replaceInStrings("@", dir.path());
+        const WorkingFolder inDir(dir.path());
+
+        RecordingObserver observer;
+        QCOMPARE(run({}, target, {}, observer), RunOutcome::Finished);
+        QCOMPARE(observer.lines, lines);
+        QCOMPARE(observer.maximum, maximum);
+        QCOMPARE(observer.steps, steps);
+        QVERIFY(!QFileInfo::exists(dir.filePath("made")));
+        if (lines.isEmpty())
+            QVERIFY(QFileInfo(target).isDir());
+        QCOMPARE(snapshot(dir.filePath("probed")), (Tree{{"chk.tmp", ""}}));
+    }
+
+    void readOnlyTargetIsNotWritable()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/a.txt", "a"));
+        QVERIFY(writeFile(dir.filePath("real/old.txt"), "old"));
+        enginetest::MountGuard mounts;
+        if (!mounts.bindReadOnly(dir.filePath("real"), target))
+            QSKIP(qPrintable("a read-only bind mount is not possible here: " + mounts.error));
+        RecordingObserver observer;
+        run({"move"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{"red|Directory is not writable! - " + target});
+        QCOMPARE(snapshot(target), (Tree{{"old.txt", "old"}}));
+        QVERIFY(QFileInfo::exists(source + "/a.txt"));
+    }
+
+    // A killed run's named staging files are removed by the next run in the target, once their
+    // writer is gone; a live writer's file and everything else stays.
+    void stagingLeftovers()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/chk.tmp", "source probe"));
+        const QString live = ".quillmere-" + QString::number(::getpid()) + "-k3x.part";
+        const Tree kept{{live, "live"},
+                        {".quillmere-99999999-k3x.tmp", "other"},
+                        {".quillmere-99999999-K3X.part", "other"},
+                        {".quillmere-99999999-.part", "other"},
+                        {"quillmere-99999999-k3x.part", "other"},
+                        {".quillmere-99999999-dir.part/", ""},
+                        {"chk.tmp", "target probe"}};
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it.key().endsWith('/'))
+                QVERIFY(QDir().mkpath(target + "/" + it.key()));
+            else
+                QVERIFY(writeFile(target + "/" + it.key(), it.value()));
+        }
+        QVERIFY(writeFile(target + "/.quillmere-99999999-k3x.part", "stale"));
+        RecordingObserver observer;
+        run({"createnumberedcopy"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{copied(source)});
+        Tree expected = kept;
+        expected.insert("chk (2).tmp", "source probe");
+        QCOMPARE(snapshot(target), expected);
+    }
+
+    void sourceLines()
+    {
+        QTemporaryDir dir;
+        const QString present = dir.filePath("present");
+        QVERIFY(writeFile(present + "/p.txt", "p"));
+        const QStringList sources{"", dir.filePath("missing"), present + "  ", "present", "./present", present};
+        const WorkingFolder inDir(dir.path());
+        RecordingObserver observer;
+        run({}, dir.filePath("target"), sources, observer);
+        QCOMPARE(observer.lines, (QStringList{"yellow|Directory not found! - ",
+                                              "yellow|Directory not found! - " + dir.filePath("missing"),
+                                              "yellow|Directory not found! - " + present + "  ",
+                                              "yellow|Directory not found! - present",
+                                              "yellow|Directory not found! - ./present", copied(present)}));
+        QCOMPARE(observer.maximum, 7);
+        QCOMPARE(observer.steps, 7);
+    }
+
+    void vanishedSourceIsNotFound()
+    {
+        QTemporaryDir dir;
+        MergeTarget target(dir.path());
+        const FolderPlan plan = planSourceFolder(MergeOptions(), dir.filePath("gone"), target, true);
+        QCOMPARE(plan.errorText, QStringLiteral("The specified path was not found"));
+    }
+
+    void cancelBetweenFolders()
+    {
+        QTemporaryDir dir;
+        const QString one = dir.filePath("one"), two = dir.filePath("two");
+        QVERIFY(writeFile(one + "/1.txt", "1"));
+        QVERIFY(writeFile(two + "/2.txt", "2"));
+        std::atomic<bool> cancel(false);
+        RecordingObserver observer;
+        observer.onStep = [&cancel](int step) { cancel = step == 2; }; // after the first folder
+        QCOMPARE(run({"move"}, dir.filePath("target"), {one, two}, observer, cancel), RunOutcome::Cancelled);
+        QCOMPARE(observer.lines, QStringList{moved(one)});
+        QCOMPARE(snapshot(dir.filePath("target")), (Tree{{"1.txt", "1"}}));
+        QVERIFY(QFileInfo::exists(two + "/2.txt"));
+    }
+
+    // Files that cannot be copied make the folder's line yellow with their number and the first
+    // reason, and a move keeps the folder.
+    void failedFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("fifo") << "fifo" << "Not a regular file";
+        // The system's words come from the same function the log uses: they follow the locale.
+        QTest::newRow("dangling link") << "dangling" << errorNumberText(ENOENT);
+        QTest::newRow("read-only target file") << "readonly" << errorNumberText(EACCES);
+        QTest::newRow("folder in the target") << "folder" << errorNumberText(EISDIR);
+    }
+
+    void errorNumberTextShowsTheNumber()
+    {
+        for (const int code : {ENOENT, EACCES, EISDIR, ENAMETOOLONG, ENOSPC}) {
+            const QString text = errorNumberText(code);
+            QVERIFY2(text.startsWith("Error No: " + QString::number(code) + ". "), qPrintable(text));
+            QVERIFY(text.size() > QString("Error No: %1. ").arg(code).size());
+            QVERIFY(!text.contains('\n'));
+        }
+    }
+
+    void failedFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/good.txt", "good"));
+        QVERIFY(QDir().mkpath(target));
+        QString failing = source + "/x";
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(failing).constData(), 0600), 0);
+        } else if (kind == "dangling") {
+            QVERIFY(QFile::link(dir.filePath("nowhere"), failing));
+        } else if (kind == "readonly") {
+            QVERIFY(writeFile(failing, "new"));
+            QVERIFY(writeFile(target + "/x", "old"));
+            QCOMPARE(::chmod(QFile::encodeName(target + "/x").constData(), 0444), 0);
+        } else {
+            QVERIFY(writeFile(failing, "new"));
+            QVERIFY(QDir().mkpath(target + "/x"));
+        }
+        RecordingObserver observer;
+        run({"move"}, target, {source}, observer);
+        QCOMPARE(observer.lines,
+                 QStringList{"yellow|1 file(s) could not be copied: " + reason + " (" + failing + ") - " + source});
+        QVERIFY(QFileInfo::exists(source + "/good.txt"));
+        QCOMPARE(readFile(target + "/good.txt"), QByteArray("good"));
+        if (kind == "readonly")
+            QCOMPARE(readFile(target + "/x"), QByteArray("old"));
+    }
+
+    // "Preserve original file" keeps only a file: anything else at the name means the file did
+    // not arrive, so the folder's line is yellow and a move keeps the source.
+    void preserveOriginalKeepsOnlyFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // empty: the original counts as kept
+
+        QTest::newRow("file") << "file" << "";
+        QTest::newRow("link to a file") << "link" << "";
+        QTest::newRow("folder") << "folder" << errorNumberText(EISDIR);
+        QTest::newRow("dangling link") << "dangling" << errorNumberText(EEXIST);
+        QTest::newRow("fifo") << "fifo" << errorNumberText(EEXIST);
+    }
+
+    void preserveOriginalKeepsOnlyFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/good.txt", "good"));
+        QVERIFY(writeFile(source + "/x", "new"));
+        QVERIFY(writeFile(dir.filePath("elsewhere"), "old"));
+        QVERIFY(QDir().mkpath(target));
+        const QString taken = target + "/x";
+        if (kind == "file")
+            QVERIFY(writeFile(taken, "old"));
+        else if (kind == "link")
+            QVERIFY(QFile::link(dir.filePath("elsewhere"), taken));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(taken));
+        else if (kind == "dangling")
+            QVERIFY(QFile::link(dir.filePath("nowhere"), taken));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(taken).constData(), 0600), 0);
+        RecordingObserver observer;
+        run({"preserveoriginalfile", "move"}, target, {source}, observer);
+        if (reason.isEmpty()) {
+            QCOMPARE(observer.lines, QStringList{moved(source)});
+            QCOMPARE(readFile(taken), QByteArray("old"));
+        } else {
+            QCOMPARE(observer.lines, QStringList{"yellow|1 file(s) could not be copied: " + reason + " (" + source
+                                                 + "/x) - " + source});
+            QCOMPARE(readFile(source + "/x"), QByteArray("new"));
+        }
+        QCOMPARE(readFile(target + "/good.txt"), QByteArray("good"));
+    }
+
+    // Set-user-ID, set-group-ID and sticky bits stay only on a copy with the source's owner and
+    // group. Root keeps the owner (as cp -p does), so bits stay with the user who set them; another
+    // user copying a root program gets a copy of their own without them.
+    void specialModeBits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("sourceOfNobody"); // else of the running user
+        QTest::addColumn<bool>("copiedByNobody"); // else by the running user, through the engine
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("own setuid and setgid file") << 06755 << false << false << 06755;
+        QTest::newRow("root keeps another user's setuid file as it is") << 04755 << true << false << 04755;
+        QTest::newRow("setuid file copied by another user") << 04755 << false << true << 0755;
+        QTest::newRow("setgid file copied by another user") << 02755 << false << true << 0755;
+        QTest::newRow("sticky file copied by another user") << 01644 << false << true << 0644;
+    }
+
+    void specialModeBits()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, sourceOfNobody);
+        QFETCH(bool, copiedByNobody);
+        QFETCH(int, expected);
+        if ((sourceOfNobody || copiedByNobody) && ::geteuid() != 0)
+            QSKIP("only root can hand files to another user");
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/tool", "#!/bin/sh\n"));
+        QVERIFY(QDir().mkpath(target));
+        const QByteArray file = QFile::encodeName(source + "/tool");
+        const uint owner = sourceOfNobody ? testsupport::NobodyId : ::geteuid();
+        QCOMPARE(::chown(file.constData(), owner, sourceOfNobody ? testsupport::NobodyId : ::getegid()), 0);
+        QCOMPARE(::chmod(file.constData(), mode_t(mode)), 0);
+        struct stat status {};
+        QCOMPARE(::stat(file.constData(), &status), 0);
+        if ((status.st_mode & 07777) != mode_t(mode))
+            QSKIP("the file system does not keep these mode bits");
+        if (copiedByNobody) {
+            for (const QString &folder : {dir.path(), source})
+                QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0777), 0);
+            QCOMPARE(copyAsNobody(file, QFile::encodeName(target + "/tool")), 0);
+        } else {
+            RecordingObserver observer;
+            run({"preserve"}, target, {source}, observer);
+            QCOMPARE(observer.lines, QStringList{copied(source)});
+        }
+        QCOMPARE(::stat(QFile::encodeName(target + "/tool").constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), expected);
+        QCOMPARE(uint(status.st_uid), copiedByNobody ? testsupport::NobodyId : owner);
+    }
+
+    // The numbered name a clashing file gets in a flat merge: any entry (file or folder) takes a
+    // name, gaps are used, the extension starts at the last dot of the file name.
+    void numberedCopyNames_data()
+    {
+        QTest::addColumn<QStringList>("existing"); // names in the target; "x/" is a folder
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("free name stays") << QStringList{} << "report.txt" << "report.txt";
+        QTest::newRow("extension") << QStringList{"report.txt"} << "report.txt" << "report (2).txt";
+        QTest::newRow("counts on") << QStringList{"report.txt", "report (2).txt", "report (3).txt"} << "report.txt"
+                                   << "report (4).txt";
+        QTest::newRow("gap is used") << QStringList{"report.txt", "report (3).txt"} << "report.txt"
+                                     << "report (2).txt";
+        QTest::newRow("last dot only") << QStringList{"archive.tar.gz"} << "archive.tar.gz" << "archive.tar (2).gz";
+        // The target folder's own name has a dot: it is no extension of a name without one.
+        QTest::newRow("no extension") << QStringList{"README"} << "README" << "README (2)";
+        QTest::newRow("only an extension") << QStringList{".profile"} << ".profile" << " (2).profile";
+        QTest::newRow("already numbered") << QStringList{"photo (2).jpg"} << "photo (2).jpg" << "photo (2) (2).jpg";
+        QTest::newRow("a folder takes the name too") << QStringList{"a.txt", "a (2).txt/"} << "a.txt" << "a (3).txt";
+    }
+
+    void numberedCopyNames()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target.d");
+        QVERIFY(QDir().mkpath(target));
+        Tree before;
+        for (const QString &entry : existing) {
+            if (entry.endsWith('/')) {
+                QVERIFY(QDir().mkpath(target + "/" + entry));
+                before.insert(entry, QByteArray());
+            } else {
+                QVERIFY(writeFile(target + "/" + entry, "old"));
+                before.insert(entry, "old");
+            }
+        }
+        QVERIFY(writeFile(source + "/" + name, "new"));
+        RecordingObserver observer;
+        run({"createnumberedcopy"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{copied(source)});
+        Tree after = before;
+        after.insert(expected, "new");
+        QCOMPARE(snapshot(target), after);
+    }
+
+    void nameTooLongForNumber()
+    {
+        QTemporaryDir dir;
+        const QString name = QString(250, 'n') + ".txt";
+        const QString one = dir.filePath("one"), two = dir.filePath("two");
+        QVERIFY(writeFile(one + "/" + name, "1"));
+        QVERIFY(writeFile(two + "/" + name, "2"));
+        RecordingObserver observer;
+        run({"createnumberedcopy", "move"}, dir.filePath("target"), {one, two}, observer);
+        QCOMPARE(observer.lines,
+                 (QStringList{moved(one), "yellow|1 file(s) could not be copied: " + errorNumberText(ENAMETOOLONG) + " ("
+                                              + two + "/" + name + ") - " + two}));
+        QVERIFY(QFileInfo::exists(two + "/" + name));
+    }
+
+    void overlappingFolders_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("target"); // below "@", the source folder
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("flat, target inside") << QStringList{"move"} << "@/inner/out"
+                                             << "The target folder lies inside this folder";
+        QTest::newRow("tree, target inside") << QStringList{"move", "preserve"} << "@/out"
+                                             << "The target folder lies inside this folder";
+        QTest::newRow("tree, same folder") << QStringList{"move", "preserve"} << "@/./"
+                                           << "The source directory is the same as the destination directory";
+        QTest::newRow("tree, move, source inside the target")
+            << QStringList{"move", "preserve"} << "source-parent" << "This folder lies inside the target folder";
+        QTest::newRow("flat, same folder through a link") << QStringList{"move", "createnumberedcopy"} << "link"
+                                                          << "The source directory is the same as the destination directory";
+    }
+
+    void overlappingFolders()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, target);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source");
+        QVERIFY(writeFile(source + "/a.txt", "a"));
+        QVERIFY(QFile::link(source, dir.filePath("link")));
+        if (target == "link")
+            target = dir.filePath("link");
+        else if (target == "source-parent")
+            target = dir.path();
+        else
+            target.replace("@", source);
+        const Tree before = snapshot(source);
+        RecordingObserver observer;
+        run(words, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{"yellow|" + text + " - " + source});
+        QVERIFY(QFileInfo::exists(source));
+        Tree after = snapshot(source);
+        after.remove("inner/");
+        after.remove("inner/out/");
+        after.remove("out/");
+        QCOMPARE(after, before);
+    }
+
+    // The target is held once checked: swapped for a link during the run (here after the first
+    // folder), it cannot redirect the copies; they land in the folder that was checked.
+    void targetHeldDuringTheRun_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<Tree>("expected");
+
+        QTest::newRow("flat") << QStringList{"move"} << Tree{{"1.txt", "1"}, {"2.txt", "2"}, {"3.txt", "3"}};
+        QTest::newRow("tree") << QStringList{"move", "preserve"}
+                              << Tree{{"1.txt", "1"}, {"2.txt", "2"}, {"sub/", ""}, {"sub/3.txt", "3"}};
+    }
+
+    void targetHeldDuringTheRun()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(Tree, expected);
+        QTemporaryDir dir;
+        const QString one = dir.filePath("one"), two = dir.filePath("two"), target = dir.filePath("target");
+        const QString checked = dir.filePath("checked"), elsewhere = dir.filePath("elsewhere");
+        QVERIFY(writeFile(one + "/1.txt", "1"));
+        QVERIFY(writeFile(two + "/2.txt", "2"));
+        QVERIFY(writeFile(two + "/sub/3.txt", "3"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        RecordingObserver observer;
+        observer.onStep = [&](int step) {
+            if (step == 2 && QDir().rename(target, checked))
+                QFile::link(elsewhere, target);
+        };
+        run(words, target, {one, two}, observer);
+        QVERIFY(QFileInfo(target).isSymLink());
+        QCOMPARE(observer.lines, (QStringList{moved(one), moved(two)}));
+        QCOMPARE(snapshot(elsewhere), Tree());
+        QCOMPARE(snapshot(checked), expected);
+    }
+
+    // A link inside the target is followed only when the running user or root owns it: another
+    // user's link could send the files anywhere.
+    void linksInsideTheTarget_data()
+    {
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("own link") << false;
+        QTest::newRow("link of another user") << true;
+    }
+
+    void linksInsideTheTarget()
+    {
+        QFETCH(bool, foreign);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        const QString elsewhere = dir.filePath("elsewhere");
+        QVERIFY(writeFile(source + "/sub/a.txt", "a"));
+        QVERIFY(writeFile(source + "/sub/deep/b.txt", "b"));
+        QVERIFY(writeFile(source + "/top.txt", "t"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(QFile::link(elsewhere, target + "/sub"));
+        if (foreign
+            && ::lchown(QFile::encodeName(target + "/sub").constData(), testsupport::NobodyId, testsupport::NobodyId)
+                != 0)
+            QSKIP("only root can give a link to another user");
+        RecordingObserver observer;
+        run({"move", "preserve"}, target, {source}, observer);
+        QCOMPARE(readFile(target + "/top.txt"), QByteArray("t"));
+        if (foreign) {
+            const QString reason = "The target folder holds a link of another user";
+            QCOMPARE(observer.lines, QStringList{"yellow|4 file(s) could not be copied: " + reason + " (" + source
+                                                 + "/sub) - " + source});
+            QCOMPARE(snapshot(elsewhere), Tree());
+            QCOMPARE(readFile(source + "/sub/a.txt"), QByteArray("a"));
+        } else {
+            QCOMPARE(observer.lines, QStringList{moved(source)});
+            QCOMPARE(snapshot(elsewhere), (Tree{{"a.txt", "a"}, {"deep/", ""}, {"deep/b.txt", "b"}}));
+        }
+    }
+
+    // A source inside the target is listed before anything is copied, so a copy (or a flat move,
+    // which never copies into the source) goes on as usual.
+    void sourceInsideTargetMerged_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<Tree>("expected");
+
+        QTest::newRow("tree, copy") << QStringList{"preserve"}
+                                    << Tree{{"a.txt", "a"}, {"source/", ""}, {"source/a.txt", "a"}};
+        QTest::newRow("flat, move") << QStringList{"move"} << Tree{{"a.txt", "a"}};
+    }
+
+    void sourceInsideTargetMerged()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(Tree, expected);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("target"), source = target + "/source";
+        QVERIFY(writeFile(source + "/a.txt", "a"));
+        RecordingObserver observer;
+        run(words, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{words.contains("move") ? moved(source) : copied(source)});
+        QCOMPARE(snapshot(target), expected);
+    }
+
+    // Links are followed; a link back to a folder being visited is not entered again, and a link
+    // to the target is passed over.
+    void linksAndLoops()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/real/f.txt", "f"));
+        QVERIFY(writeFile(dir.filePath("outside/e.txt"), "e"));
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(QFile::link(source, source + "/real/loop"));
+        QVERIFY(QFile::link(dir.filePath("outside"), source + "/ext"));
+        QVERIFY(QFile::link(target, source + "/to-target"));
+        for (const QStringList &words : {QStringList{"createnumberedcopy"}, QStringList{"preserve"}}) {
+            RecordingObserver observer;
+            run(words, target, {source}, observer);
+            QCOMPARE(observer.lines, QStringList{copied(source)});
+        }
+        QCOMPARE(snapshot(target), (Tree{{"e.txt", "e"}, {"f.txt", "f"}, {"ext/", ""}, {"ext/e.txt", "e"},
+                                         {"real/", ""}, {"real/f.txt", "f"}}));
+    }
+
+    // A folder that would not fit is not started at all (nothing of it lands in the target and a
+    // move keeps it); a later one that fits still goes.
+    void notEnoughFreeSpace()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), small = dir.filePath("small"), target = dir.filePath("target");
+        enginetest::MountGuard mounts;
+        if (!mounts.mountTmpfs(target, "size=1m"))
+            QSKIP(qPrintable("tmpfs cannot be mounted here: " + mounts.error));
+        QVERIFY(writeFile(target + "/old.bin", QByteArray(100 * 1024, 'o')));
+        QVERIFY(writeFile(source + "/a.bin", QByteArray(300 * 1024, 'a')));
+        QVERIFY(writeFile(source + "/big.bin", QByteArray(2 * 1024 * 1024, 'n')));
+        QVERIFY(writeFile(small + "/s.bin", QByteArray(200 * 1024, 's')));
+        RecordingObserver observer;
+        run({"move"}, target, {source, small}, observer);
+        QCOMPARE(observer.lines.size(), 2);
+        QVERIFY2(observer.lines[0].startsWith("yellow|Not enough free space: needs ") &&
+                     observer.lines[0].endsWith(" free - " + source),
+                 qPrintable(observer.lines[0]));
+        QCOMPARE(observer.lines[1], moved(small));
+        QCOMPARE(snapshot(target), (Tree{{"old.bin", QByteArray(100 * 1024, 'o')},
+                                         {"s.bin", QByteArray(200 * 1024, 's')}}));
+        QVERIFY(QFileInfo::exists(source + "/big.bin"));
+    }
+
+    void trashFailureLeavesFolder()
+    {
+        QTemporaryDir dir;
+        // A folder on a read-only volume: it can be copied but not renamed into any trash.
+        const QString real = dir.filePath("real"), source = dir.filePath("readonly/source");
+        QVERIFY(writeFile(real + "/source/f.txt", "f"));
+        enginetest::MountGuard mounts;
+        if (!mounts.bindReadOnly(real, dir.filePath("readonly")))
+            QSKIP(qPrintable("a read-only bind mount is not possible here: " + mounts.error));
+        RecordingObserver observer;
+        run({"move"}, dir.filePath("target"), {source}, observer);
+        QCOMPARE(observer.lines.size(), 1);
+        QVERIFY2(observer.lines[0].startsWith("yellow|Copied, but could not be moved to the trash: "),
+                 qPrintable(observer.lines[0]));
+        QVERIFY(observer.lines[0].endsWith(" - " + source));
+        QCOMPARE(readFile(source + "/f.txt"), QByteArray("f"));
+        QCOMPARE(readFile(dir.filePath("target/f.txt")), QByteArray("f"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Before anything reads them: the trash lands in a temporary home.
+    qputenv("HOME", QFile::encodeName(homeFolder()->path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(homeFolder()->filePath("data")));
+    QCoreApplication app(argc, argv);
+    EngineRunTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_engine_run.moc"

@@ -1,0 +1,267 @@
+// The run report: a CSV file read back as a spreadsheet would read it, its name, its pruning,
+// and a folder that cannot take it.
+#include "enginefixture.h"
+
+#include "platform/filecopy.h"
+#include "engine/logtext.h"
+#include "engine/runreport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+using namespace quillmere::engine;
+using testsupport::MountGuard;
+
+namespace {
+
+const QDateTime StartedAt(QDate(2026, 12, 15), QTime(9, 35, 2));
+
+// RFC 4180 as a spreadsheet reads it: quoted fields may hold commas, quotes and line breaks.
+QList<QStringList> parseCsv(const QString &text)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                field += text.at(++i);
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                field += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            record << field;
+            field.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+            record << field;
+            records << record;
+            record.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    return records;
+}
+
+PlannedFile file(const char *source, const char *target, FileAction action, qint64 size, int result = 0)
+{
+    PlannedFile planned;
+    planned.sourcePath = source;
+    planned.targetPath = target;
+    planned.action = action;
+    planned.size = size;
+    planned.result = result;
+    return planned;
+}
+
+QByteArray readReport(const QString &path)
+{
+    QFile report(path);
+    return report.open(QIODevice::ReadOnly) ? report.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestRunReport final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every kind of row, read back: options and totals on top, a blank line, then the table.
+    void rowsForEveryActionAndFailure()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("data/reports"));
+        quillmere::MergeOptions options;
+        options.move = true;
+        options.preserveStructure = true;
+        options.numberedCopy = true;
+        RunReport report(folder, options, enginetest::makeJob(QStringLiteral("/target"), {}), StartedAt);
+        QVERIFY(report.begin());
+
+        FolderPlan first;
+        first.sourceFolder = QStringLiteral("/src/a");
+        PlannedFile sub = file("/src/a/sub", "sub", FileAction::Copy, 0);
+        sub.isFolder = true;
+        PlannedFile fifo = file("/src/a/pipe", "pipe", FileAction::Fail, 0);
+        fifo.error = quillmere::platform::NotARegularFile;
+        PlannedFile moved = file("/src/a/f.txt", "f (2).txt", FileAction::CopyNumbered, 13);
+        moved.publishedPath = "f (3).txt"; // the target changed after planning
+        first.files = {sub,
+                       file("/src/a/sub/a.txt", "sub/a.txt", FileAction::Copy, 3),
+                       file("/src/a/b.txt", "b (2).txt", FileAction::CopyNumbered, 5),
+                       file("/src/a/c.txt", "c.txt", FileAction::KeepOriginal, 7),
+                       file("/src/a/d.txt", "d.txt", FileAction::Overwrite, 11),
+                       fifo,
+                       file("/src/a/e.txt", "e.txt", FileAction::Copy, 17, ENOSPC),
+                       moved,
+                       file("/src/a/=1+1", "=1+1", FileAction::Copy, 1),
+                       file("/src/a/we,\"ird\".txt", "we,\"ird\".txt", FileAction::Copy, 2)};
+        report.addFolder(first);
+        FolderPlan refused;
+        refused.sourceFolder = QStringLiteral("/src/missing");
+        refused.errorText = QStringLiteral("Directory not found!");
+        report.addFolder(refused);
+
+        QVERIFY(report.finish(RunOutcome::Finished, StartedAt.addSecs(83)));
+        QCOMPARE(report.path(), folder + QStringLiteral("/merge-20261215-093502.csv"));
+        const QByteArray bytes = readReport(report.path());
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QList<QStringList> records = parseCsv(QString::fromUtf8(bytes.mid(3)));
+
+        const QList<QStringList> expected = {
+            {"Started:", "2026-12-15 09:35:02"},
+            {"Finished:", "2026-12-15 09:36:25"},
+            {"Time taken:", "1:23"},
+            {"Result:", "Completed!"},
+            {"Target Folder:", "/target"},
+            {"Method:", "Move"},
+            {"Merge Type:", "Preserve folder structure"},
+            {"Existing Files:", "Create numbered copy"},
+            {"Source folders:", "2"},
+            {"Files copied:", "6"},
+            {"Files kept:", "1"},
+            {"Files failed:", "2"},
+            {"Bytes copied:", "35"},
+            {""},
+            {"Source", "Target", "Action", "Size", "Result", "Reason"},
+            {"/src/a/sub", "sub", "Create folder", "", "OK", ""},
+            {"/src/a/sub/a.txt", "sub/a.txt", "Copy", "3", "OK", ""},
+            {"/src/a/b.txt", "b (2).txt", "Create numbered copy", "5", "OK", ""},
+            {"/src/a/c.txt", "c.txt", "Preserve original file", "7", "OK", ""},
+            {"/src/a/d.txt", "d.txt", "Overwrite", "11", "OK", ""},
+            {"/src/a/pipe", "pipe", "Skip", "0", "Failed", fileErrorText(quillmere::platform::NotARegularFile)},
+            {"/src/a/e.txt", "e.txt", "Copy", "17", "Failed", errorNumberText(ENOSPC)},
+            {"/src/a/f.txt", "f (3).txt", "Create numbered copy", "13", "OK", ""},
+            {"/src/a/=1+1", "'=1+1", "Copy", "1", "OK", ""},
+            {"/src/a/we,\"ird\".txt", "we,\"ird\".txt", "Copy", "2", "OK", ""},
+            {"/src/missing", "", "", "", "Failed", "Directory not found!"},
+        };
+        QCOMPARE(records, expected);
+        QCOMPARE(fileErrorText(quillmere::platform::NotARegularFile), QStringLiteral("Not a regular file"));
+    }
+
+    void fieldsAreQuotedOnlyWhereNeeded_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("plain") << "a b.txt" << QByteArray("a b.txt\r\n");
+        QTest::newRow("empty") << "" << QByteArray("\r\n");
+        QTest::newRow("comma") << "a,b" << QByteArray("\"a,b\"\r\n");
+        QTest::newRow("quote") << "say \"hi\"" << QByteArray("\"say \"\"hi\"\"\"\r\n");
+        QTest::newRow("line break") << "a\nb" << QByteArray("\"a\nb\"\r\n");
+        QTest::newRow("formula") << "=SUM(A1)" << QByteArray("'=SUM(A1)\r\n");
+        QTest::newRow("minus") << "-x" << QByteArray("'-x\r\n");
+        QTest::newRow("at sign") << "@x" << QByteArray("'@x\r\n");
+        QTest::newRow("non-ASCII") << QString::fromUtf8("é,ü") << QByteArray("\"\xC3\xA9,\xC3\xBC\"\r\n");
+    }
+
+    void fieldsAreQuotedOnlyWhereNeeded()
+    {
+        QFETCH(QString, field);
+        QFETCH(QByteArray, record);
+        QCOMPARE(csvLine({field}), record);
+        QCOMPARE(csvLine({field, QStringLiteral("x")}), record.chopped(2) + ",x\r\n");
+    }
+
+    // A second report of the same second gets "-2"; a cancelled run is a report too.
+    void namesNeverReplaceAReport()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (int run = 0; run < 3; ++run) {
+            RunReport report(dir.path(), {}, enginetest::makeJob(QStringLiteral("/t"), {}), StartedAt);
+            QVERIFY(report.begin());
+            QVERIFY(report.finish(RunOutcome::Cancelled, StartedAt));
+            paths << QFileInfo(report.path()).fileName();
+            QVERIFY(readReport(report.path()).contains("Result:,Canceled!\r\n"));
+        }
+        QCOMPARE(paths, (QStringList{"merge-20261215-093502.csv", "merge-20261215-093502-2.csv",
+                                     "merge-20261215-093502-3.csv"}));
+        // Nothing else is left in the folder: no scratch or half-written file.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+    }
+
+    // The newest 50 by the time in their names stay; files of other names are not the reports'.
+    void pruningKeepsTheNewestFifty()
+    {
+        QTemporaryDir dir;
+        QStringList reports;
+        for (int n = 0; n < 52; ++n)
+            reports << reportFileName(StartedAt.addSecs(60 * n));
+        reports << QStringLiteral("merge-20261215-093502-2.csv"); // newer than the first, older than the second
+        const QStringList others = {"merge-notes.csv", "merge-20261215-093502.csv.bak", "other.csv",
+                                    "merge-2026121-093502.csv"};
+        for (const QString &name : reports + others)
+            QVERIFY(enginetest::writeFile(dir.filePath(name), "x"));
+
+        pruneReports(dir.path(), 50);
+        // Gone: the first minute's two reports and the second minute's one.
+        QStringList expected = reports.mid(2, 50) + others;
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+
+        // A new report prunes on its own: the oldest left goes.
+        RunReport report(dir.path(), {}, enginetest::makeJob(QStringLiteral("/t"), {}), StartedAt.addDays(1));
+        QVERIFY(report.begin());
+        QVERIFY(report.finish(RunOutcome::Finished, StartedAt.addDays(1)));
+        QVERIFY(QFile::exists(report.path()));
+        QVERIFY(!QFile::exists(dir.filePath(reports.at(2))));
+        QVERIFY(QFile::exists(dir.filePath(reports.at(3))));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("merge-*.csv")}, QDir::Files).size(), 50 + 2);
+    }
+
+    void folderThatCannotTakeTheReport_data()
+    {
+        QTest::addColumn<bool>("readOnlyMount");
+        QTest::newRow("a file in its place") << false;
+        QTest::newRow("read-only mount") << true;
+    }
+
+    void folderThatCannotTakeTheReport()
+    {
+        QFETCH(bool, readOnlyMount);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("reports"));
+        MountGuard mounts;
+        if (readOnlyMount) {
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("empty"))));
+            if (!mounts.bindReadOnly(dir.filePath(QStringLiteral("empty")), folder))
+                QSKIP(qPrintable(QStringLiteral("cannot mount: ") + mounts.error));
+        } else {
+            QVERIFY(enginetest::writeFile(folder, "not a folder"));
+        }
+        RunReport report(folder, {}, enginetest::makeJob(QStringLiteral("/t"), {}), StartedAt);
+        QVERIFY(!report.begin());
+        report.addFolder(FolderPlan{});
+        QVERIFY(!report.finish(RunOutcome::Finished, StartedAt));
+        QVERIFY(report.path().isEmpty());
+        QCOMPARE(reportFailureText(folder), QStringLiteral("The run report could not be written: ") + folder);
+    }
+
+    // The folder went away during the run: finish fails and leaves no report behind.
+    void folderLostDuringTheRun()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("reports"));
+        RunReport report(folder, {}, enginetest::makeJob(QStringLiteral("/t"), {}), StartedAt);
+        QVERIFY(report.begin());
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(enginetest::writeFile(folder, "not a folder"));
+        QVERIFY(!report.finish(RunOutcome::Finished, StartedAt));
+        QVERIFY(report.path().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRunReport)
+#include "test_runreport.moc"

@@ -1,3 +1,0 @@
-#include "worker/engine/logging.h"
-
-Q_LOGGING_CATEGORY(lcEngine, "quillmere.engine", QtWarningMsg)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "common/jobfile.h"
+#include "common/optionwords.h"
+#include "engine/mergerun.h"
+#include "engine/runprogress.h"
+
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+namespace quillmere::worker {
+
+// Runs one merge off the user-interface thread. Every report of the run arrives as a signal
+// queued to the thread this object lives in, in the order the run made it, and finished()
+// comes after the last of them. The run's report is written on the run's thread as well, so a
+// run of many files costs the window nothing.
+class MergeThread final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // trash takes the moved folders; it must outlive this object.
+    explicit MergeThread(platform::Trash &trash, QObject *parent = nullptr);
+    ~MergeThread() override;
+    Q_DISABLE_COPY_MOVE(MergeThread)
+
+    // reportsFolder: where the run's report goes; empty for none.
+    void start(const MergeOptions &options, const MergeJob &job, const QString &reportsFolder = QString());
+    // Takes effect before the run's next source folder; never cleared.
+    void requestCancel();
+    // The run's counters, kept up to date while it copies; read them from any thread. The
+    // writable one lets a test stand in for the run.
+    const engine::RunProgress &progress() const { return m_progress; }
+    engine::RunProgress &progress() { return m_progress; }
+
+Q_SIGNALS:
+    void captionChanged(const QString &caption);
+    void logLineAppended(const QString &text, quillmere::engine::LogColor color);
+    void progressMaximumChanged(int maximum);
+    void progressStepped();
+    // The run's report lies complete at path; comes just before finished().
+    void reportWritten(const QString &path);
+    void finished(quillmere::engine::RunOutcome outcome);
+
+private:
+    platform::Trash &m_trash;
+    std::atomic<bool> m_cancelRequested{false};
+    engine::RunProgress m_progress;
+    std::unique_ptr<QThread> m_thread;
+};
+
+} // namespace quillmere::worker

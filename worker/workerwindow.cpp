@@ -1,0 +1,436 @@
+#include "worker/workerwindow.h"
+
+#include "common/datafolder.h"
+#include "common/handoff.h"
+#include "common/identity.h"
+#include "common/jobfile.h"
+#include "common/textfile.h"
+#include "common/translation.h"
+#include "common/versioninfo.h"
+#include "platform/closerequest.h"
+#include "platform/shell.h"
+#include "platform/trash.h"
+#include "engine/runreport.h"
+#include "worker/mergethread.h"
+#include "worker/richlog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+// Diagnostics of the worker window; debug messages are off unless QT_LOGGING_RULES turns them on.
+Q_LOGGING_CATEGORY(lcWorkerWindow, "quillmere.worker", QtWarningMsg)
+
+namespace quillmere::worker {
+
+namespace {
+
+constexpr int ClientWidth = 536;
+constexpr int ClientHeight = 260;
+constexpr int DetailsHeight = 300;
+constexpr int TaskbarRunCeiling = 95;
+constexpr int StartDelayMs = 10;
+constexpr int AutoCloseIntervalMs = 1000;
+constexpr int AutoCloseCountdown = 3;
+constexpr int StatusIntervalMs = 250;
+constexpr int StatusLineHeight = 16;
+constexpr int StatusLineGap = 4;
+const QString StatusSeparator = QStringLiteral(" \u2014 ");
+
+QColor colorOf(engine::LogColor color)
+{
+    switch (color) {
+    case engine::LogColor::Red:
+        return QColor(255, 0, 0);
+    case engine::LogColor::Yellow:
+        return QColor(255, 255, 0);
+    case engine::LogColor::Lime:
+        break;
+    }
+    return QColor(0, 255, 0);
+}
+
+QPushButton *makeButton(const char *objectName, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setFixedSize(140, 28);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QTimer *makeTimer(const char *objectName, int intervalMs, QObject *parent)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(objectName));
+    timer->setInterval(intervalMs);
+    return timer;
+}
+
+// The desktop's save dialog; the suffix of the chosen type is added to a name typed without one.
+QString pickSaveFileWithDialog(QWidget *parent, const SaveFileRequest &request)
+{
+    QFileDialog dialog(parent, request.title, request.suggestedPath, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const auto suffixOf = [](const QString &filter) {
+        const qsizetype star = filter.indexOf(QLatin1String("*."));
+        return star < 0 ? QString() : filter.mid(star + 2).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(')'));
+    };
+    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &suffixOf](const QString &filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool isHtmlFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
+}
+
+} // namespace
+
+WorkerWindow::WorkerWindow(const QString &programFolder, const QStringList &arguments, WorkerSeams seams,
+                           QWidget *parent)
+    : QWidget(parent)
+    , m_programFolder(programFolder)
+    , m_arguments(arguments)
+    , m_startTimer(makeTimer("startTimer", StartDelayMs, this))
+    , m_autoCloseTimer(makeTimer("autoCloseTimer", AutoCloseIntervalMs, this))
+    , m_statusTimer(makeTimer("statusTimer", StatusIntervalMs, this))
+    , m_taskbar(seams.taskbar ? std::move(seams.taskbar) : std::make_unique<platform::LauncherEntryProgress>(QStringLiteral(QUILLMERE_APP_ID ".desktop")))
+    , m_closeRequests(seams.closeRequests ? seams.closeRequests.release() : new platform::CloseRequestListener(QLatin1String(CloseRequestSocketPrefix)))
+    , m_run(new MergeThread(seams.trash ? *seams.trash : platform::systemTrash(), this))
+    , m_pickSaveFile(seams.pickSaveFile ? std::move(seams.pickSaveFile) : pickSaveFileWithDialog)
+    , m_openFile(seams.openFile ? std::move(seams.openFile) : platform::openFileWithDefaultViewer)
+{
+    setObjectName(QStringLiteral("WorkerWindow"));
+    m_run->setObjectName(QStringLiteral("mergeThread"));
+    QFont windowFont = font();
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    buildLayout();
+    resize(ClientWidth, ClientHeight);
+
+    m_startTimer->setSingleShot(true);
+    connect(m_startTimer, &QTimer::timeout, this, &WorkerWindow::startRun);
+    connect(m_autoCloseTimer, &QTimer::timeout, this, &WorkerWindow::onAutoCloseTick);
+    connect(m_statusTimer, &QTimer::timeout, this, &WorkerWindow::updateStatus);
+    connect(m_detailsButton, &QPushButton::clicked, this, &WorkerWindow::onDetailsClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &WorkerWindow::onCancelClicked);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (m_cancelButton->isVisible())
+            m_cancelButton->click();
+    });
+    m_closeRequests->setParent(this);
+    connect(m_closeRequests, &platform::CloseRequestSource::closeRequested, this, &QWidget::close);
+
+    connect(m_run, &MergeThread::captionChanged, this, &QWidget::setWindowTitle);
+    connect(m_run, &MergeThread::logLineAppended, this, &WorkerWindow::appendLogLine);
+    connect(m_run, &MergeThread::progressMaximumChanged, m_progressBar, &QProgressBar::setMaximum);
+    connect(m_run, &MergeThread::progressStepped, this, &WorkerWindow::stepProgress);
+    connect(m_run, &MergeThread::reportWritten, this, &WorkerWindow::reportWritten);
+    connect(m_run, &MergeThread::finished, this, &WorkerWindow::runFinished);
+}
+
+WorkerWindow::~WorkerWindow() = default;
+
+void WorkerWindow::buildLayout()
+{
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setFixedHeight(17);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setValue(0);
+
+    // The file being copied and the figures of the folder; the layout ignores its text's width,
+    // so a long path never widens the window (the path is shortened in its middle instead).
+    m_statusLine = new QLabel(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setFixedHeight(StatusLineHeight);
+    m_statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_statusLine->setTextFormat(Qt::PlainText);
+
+    m_buttonPanel = new QWidget(this);
+    m_buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
+    m_buttonPanel->setFixedHeight(35);
+    m_detailsButton = makeButton("detailsButton", m_buttonPanel);
+    m_cancelButton = makeButton("cancelButton", m_buttonPanel);
+    m_cancelButton->setIcon(
+        QIcon::fromTheme(QStringLiteral("edit-delete"), style()->standardIcon(QStyle::SP_TrashIcon)));
+    auto *buttonRow = new QHBoxLayout(m_buttonPanel);
+    buttonRow->setContentsMargins(10, 0, 0, 7);
+    buttonRow->setSpacing(6);
+    buttonRow->addWidget(m_detailsButton);
+    buttonRow->addWidget(m_cancelButton);
+    buttonRow->addStretch(1);
+
+    m_log = new RichLog(this);
+    m_log->setObjectName(QStringLiteral("log"));
+    m_log->contextMenu()->addSeparator();
+    m_saveLogAction = m_log->contextMenu()->addAction(QIcon::fromTheme(QStringLiteral("document-save-as")), QString());
+    m_saveLogAction->setObjectName(QStringLiteral("saveLogAction"));
+    m_openReportAction = m_log->contextMenu()->addAction(QString());
+    m_openReportAction->setObjectName(QStringLiteral("openReportAction"));
+    m_openReportAction->setEnabled(false);
+    connect(m_saveLogAction, &QAction::triggered, this, &WorkerWindow::saveLogAs);
+    connect(m_openReportAction, &QAction::triggered, this, &WorkerWindow::openReport);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *progressRow = new QVBoxLayout;
+    progressRow->setContentsMargins(10, 10, 10, 10);
+    progressRow->setSpacing(StatusLineGap);
+    progressRow->addWidget(m_progressBar);
+    progressRow->addWidget(m_statusLine);
+    column->addLayout(progressRow);
+    column->addWidget(m_buttonPanel);
+    column->addWidget(m_log, 1);
+    // Takes the height the hidden log leaves, so the rows above keep their place.
+    column->addStretch(0);
+}
+
+bool WorkerWindow::prepare()
+{
+    const ProgramIdentity identity = identityOf(readVersionStrings(Program::Worker));
+    m_dataFolder = workerDataFolder(m_programFolder, identity.companyName, identity.productName);
+    m_settings = std::make_unique<SettingsFile>(m_dataFolder);
+    if (m_settings->readFlag(SettingKey::StayOnTop))
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!isJobPending(*m_settings))
+        return false;
+
+    loadLanguageFile(m_settings->readString(SettingKey::LanguageFile), m_programFolder);
+    translateCaptions();
+    centreOnScreen();
+    // Without a private socket folder the worker still runs; it just cannot be asked to close.
+    m_closeRequests->listen();
+    return true;
+}
+
+void WorkerWindow::translateCaptions()
+{
+    setWindowTitle(QString());
+    m_detailsButton->setText(translateText("Hide Details"));
+    m_cancelButton->setText(translateText("Cancel"));
+    m_detailsButton->setAccessibleName(m_detailsButton->text());
+    m_cancelButton->setAccessibleName(m_cancelButton->text());
+    m_log->setAccessibleName(translateText("Log"));
+    m_log->setMenuCaptions(translateText("Copy"), translateText("Select All"));
+    m_saveLogAction->setText(translateText("Save Log As..."));
+    m_openReportAction->setText(translateText("Open Report"));
+}
+
+void WorkerWindow::centreOnScreen()
+{
+    if (const QScreen *display = screen())
+        move(display->availableGeometry().center() - rect().center());
+}
+
+void WorkerWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_runState != RunState::NotStarted)
+        return;
+    m_runState = RunState::Armed;
+    m_startTimer->start();
+}
+
+void WorkerWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing never cuts a run short (Cancel does that): the window goes once the run is over.
+    if (m_runState == RunState::Armed || m_runState == RunState::Running) {
+        m_closeWhenEnded = true;
+        event->ignore();
+        return;
+    }
+    m_autoCloseTimer->stop();
+    event->accept();
+}
+
+void WorkerWindow::startRun()
+{
+    m_startTimer->stop();
+    m_runState = RunState::Running;
+    m_options = readOptionWords(m_arguments);
+    qCDebug(lcWorkerWindow) << "run starts with" << m_arguments << "from" << m_dataFolder;
+    m_runClock.start();
+    m_statusTimer->start();
+    m_run->start(m_options, readJobFile(jobFilePath(m_dataFolder)), engine::reportsFolderOf(m_dataFolder));
+}
+
+void WorkerWindow::stepProgress()
+{
+    // The taskbar counts steps, not a share of the job, until the run knows how many bytes the
+    // folder holds (then updateStatus moves it by bytes); only the end shows 100.
+    if (!m_taskbarFollowsBytes && m_taskbar->value() < TaskbarRunCeiling)
+        m_taskbar->setProgress(m_taskbar->value() + 1, platform::TaskbarProgress::State::Normal);
+    m_progressBar->setValue(std::min(m_progressBar->value() + 1, m_progressBar->maximum()));
+}
+
+void WorkerWindow::updateStatus()
+{
+    m_status.addReading(engine::ProgressReading::of(std::as_const(*m_run).progress()), m_runClock.elapsed());
+    showStatusText(m_status.fileText(), m_status.countsText());
+    if (m_status.bytesKnown())
+        m_taskbarFollowsBytes = true;
+    const int value = m_status.taskbarValue(TaskbarRunCeiling);
+    // Never backwards: the counters are read one by one while the run moves on.
+    if (m_taskbarFollowsBytes && value > m_taskbar->value())
+        m_taskbar->setProgress(value, platform::TaskbarProgress::State::Normal);
+}
+
+void WorkerWindow::showStatusText(const QString &file, const QString &counts)
+{
+    m_statusLine->setToolTip(file);
+    if (file.isEmpty()) {
+        m_statusLine->setText(counts);
+        return;
+    }
+    const QFontMetrics metrics = m_statusLine->fontMetrics();
+    const QString tail = counts.isEmpty() ? QString() : StatusSeparator + counts;
+    const int room = std::max(m_statusLine->contentsRect().width() - metrics.horizontalAdvance(tail), 0);
+    m_statusLine->setText(metrics.elidedText(file, Qt::ElideMiddle, room) + tail);
+}
+
+void WorkerWindow::reportWritten(const QString &path)
+{
+    m_reportPath = path;
+    m_openReportAction->setEnabled(true);
+}
+
+void WorkerWindow::openReport()
+{
+    // No program for CSV files, or none that would start: the log says where the report is.
+    if (!m_reportPath.isEmpty() && !m_openFile(m_reportPath))
+        appendLogLine(translateText("The report could not be opened: %1").arg(m_reportPath), engine::LogColor::Yellow);
+}
+
+void WorkerWindow::saveLogAs()
+{
+    const QString textFilter = translateText("Text File") + QStringLiteral(" (*.txt)");
+    const QString htmlFilter = translateText("HTML File") + QStringLiteral(" (*.html *.htm)");
+    const QString startFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Named like the run's report when there is one, so the two are easy to pair up later.
+    const QString baseName =
+        m_reportPath.isEmpty()
+            ? QStringLiteral("merge-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+            : QFileInfo(m_reportPath).completeBaseName();
+    const QString suggested =
+        QDir(startFolder.isEmpty() ? QDir::homePath() : startFolder).filePath(baseName + QStringLiteral(".txt"));
+    const QString path = m_pickSaveFile(this, {translateText("Save Log As..."),
+                                               textFilter + QStringLiteral(";;") + htmlFilter, suggested});
+    if (path.isEmpty())
+        return;
+    const QString text =
+        isHtmlFile(path) ? m_log->toColoredHtml(QFileInfo(path).completeBaseName()) : m_log->toPlainText();
+    const WriteResult written = writeTextLines(path, splitLines(text));
+    if (!written.ok)
+        appendLogLine(translateText("The log could not be saved: %1")
+                          .arg(path + QStringLiteral(" - ") + written.errorText),
+                      engine::LogColor::Yellow);
+}
+
+void WorkerWindow::appendLogLine(const QString &text, engine::LogColor color)
+{
+    m_log->appendColoredLine(text, colorOf(color));
+}
+
+void WorkerWindow::runFinished(engine::RunOutcome outcome)
+{
+    m_runState = RunState::Ended;
+    m_statusTimer->stop();
+    m_status.addReading(engine::ProgressReading::of(std::as_const(*m_run).progress()), m_runClock.elapsed());
+    showStatusText(QString(), m_status.summaryText(m_runClock.elapsed()));
+    qCDebug(lcWorkerWindow) << "run ended" << (outcome == engine::RunOutcome::Finished ? "finished" : "cancelled");
+    if (outcome == engine::RunOutcome::Finished)
+        endPath();
+    else
+        cancelPath();
+
+    if (m_closeWhenEnded)
+        close();
+    else if (outcome == engine::RunOutcome::Finished && m_options.autoClose)
+        m_autoCloseTimer->start();
+}
+
+void WorkerWindow::endPath()
+{
+    // A mark left at 1 would make a worker started by hand run this job again (after a move,
+    // on sources already in the trash): say so rather than end as if all were well.
+    if (!setJobMark(*m_settings, JobMark::Done))
+        appendLogLine(translateText("The settings file could not be written:") + QLatin1Char(' ') + m_settings->path(),
+                      engine::LogColor::Red);
+    m_cancelButton->hide();
+    setWindowTitle(translateText("Completed!"));
+    appendLogLine(translateText("Completed!"), engine::LogColor::Lime);
+    m_taskbar->setProgress(100, platform::TaskbarProgress::State::Normal);
+    QApplication::beep();
+}
+
+void WorkerWindow::cancelPath()
+{
+    QApplication::beep();
+    setWindowTitle(translateText("Canceled!"));
+    m_progressBar->setValue(0);
+    appendLogLine(translateText("CANCELED upon User Request"), engine::LogColor::Red);
+    m_cancelButton->hide();
+}
+
+void WorkerWindow::onAutoCloseTick()
+{
+    if (m_autoCloseTicks < AutoCloseCountdown) {
+        const int secondsLeft = AutoCloseCountdown - m_autoCloseTicks;
+        setWindowTitle(translateText("Auto-Closing...") + QStringLiteral(" (%1)").arg(secondsLeft));
+    } else {
+        m_autoCloseTimer->stop();
+        close();
+    }
+    ++m_autoCloseTicks;
+}
+
+void WorkerWindow::onCancelClicked()
+{
+    m_run->requestCancel();
+}
+
+int WorkerWindow::panelBottom()
+{
+    layout()->activate();
+    return m_buttonPanel->y() + m_buttonPanel->height();
+}
+
+void WorkerWindow::onDetailsClicked()
+{
+    const bool showing = m_detailsButton->text() == translateText("Show Details");
+    m_detailsButton->setText(translateText(showing ? "Hide Details" : "Show Details"));
+    m_detailsButton->setAccessibleName(m_detailsButton->text());
+    m_log->setVisible(showing);
+    resize(width(), panelBottom() + (showing ? DetailsHeight : 0));
+}
+
+} // namespace quillmere::worker

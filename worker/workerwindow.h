@@ -1,0 +1,129 @@
+#pragma once
+
+#include "common/optionwords.h"
+#include "common/settingsfile.h"
+#include "platform/closerequest.h"
+#include "platform/taskbarprogress.h"
+#include "platform/trash.h"
+#include "engine/mergerun.h"
+#include "engine/progressstatus.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace quillmere::worker {
+
+class MergeThread;
+class RichLog;
+
+// What the "Save Log As..." picker is asked.
+struct SaveFileRequest {
+    QString title;
+    QString filter;        // Qt form: "Text File (*.txt);;HTML File (*.html *.htm)"
+    QString suggestedPath; // folder and file name to start with
+};
+
+// What the window reaches outside the process. An empty member means the real one; tests pass
+// doubles to drive failures that need no root and answer in place of a person.
+struct WorkerSeams {
+    std::unique_ptr<platform::TaskbarProgress> taskbar;          // default: the launcher entry
+    std::unique_ptr<platform::CloseRequestSource> closeRequests; // default: the worker's socket
+    platform::Trash *trash = nullptr;                            // default: the user's trash; outlives the window
+    // The chosen file, empty when cancelled; default: the desktop's save dialog.
+    std::function<QString(QWidget *parent, const SaveFileRequest &request)> pickSaveFile;
+    // Opens a file in the desktop's viewer for its type; default: the platform's opener.
+    std::function<bool(const QString &path)> openFile;
+};
+
+// The worker's only window: progress bar, live status line, "Hide Details" / "Cancel" and the
+// coloured log, whose menu also saves it and opens the run's report.
+// It runs the job once after it is first shown and reports how it ended.
+class WorkerWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // programFolder: where the executable (and its Languages folder) lies; arguments: the
+    // option words, without the program name.
+    WorkerWindow(const QString &programFolder, const QStringList &arguments, WorkerSeams seams = {},
+                 QWidget *parent = nullptr);
+    ~WorkerWindow() override;
+    Q_DISABLE_COPY_MOVE(WorkerWindow)
+
+    // Identity, data folder, settings and language. False when no job is pending: the
+    // program then ends without touching any file.
+    bool prepare();
+
+    // One step of the run: the bar and the taskbar move on.
+    void stepProgress();
+    // What Cancel and Esc do: the run stops before its next source folder.
+    void onCancelClicked();
+    // Writes the log to a file the user picks: a web page for ".html" / ".htm", else plain text.
+    void saveLogAs();
+    void openReport();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class RunState { NotStarted, Armed, Running, Ended };
+
+    void onDetailsClicked();
+    void startRun();
+    void onAutoCloseTick();
+    void appendLogLine(const QString &text, engine::LogColor color);
+    void updateStatus();
+    void showStatusText(const QString &file, const QString &counts);
+    void reportWritten(const QString &path);
+
+    void buildLayout();
+    void translateCaptions();
+    void centreOnScreen();
+    void runFinished(engine::RunOutcome outcome);
+    void endPath();
+    void cancelPath();
+    int panelBottom();
+
+    QString m_programFolder;
+    QStringList m_arguments;
+    QString m_dataFolder;
+    std::unique_ptr<SettingsFile> m_settings;
+    MergeOptions m_options{};
+    RunState m_runState = RunState::NotStarted;
+    bool m_closeWhenEnded = false;
+    int m_autoCloseTicks = 0;
+
+    QProgressBar *m_progressBar = nullptr;
+    QLabel *m_statusLine = nullptr;
+    QWidget *m_buttonPanel = nullptr;
+    QPushButton *m_detailsButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    RichLog *m_log = nullptr;
+    QTimer *m_startTimer = nullptr;
+    QTimer *m_autoCloseTimer = nullptr;
+    QTimer *m_statusTimer = nullptr;
+    QAction *m_saveLogAction = nullptr;
+    QAction *m_openReportAction = nullptr;
+    engine::ProgressStatus m_status;
+    QElapsedTimer m_runClock;
+    bool m_taskbarFollowsBytes = false;
+    QString m_reportPath;
+    std::unique_ptr<platform::TaskbarProgress> m_taskbar;
+    platform::CloseRequestSource *m_closeRequests = nullptr;
+    MergeThread *m_run = nullptr;
+    std::function<QString(QWidget *, const SaveFileRequest &)> m_pickSaveFile;
+    std::function<bool(const QString &)> m_openFile;
+};
+
+} // namespace quillmere::worker

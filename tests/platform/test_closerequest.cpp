@@ -15,10 +15,11 @@
 #include <unistd.h>
 
 namespace {
-// The platform layer takes the prefix from its caller; the programs pass the hand-off's.
+// The platform layer takes the prefix from its caller; the programs pass the hand-off's, which
+// the socket names below are written with.
 QString workerSocketPrefix()
 {
-    return QStringLiteral("QuillmereCloseTest");
+    return QStringLiteral("TFormKORVA");
 }
 } // namespace
 

@@ -121,7 +121,6 @@ int main(int argc, char **argv)
     }
     if (args.size() >= 2 && args[0] == u"run") {
         CountingObserver observer;
-        const std::atomic<bool> cancel(false);
         // QUILLMERE_BENCH_THREADS: files copied at once; unset or 0 for the run's own choice.
         const int threads = qEnvironmentVariableIntValue("QUILLMERE_BENCH_THREADS");
         // QUILLMERE_BENCH_PROGRESS=1: the run keeps its live counters and another thread reads
@@ -140,18 +139,17 @@ int main(int argc, char **argv)
                 return seen;
             });
         }
-        runMerge(readOptionWords(args.mid(2)), readJobFile(args[1]), observer, cancel, platform::systemTrash(),
+        runMerge(readOptionWords(args.mid(2)), readJobFile(args[1]), observer, {}, platform::systemTrash(),
                  withProgress ? &progress : nullptr, threads);
         done = true;
         return observer.problems == 0 ? 0 : 1;
     }
     if (args.size() >= 2 && args[0] == u"plan") {
-        const std::atomic<bool> cancel(false);
         qint64 files = 0;
         QElapsedTimer timer;
         timer.start();
         planJob(
-            readOptionWords(args.mid(2)), readJobFile(args[1]), cancel, [](const TargetPlan &) {},
+            readOptionWords(args.mid(2)), readJobFile(args[1]), {}, [](const TargetPlan &) {},
             [&files](FolderPlan &&plan) { files += qint64(plan.files.size()); });
         std::printf("planned %lld rows in %lld ms\n", files, timer.elapsed());
         return 0;

@@ -101,8 +101,8 @@ private:
 
 } // namespace
 
-RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer, std::stop_token cancel,
-                    platform::Trash &trash, RunProgress *progress, int copyThreads)
+RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
+                    const std::stop_token &cancel, platform::Trash &trash, RunProgress *progress, int copyThreads)
 {
     observer.setCaption(translateText(options.move ? "Moving..." : "Copying..."));
     if (job.targetFolder.isEmpty()) {

@@ -40,8 +40,8 @@ enum class RunOutcome { Finished, Cancelled };
 // beep) and the cancel path belong to the caller. A moved folder goes to `trash`. Blocks for the whole copy: call it
 // off the UI thread. progress, when given, is kept up to date while files are copied. copyThreads: how many files are
 // copied at once, 0 for a number that suits the disks; the threads are started once for the whole run.
-RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer, std::stop_token cancel,
-                    platform::Trash &trash = platform::systemTrash(), RunProgress *progress = nullptr,
-                    int copyThreads = 0);
+RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
+                    const std::stop_token &cancel, platform::Trash &trash = platform::systemTrash(),
+                    RunProgress *progress = nullptr, int copyThreads = 0);
 
 } // namespace quillmere::engine

@@ -9,7 +9,7 @@ WorkerPool::WorkerPool(int threads)
     const int own = std::max(threads, 1) - 1;
     m_workers.reserve(std::size_t(own));
     for (int worker = 0; worker < own; ++worker)
-        m_workers.emplace_back([this](std::stop_token stop) { serve(std::move(stop)); });
+        m_workers.emplace_back([this](const std::stop_token &stop) { serve(stop); });
 }
 
 WorkerPool::~WorkerPool()
@@ -66,7 +66,7 @@ void WorkerPool::run(std::size_t count, int threads, Call call, const void *work
         std::rethrow_exception(batch.failure);
 }
 
-void WorkerPool::serve(std::stop_token stop)
+void WorkerPool::serve(const std::stop_token &stop)
 {
     std::unique_lock lock(m_mutex);
     while (m_wake.wait(lock, stop, [this] { return m_batch && m_batch->openSeats > 0; })) {

@@ -60,7 +60,7 @@ private:
     };
 
     void run(std::size_t count, int threads, Call call, const void *work);
-    void serve(std::stop_token stop);
+    void serve(const std::stop_token &stop);
 
     std::mutex m_turn; // one batch at a time
     std::mutex m_mutex;

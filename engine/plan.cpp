@@ -60,7 +60,7 @@ int FolderPlan::failureCount() const
                              [](const PlannedFile &file) { return file.action == FileAction::Fail; }));
 }
 
-void planJob(const MergeOptions &options, const MergeJob &job, std::stop_token cancel,
+void planJob(const MergeOptions &options, const MergeJob &job, const std::stop_token &cancel,
              const std::function<void(const TargetPlan &)> &onTarget,
              const std::function<void(FolderPlan &&)> &onFolder)
 {

@@ -76,7 +76,7 @@ struct TargetPlan {
 // originals come out as the run makes them. onTarget is called once first; onFolder once per
 // job line, in job order, as soon as the folder is planned. Stops early once a stop is requested
 // through cancel. Safe to call on any thread.
-void planJob(const MergeOptions &options, const MergeJob &job, std::stop_token cancel,
+void planJob(const MergeOptions &options, const MergeJob &job, const std::stop_token &cancel,
              const std::function<void(const TargetPlan &)> &onTarget,
              const std::function<void(FolderPlan &&)> &onFolder);
 

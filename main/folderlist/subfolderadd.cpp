@@ -80,7 +80,7 @@ void SubfolderAdder::startNext()
     // object's thread, and those are dropped if the object is gone by then.
     if (m_current.depth == Depth::AllLevels)
         Q_EMIT busyChanged(true);
-    m_thread = std::jthread([this, generation, folder, depth, intervalMs](std::stop_token stop) {
+    m_thread = std::jthread([this, generation, folder, depth, intervalMs](const std::stop_token &stop) {
         FolderScanner scanner(folder, depth);
         QStringList batch;
         QElapsedTimer sinceHandOver;

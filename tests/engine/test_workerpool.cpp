@@ -158,6 +158,7 @@ private Q_SLOTS:
         std::atomic<int> wrong{0};
         {
             std::vector<std::jthread> callers;
+            callers.reserve(3);
             for (int caller = 0; caller < 3; ++caller) {
                 callers.emplace_back([&pool, &wrong] {
                     for (int call = 0; call < 200; ++call) {

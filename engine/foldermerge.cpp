@@ -343,7 +343,8 @@ FolderPlan planSourceFolder(const MergeOptions &options, const QString &sourceLi
     const platform::FileIdentity targetIdentity =
         target.selfAndAncestors.empty() ? platform::FileIdentity() : target.selfAndAncestors.front();
     const SourceTree tree =
-        error ? SourceTree() : listSourceTree(root, targetIdentity, forRun, target.cancel, target.folderThreads);
+        error ? SourceTree()
+              : listSourceTree(root, targetIdentity, forRun, target.cancel, target.pool, target.folderThreads);
     if (error || tree.error) {
         error = error ? error : tree.error;
         plan.errorText = error == ENOENT ? PathNotFound : errorNumberText(error);

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "common/optionwords.h"
-#include "platform/folder.h"
 #include "engine/numberedcopy.h"
+#include "engine/parallel.h"
 #include "engine/plan.h"
+#include "platform/folder.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 
-#include <atomic>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 namespace quillmere::engine {
@@ -35,10 +36,12 @@ struct MergeTarget {
     QSet<QByteArray> plannedFolders;
     NumberedNames numberedNames; // shared by every source of the run
 
-    const std::atomic<bool> *cancel = nullptr; // a preview stops listing once it is set
+    std::stop_token cancel; // a preview stops listing once it is requested
 
-    // Files looked at and copied at once: requested (0: chosen from the disks and cores) and as
-    // chosen for the source folder planned last.
+    // The run's threads, made once for the whole run (null: everything on the calling thread),
+    // and the files looked at and copied at once: requested (0: chosen from the disks and cores)
+    // and as chosen for the source folder planned last, never more than the pool has.
+    WorkerPool *pool = nullptr;
     int requestedThreads = 0;
     int folderThreads = 1;
 };

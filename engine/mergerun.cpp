@@ -1,12 +1,12 @@
 #include "engine/mergerun.h"
 
 #include "common/translation.h"
-#include "platform/filecopy.h"
-#include "platform/filesystem.h"
-#include "platform/trash.h"
 #include "engine/foldermerge.h"
 #include "engine/logging.h"
 #include "engine/planexecution.h"
+#include "platform/filecopy.h"
+#include "platform/filesystem.h"
+#include "platform/trash.h"
 
 #include <QStringBuilder>
 
@@ -102,8 +102,7 @@ private:
 } // namespace
 
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
-                    const std::atomic<bool> &cancelRequested, platform::Trash &trash, RunProgress *progress,
-                    int copyThreads)
+                    const std::stop_token &cancel, platform::Trash &trash, RunProgress *progress, int copyThreads)
 {
     observer.setCaption(translateText(options.move ? "Moving..." : "Copying..."));
     if (job.targetFolder.isEmpty()) {
@@ -120,9 +119,12 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
     if (progress)
         progress->foldersTotal = int(sourceFolders.size());
     target->requestedThreads = copyThreads;
+    // Sized for the fastest disks the run can meet; a folder on a rotating disk uses one thread.
+    WorkerPool pool(copyThreads > 0 ? copyThreads : automaticCopyThreads(target->folder.get(), nullptr));
+    target->pool = &pool;
     SourceFolderRun folderRun(options, *target, trash, progress);
     for (const QString &sourceFolder : sourceFolders) {
-        if (cancelRequested.load())
+        if (cancel.stop_requested())
             return RunOutcome::Cancelled;
         FolderPlan plan;
         plan.sourceFolder = sourceFolder;

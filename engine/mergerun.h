@@ -2,13 +2,13 @@
 
 #include "common/jobfile.h"
 #include "common/optionwords.h"
-#include "platform/trash.h"
 #include "engine/plan.h"
 #include "engine/runprogress.h"
+#include "platform/trash.h"
 
 #include <QString>
 
-#include <atomic>
+#include <stop_token>
 
 namespace quillmere::engine {
 
@@ -35,13 +35,13 @@ enum class RunOutcome { Finished, Cancelled };
 // The run from its caption to the last source folder: the caption "Moving..." or "Copying...",
 // the target checks (a red line ends the run early, as Finished), the progress maximum (the
 // number of job lines), one progress step, then every source folder with its log line and its
-// progress step. cancelRequested is read before each folder; a set flag returns Cancelled
-// without touching that folder. The end ("Completed!", Action = 0, beep) and the cancel path
-// belong to the caller. A moved folder goes to `trash`. Blocks for the whole copy: call it off
-// the UI thread. progress, when given, is kept up to date while files are copied. copyThreads:
-// how many files are copied at once, 0 for a number that suits the disks.
+// progress step. cancel is looked at before each folder: once a stop is requested the run returns
+// Cancelled without touching the next folder (the one in progress always finishes). The end ("Completed!", Action = 0,
+// beep) and the cancel path belong to the caller. A moved folder goes to `trash`. Blocks for the whole copy: call it
+// off the UI thread. progress, when given, is kept up to date while files are copied. copyThreads: how many files are
+// copied at once, 0 for a number that suits the disks; the threads are started once for the whole run.
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
-                    const std::atomic<bool> &cancelRequested, platform::Trash &trash = platform::systemTrash(),
+                    const std::stop_token &cancel, platform::Trash &trash = platform::systemTrash(),
                     RunProgress *progress = nullptr, int copyThreads = 0);
 
 } // namespace quillmere::engine

@@ -1,30 +1,85 @@
 #pragma once
 
-#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <exception>
+#include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
 namespace quillmere::engine {
 
-// Calls work(i) once for every i below count, on up to `threads` threads (the calling thread is
-// one of them), and returns when every call has returned. Indexes are handed out one at a time,
-// so a slow item never holds up the others.
-template <typename Work>
-void forEachInParallel(std::size_t count, int threads, const Work &work)
+// The threads of one run, started once and reused by every folder and every tree level: a job of
+// many small folders would otherwise spend its time starting and joining threads. The thread that
+// calls forEach() always works as well, so a pool of n threads starts n - 1 of its own.
+class WorkerPool final
 {
-    std::atomic<std::size_t> next{0};
-    const auto drain = [&] {
-        for (std::size_t index; (index = next.fetch_add(1, std::memory_order_relaxed)) < count;)
-            work(index);
+public:
+    explicit WorkerPool(int threads);
+    // Stops the idle threads and joins them; never call it while forEach() runs.
+    ~WorkerPool();
+    WorkerPool(const WorkerPool &) = delete;
+    WorkerPool &operator=(const WorkerPool &) = delete;
+
+    // The calling thread included.
+    int threadCount() const { return int(m_workers.size()) + 1; }
+
+    // Calls work(i) once for every i below count on up to `threads` threads (at most
+    // threadCount()), the calling thread among them, and returns when every call has returned.
+    // Indexes are handed out one at a time, so a slow item never holds up the others. When a call
+    // throws, no further index is handed out, the calls under way finish, and the first exception
+    // is thrown here. Calls from several threads take their turn, one at a time.
+    template <typename Work>
+    void forEach(std::size_t count, int threads, const Work &work)
+    {
+        run(count, threads, &callWork<Work>, &work);
+    }
+
+private:
+    using Call = void (*)(const void *work, std::size_t index);
+
+    template <typename Work>
+    static void callWork(const void *work, std::size_t index)
+    {
+        (*static_cast<const Work *>(work))(index);
+    }
+
+    struct Batch {
+        Call call = nullptr;
+        const void *work = nullptr;
+        std::size_t count = 0;
+        std::atomic<std::size_t> next{0};
+        int openSeats = 0; // pool threads that may still join; under m_mutex
+        int working = 0;   // pool threads inside drain(); under m_mutex
+        std::exception_ptr failure;
+        std::mutex failureMutex;
+
+        void drain();
     };
-    const std::size_t helpers = std::min<std::size_t>(std::size_t(std::max(threads, 1)), count);
-    std::vector<std::jthread> pool;
-    pool.reserve(helpers);
-    for (std::size_t helper = 1; helper < helpers; ++helper)
-        pool.emplace_back(drain);
-    drain();
-} // the pool joins here
+
+    void run(std::size_t count, int threads, Call call, const void *work);
+    void serve(const std::stop_token &stop);
+
+    std::mutex m_turn; // one batch at a time
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::condition_variable m_done;
+    Batch *m_batch = nullptr; // under m_mutex
+    std::vector<std::jthread> m_workers;
+};
+
+// forEach on the pool, or on the calling thread alone where there is none.
+template <typename Work>
+void forEachInParallel(WorkerPool *pool, std::size_t count, int threads, const Work &work)
+{
+    if (pool && threads > 1 && count > 1) {
+        pool->forEach(count, threads, work);
+        return;
+    }
+    for (std::size_t index = 0; index < count; ++index)
+        work(index);
+}
 
 } // namespace quillmere::engine

@@ -1,8 +1,8 @@
 #include "engine/plan.h"
 
 #include "common/translation.h"
-#include "platform/filesystem.h"
 #include "engine/foldermerge.h"
+#include "platform/filesystem.h"
 
 #include <QStringBuilder>
 
@@ -60,12 +60,12 @@ int FolderPlan::failureCount() const
                              [](const PlannedFile &file) { return file.action == FileAction::Fail; }));
 }
 
-void planJob(const MergeOptions &options, const MergeJob &job, const std::atomic<bool> &cancel,
+void planJob(const MergeOptions &options, const MergeJob &job, const std::stop_token &cancel,
              const std::function<void(const TargetPlan &)> &onTarget,
              const std::function<void(FolderPlan &&)> &onFolder)
 {
     MergeTarget target(job.targetFolder);
-    target.cancel = &cancel;
+    target.cancel = cancel;
     const TargetPlan targetPlan = planTarget(job.targetFolder, target);
     onTarget(targetPlan);
     if (!targetPlan.errorText.isEmpty())
@@ -73,10 +73,10 @@ void planJob(const MergeOptions &options, const MergeJob &job, const std::atomic
     // Each folder takes from the space the ones before it would have used, as in the run.
     qint64 freeBytes = targetPlan.freeBytes;
     for (const QString &line : job.sourceFolders()) {
-        if (cancel.load())
+        if (cancel.stop_requested())
             return;
         FolderPlan plan = planJobLine(options, line, target, false, freeBytes);
-        if (cancel.load())
+        if (cancel.stop_requested())
             return; // a folder cut short says nothing true
         if (freeBytes >= 0)
             freeBytes = qMax<qint64>(0, freeBytes - plan.bytesNeeded);

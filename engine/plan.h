@@ -6,9 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 namespace quillmere::platform {
@@ -74,9 +74,9 @@ struct TargetPlan {
 // Plans the whole job as a run would take it, without writing anything: files that earlier
 // folders would put into the target count as present for later ones, so numbered names and kept
 // originals come out as the run makes them. onTarget is called once first; onFolder once per
-// job line, in job order, as soon as the folder is planned. Stops early when cancel is set.
-// Safe to call on any thread.
-void planJob(const MergeOptions &options, const MergeJob &job, const std::atomic<bool> &cancel,
+// job line, in job order, as soon as the folder is planned. Stops early once a stop is requested
+// through cancel. Safe to call on any thread.
+void planJob(const MergeOptions &options, const MergeJob &job, const std::stop_token &cancel,
              const std::function<void(const TargetPlan &)> &onTarget,
              const std::function<void(FolderPlan &&)> &onFolder);
 

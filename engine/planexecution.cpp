@@ -1,7 +1,7 @@
 #include "engine/planexecution.h"
 
-#include "platform/filecopy.h"
 #include "engine/parallel.h"
+#include "platform/filecopy.h"
 
 #include <QHash>
 #include <QSet>
@@ -46,7 +46,8 @@ public:
             levels[depth].push_back(row);
         }
         for (const std::vector<std::size_t> &level : levels)
-            forEachInParallel(level.size(), threads, [&](std::size_t index) { makeFolder(level[index]); });
+            forEachInParallel(m_target.pool, level.size(), threads,
+                              [&](std::size_t index) { makeFolder(level[index]); });
     }
 
     void makeFolder(std::size_t row)
@@ -275,7 +276,8 @@ FileFailures executePlan(const MergeOptions &options, FolderPlan &plan, MergeTar
         execution.makeFolders(threads);
     std::vector<int> next;
     const std::vector<int> heads = execution.chains(&next);
-    forEachInParallel(heads.size(), threads, [&](std::size_t head) { execution.copyChain(heads[head], next); });
+    forEachInParallel(target.pool, heads.size(), threads,
+                      [&](std::size_t head) { execution.copyChain(heads[head], next); });
     if (progress)
         progress->setCurrentFile({});
     if (missing)

@@ -1,7 +1,7 @@
 #include "engine/sourcetree.h"
 
-#include "platform/trailingslash.h"
 #include "engine/parallel.h"
+#include "platform/trailingslash.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,10 +13,10 @@ namespace {
 class TreeWalk final
 {
 public:
-    TreeWalk(const platform::FileIdentity &skipped, bool keepFolders, const std::atomic<bool> *cancel, SourceTree &tree)
+    TreeWalk(const platform::FileIdentity &skipped, bool keepFolders, std::stop_token cancel, SourceTree &tree)
         : m_skipped(skipped)
         , m_keepFolders(keepFolders)
-        , m_cancel(cancel)
+        , m_cancel(std::move(cancel))
         , m_tree(tree)
     {
     }
@@ -24,7 +24,7 @@ public:
     // Returns the listing error of the folder itself; failures below it are counted instead.
     int walk(const std::shared_ptr<const platform::Folder> &folder, const QByteArray &relativeFolder)
     {
-        if (m_cancel && m_cancel->load(std::memory_order_relaxed))
+        if (m_cancel.stop_requested())
             return ECANCELED;
         const platform::DirectoryListing listing = folder->list();
         if (listing.error)
@@ -96,7 +96,7 @@ public:
 private:
     const platform::FileIdentity m_skipped;
     const bool m_keepFolders;
-    const std::atomic<bool> *m_cancel;
+    const std::stop_token m_cancel;
     SourceTree &m_tree;
 };
 
@@ -108,16 +108,16 @@ QByteArray SourceTree::sourcePath(const SourceItem &item) const
 }
 
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
-                          bool keepFolders, const std::atomic<bool> *cancel, int threads)
+                          bool keepFolders, std::stop_token cancel, WorkerPool *pool, int threads)
 {
     SourceTree tree;
     tree.base = withoutTrailingSlashes(root->path()); // "" for "/", so joined paths read cleanly
-    TreeWalk walk(skipped, keepFolders, cancel, tree);
+    TreeWalk walk(skipped, keepFolders, std::move(cancel), tree);
     walk.ancestors.push_back(root->identity());
     if (const int error = walk.walk(root, QByteArray()))
         tree.error = error;
     if (keepFolders && !tree.error) {
-        forEachInParallel(tree.items.size(), threads, [&tree](std::size_t index) {
+        forEachInParallel(pool, tree.items.size(), threads, [&tree](std::size_t index) {
             SourceItem &item = tree.items[index];
             if (!item.folder && !item.error && item.parent)
                 TreeWalk::readStatus(item, *item.parent);

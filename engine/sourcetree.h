@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/parallel.h"
 #include "platform/folder.h"
 
 #include <QByteArray>
 
-#include <atomic>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 namespace quillmere::engine {
@@ -40,9 +41,9 @@ struct SourceTree {
 // already (same device and inode), which ends link loops, and the folder `skipped` (the target,
 // when a link inside the source leads to it). keepFolders: each item holds its folder open
 // (a run copies through them; a preview needs only the names and lets them go at once).
-// A set `cancel` ends the walk before the next folder, with error ECANCELED. With keepFolders the
-// files' sizes and times are read afterwards on `threads` threads.
+// A stop requested through `cancel` ends the walk before the next folder, with error ECANCELED.
+// With keepFolders the files' sizes and times are read afterwards on `threads` threads of `pool`.
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
-                          bool keepFolders, const std::atomic<bool> *cancel = nullptr, int threads = 1);
+                          bool keepFolders, std::stop_token cancel = {}, WorkerPool *pool = nullptr, int threads = 1);
 
 } // namespace quillmere::engine

@@ -22,7 +22,10 @@ public:
     void setReport(engine::RunReport *report) { m_report = report; }
 
     void setCaption(const QString &caption) override { Q_EMIT m_owner.captionChanged(caption); }
-    void appendLogLine(const QString &text, engine::LogColor color) override { Q_EMIT m_owner.logLineAppended(text, color); }
+    void appendLogLine(const QString &text, engine::LogColor color) override
+    {
+        Q_EMIT m_owner.logLineAppended(text, color);
+    }
     void setProgressMaximum(int maximum) override { Q_EMIT m_owner.progressMaximumChanged(maximum); }
     void progressStep() override { Q_EMIT m_owner.progressStepped(); }
     void folderFinished(const engine::FolderPlan &plan) override
@@ -39,7 +42,7 @@ private:
 // The report of a run, or none when its folder cannot be written; the log says so once, and
 // the run goes on either way.
 std::unique_ptr<engine::RunReport> beginReport(const QString &folder, const MergeOptions &options, const MergeJob &job,
-                                       engine::MergeObserver &observer)
+                                               engine::MergeObserver &observer)
 {
     if (folder.isEmpty())
         return nullptr;
@@ -60,22 +63,21 @@ MergeThread::MergeThread(platform::Trash &trash, QObject *parent)
 
 MergeThread::~MergeThread()
 {
-    if (!m_thread)
-        return;
     // The window may go away mid-run (tests, session end): stop at the next folder and wait,
     // so the run never reports to a destroyed object.
-    m_cancelRequested = true;
-    m_thread->wait();
+    m_cancel.request_stop();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void MergeThread::start(const MergeOptions &options, const MergeJob &job, const QString &reportsFolder)
 {
-    Q_ASSERT(!m_thread);
-    m_thread.reset(QThread::create([this, options, job, reportsFolder] {
+    Q_ASSERT(!m_thread.joinable());
+    m_thread = std::jthread([this, options, job, reportsFolder, cancel = m_cancel.get_token()] {
         SignallingObserver observer(*this);
         const std::unique_ptr<engine::RunReport> report = beginReport(reportsFolder, options, job, observer);
         observer.setReport(report.get());
-        const engine::RunOutcome outcome = engine::runMerge(options, job, observer, m_cancelRequested, m_trash, &m_progress);
+        const engine::RunOutcome outcome = engine::runMerge(options, job, observer, cancel, m_trash, &m_progress);
         if (report) {
             if (report->finish(outcome, QDateTime::currentDateTime()))
                 Q_EMIT reportWritten(report->path());
@@ -83,13 +85,12 @@ void MergeThread::start(const MergeOptions &options, const MergeJob &job, const 
                 observer.appendLogLine(engine::reportFailureText(reportsFolder), engine::LogColor::Yellow);
         }
         Q_EMIT finished(outcome);
-    }));
-    m_thread->start();
+    });
 }
 
 void MergeThread::requestCancel()
 {
-    m_cancelRequested = true;
+    m_cancel.request_stop();
 }
 
 } // namespace quillmere::worker

@@ -6,10 +6,9 @@
 #include "engine/runprogress.h"
 
 #include <QObject>
-#include <QThread>
 
-#include <atomic>
-#include <memory>
+#include <stop_token>
+#include <thread>
 
 namespace quillmere::worker {
 
@@ -29,7 +28,8 @@ public:
 
     // reportsFolder: where the run's report goes; empty for none.
     void start(const MergeOptions &options, const MergeJob &job, const QString &reportsFolder = QString());
-    // Takes effect before the run's next source folder; never cleared.
+    // Takes effect before the run's next source folder (before the first one when asked before
+    // start()); never cleared.
     void requestCancel();
     // The run's counters, kept up to date while it copies; read them from any thread. The
     // writable one lets a test stand in for the run.
@@ -47,9 +47,9 @@ Q_SIGNALS:
 
 private:
     platform::Trash &m_trash;
-    std::atomic<bool> m_cancelRequested{false};
+    std::stop_source m_cancel; // ours, not the thread's: a cancel may come before the run starts
     engine::RunProgress m_progress;
-    std::unique_ptr<QThread> m_thread;
+    std::jthread m_thread; // last: joined before anything the run uses goes
 };
 
 } // namespace quillmere::worker

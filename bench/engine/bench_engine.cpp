@@ -1,5 +1,6 @@
 // Benchmark driver for the merge engine.
 //   bench_engine corpus small|big|numbered <folder>   builds a corpus
+//   bench_engine corpus folders <count> <folder>        builds count folders of three small files
 //   bench_engine run <merge.txt> [option words...]      runs the job as the worker would
 // run prints the number of folders that did not end in a green line, and exits non-zero if any.
 #include "common/jobfile.h"
@@ -92,10 +93,28 @@ bool numberedCorpus(const QString &root)
     return true;
 }
 
+// `count` source folders of three files of 1-4 KiB each, every name unique: a job of many small
+// folders, where what a run spends per folder (not per file or byte) shows.
+bool manyFoldersCorpus(const QString &root, int count)
+{
+    for (int folder = 0; folder < count; ++folder) {
+        const QString dir = root + QStringLiteral("/s%1").arg(folder, 5, 10, QLatin1Char('0'));
+        if (!QDir().mkpath(dir))
+            return false;
+        for (int file = 0; file < 3; ++file) {
+            const QString name = QStringLiteral("/m%1_%2.txt").arg(folder).arg(file);
+            if (!writeFile(dir + name, 1024 + (folder * 53 + file * 211) % 3072, unsigned(folder * 3 + file)))
+                return false;
+        }
+    }
+    return true;
+}
+
 int usage()
 {
     std::fprintf(stderr,
                  "usage: bench_engine corpus small|big|numbered <folder>\n"
+                 "       bench_engine corpus folders <count> <folder>   (count folders of 3 small files)\n"
                  "       bench_engine run <merge.txt> [option words...]\n"
                  "       bench_engine plan <merge.txt> [option words...]   (a preview: plans, copies nothing)\n");
     return 2;
@@ -107,6 +126,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (args.size() == 4 && args[0] == u"corpus" && args[1] == u"folders") {
+        bool ok = false;
+        const int count = args[2].toInt(&ok);
+        return ok && count > 0 && manyFoldersCorpus(args[3], count) ? 0 : 1;
+    }
     if (args.size() == 3 && args[0] == u"corpus") {
         bool ok = false;
         if (args[1] == u"small")
@@ -121,7 +145,6 @@ int main(int argc, char **argv)
     }
     if (args.size() >= 2 && args[0] == u"run") {
         CountingObserver observer;
-        const std::atomic<bool> cancel(false);
         // QUILLMERE_BENCH_THREADS: files copied at once; unset or 0 for the run's own choice.
         const int threads = qEnvironmentVariableIntValue("QUILLMERE_BENCH_THREADS");
         // QUILLMERE_BENCH_PROGRESS=1: the run keeps its live counters and another thread reads
@@ -140,18 +163,17 @@ int main(int argc, char **argv)
                 return seen;
             });
         }
-        runMerge(readOptionWords(args.mid(2)), readJobFile(args[1]), observer, cancel, platform::systemTrash(),
+        runMerge(readOptionWords(args.mid(2)), readJobFile(args[1]), observer, {}, platform::systemTrash(),
                  withProgress ? &progress : nullptr, threads);
         done = true;
         return observer.problems == 0 ? 0 : 1;
     }
     if (args.size() >= 2 && args[0] == u"plan") {
-        const std::atomic<bool> cancel(false);
         qint64 files = 0;
         QElapsedTimer timer;
         timer.start();
         planJob(
-            readOptionWords(args.mid(2)), readJobFile(args[1]), cancel, [](const TargetPlan &) {},
+            readOptionWords(args.mid(2)), readJobFile(args[1]), {}, [](const TargetPlan &) {},
             [&files](FolderPlan &&plan) { files += qint64(plan.files.size()); });
         std::printf("planned %lld rows in %lld ms\n", files, timer.elapsed());
         return 0;

@@ -7,9 +7,9 @@
 // The job has one source folder per folder directly below DIR; a flat merge with numbered
 // copies, so every name after the first folder's clashes.
 
+#include "engine/plan.h"
 #include "main/preview/previewmodel.h"
 #include "main/preview/previewplanner.h"
-#include "engine/plan.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,12 +90,12 @@ Result timeFind(const QString &root)
 Result timePlanJob(const QString &root)
 {
     const MergeJob job = jobFor(root);
-    const std::atomic<bool> cancel = false;
     qint64 rows = 0;
     QElapsedTimer timer;
     timer.start();
     engine::planJob(
-        readOptionWords({QStringLiteral("createnumberedcopy")}), job, cancel, [](const engine::TargetPlan &) {},
+        readOptionWords({QStringLiteral("createnumberedcopy")}), job, std::stop_token(),
+        [](const engine::TargetPlan &) {},
         [&rows](engine::FolderPlan &&folder) { rows += qint64(folder.files.size()) + 1; });
     const qint64 ms = timer.elapsed();
     return {ms, rows, ms};

@@ -7,7 +7,6 @@
 #include "main/folderlist/folderlistlog.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 
 namespace quillmere {
 
@@ -40,10 +39,9 @@ SubfolderAdder::SubfolderAdder(FolderListModel &model, QObject *parent)
 
 SubfolderAdder::~SubfolderAdder()
 {
-    if (m_thread) {
-        m_stop->store(true);
-        m_thread->wait();
-        delete m_thread;
+    if (m_thread.joinable()) {
+        m_thread.request_stop();
+        m_thread.join();
     }
 }
 
@@ -52,7 +50,7 @@ bool SubfolderAdder::add(const QString &folder, Depth depth)
     if (folder.trimmed().isEmpty())
         return false;
     m_waiting.enqueue({folder, depth});
-    if (!m_thread)
+    if (!m_thread.joinable())
         startNext();
     return true;
 }
@@ -60,8 +58,10 @@ bool SubfolderAdder::add(const QString &folder, Depth depth)
 void SubfolderAdder::cancel()
 {
     m_waiting.clear();
-    if (m_thread)
-        m_stop->store(true);
+    if (m_thread.joinable()) {
+        m_cancelled = true;
+        m_thread.request_stop();
+    }
 }
 
 void SubfolderAdder::startNext()
@@ -69,23 +69,24 @@ void SubfolderAdder::startNext()
     m_current = m_waiting.dequeue();
     m_scannedFolders.clear();
     m_rowsAdded = 0;
-    m_stop = std::make_shared<std::atomic_bool>(false);
+    m_cancelled = false;
     const quint64 generation = ++m_generation;
     const QString folder = m_current.folder;
     const ScanDepth depth = m_current.depth;
     qCDebug(lcFolderList) << "scan of" << folder << "started, depth" << int(depth);
     const int intervalMs = m_batchIntervalMs;
-    const std::shared_ptr<std::atomic_bool> stop = m_stop;
 
     // The worker touches nothing of this object: it only posts calls that run on this
     // object's thread, and those are dropped if the object is gone by then.
-    m_thread = QThread::create([this, generation, folder, depth, intervalMs, stop] {
+    if (m_current.depth == Depth::AllLevels)
+        Q_EMIT busyChanged(true);
+    m_thread = std::jthread([this, generation, folder, depth, intervalMs](const std::stop_token &stop) {
         FolderScanner scanner(folder, depth);
         QStringList batch;
         QElapsedTimer sinceHandOver;
         sinceHandOver.start();
         bool more = true;
-        while (more && !stop->load()) {
+        while (more && !stop.stop_requested()) {
             more = scanner.scanSome(batch, 64);
             if (!batch.isEmpty() && (!more || sinceHandOver.elapsed() >= intervalMs)) {
                 QMetaObject::invokeMethod(
@@ -97,14 +98,11 @@ void SubfolderAdder::startNext()
         QMetaObject::invokeMethod(
             this, [this, generation] { scanEnded(generation); }, Qt::QueuedConnection);
     });
-    if (m_current.depth == Depth::AllLevels)
-        Q_EMIT busyChanged(true);
-    m_thread->start();
 }
 
 void SubfolderAdder::deliver(quint64 generation, const QStringList &batch)
 {
-    if (generation != m_generation || m_stop->load())
+    if (generation != m_generation || m_cancelled)
         return; // cancelled: what the worker collected after that is not wanted
     m_scannedFolders.append(batch);
     const int added = m_model.addEntries(foldersToAdd(batch, m_current.folder));
@@ -115,18 +113,16 @@ void SubfolderAdder::deliver(quint64 generation, const QStringList &batch)
 
 void SubfolderAdder::scanEnded(quint64 generation)
 {
-    if (generation != m_generation || !m_thread)
+    if (generation != m_generation || !m_thread.joinable())
         return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    m_thread.join();
     const Request ended = m_current;
     qCDebug(lcFolderList) << "scan of" << ended.folder << "ended:" << m_scannedFolders.size() << "folders,"
-                          << m_rowsAdded << "rows added, cancelled" << m_stop->load();
+                          << m_rowsAdded << "rows added, cancelled" << m_cancelled;
     if (ended.depth == Depth::AllLevels)
         Q_EMIT busyChanged(false);
-    Q_EMIT finished(ended.folder, m_rowsAdded, m_stop->load());
-    if (!m_waiting.isEmpty() && !m_thread)
+    Q_EMIT finished(ended.folder, m_rowsAdded, m_cancelled);
+    if (!m_waiting.isEmpty() && !m_thread.joinable())
         startNext();
 }
 

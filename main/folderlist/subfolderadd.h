@@ -7,10 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
-#include <memory>
-
-class QThread;
+#include <thread>
 
 namespace quillmere {
 
@@ -46,7 +43,7 @@ public:
     bool add(const QString &folder, Depth depth);
     // Ends the running request and drops the waiting ones; rows already added stay.
     void cancel();
-    bool isBusy() const { return m_thread != nullptr; }
+    bool isBusy() const { return m_thread.joinable(); }
     // What the running (or the last) scan collected so far, the chosen folder included.
     const QStringList &scannedFolders() const { return m_scannedFolders; }
 
@@ -75,10 +72,10 @@ private:
     Request m_current;
     QStringList m_scannedFolders;
     int m_rowsAdded = 0;
-    QThread *m_thread = nullptr;
-    std::shared_ptr<std::atomic_bool> m_stop;
+    bool m_cancelled = false; // the running (or the last) request was cancelled
     quint64 m_generation = 0;
     int m_batchIntervalMs = 40;
+    std::jthread m_thread; // the running request's scan; its stop is the cancel
 };
 
 } // namespace quillmere

@@ -60,6 +60,8 @@ private:
     UpdateCheckRequest m_request;
     UpdateCheckResult m_result;
     std::atomic<bool> m_finished{false};
+    // A QThread rather than a std::jthread: the check's network manager, reply and timers live on
+    // this thread and run its event loop, and postForm gives up on the thread's interruption.
     std::unique_ptr<QThread> m_thread;
 };
 

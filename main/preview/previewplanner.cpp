@@ -1,9 +1,8 @@
 #include "main/preview/previewplanner.h"
 
-#include "main/preview/previewmodel.h"
 #include "engine/plan.h"
+#include "main/preview/previewmodel.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -14,12 +13,11 @@ namespace quillmere {
 // What the worker thread and the window share; the worker touches nothing else.
 struct PreviewPlanner::Feed {
     std::mutex mutex;
-    std::condition_variable taken; // the window took the planned folders, or the plan was cancelled
+    std::condition_variable_any taken; // the window took the planned folders (a cancel wakes it too)
     std::optional<engine::TargetPlan> target;
     std::vector<engine::FolderPlan> planned;
     qint64 plannedRows = 0;
     bool done = false;
-    std::atomic<bool> cancel = false;
 };
 
 PreviewPlanner::PreviewPlanner(PreviewModel &model, QObject *parent)
@@ -51,18 +49,18 @@ void PreviewPlanner::start(const MergeOptions &options, const MergeJob &job)
     m_folderCount = int(job.sourceFolders().size());
     const std::shared_ptr<Feed> feed = m_feed;
     const qint64 limit = std::max<qint64>(m_pace.pendingRowLimit, 1);
-    m_thread = std::thread([feed, limit, options, job] {
+    m_thread = std::jthread([feed, limit, options, job](std::stop_token stop) {
         engine::planJob(
-            options, job, feed->cancel,
+            options, job, stop,
             [&feed](const engine::TargetPlan &target) {
                 const std::lock_guard lock(feed->mutex);
                 feed->target = target;
             },
-            [&feed, limit](engine::FolderPlan &&folder) {
+            [&feed, &stop, limit](engine::FolderPlan &&folder) {
                 std::unique_lock lock(feed->mutex);
                 feed->plannedRows += qint64(folder.files.size()) + 1;
                 feed->planned.push_back(std::move(folder));
-                feed->taken.wait(lock, [&] { return feed->plannedRows < limit || feed->cancel.load(); });
+                feed->taken.wait(lock, stop, [&] { return feed->plannedRows < limit; });
             });
         const std::lock_guard lock(feed->mutex);
         feed->done = true;
@@ -72,12 +70,8 @@ void PreviewPlanner::start(const MergeOptions &options, const MergeJob &job)
 
 void PreviewPlanner::cancel()
 {
-    {
-        // Under the lock, so a worker about to wait cannot miss the wake-up.
-        const std::lock_guard lock(m_feed->mutex);
-        m_feed->cancel.store(true);
-    }
-    m_feed->taken.notify_all();
+    // A stop wakes the worker's wait by itself, and planJob stops before the next folder.
+    m_thread.request_stop();
 }
 
 void PreviewPlanner::takePlanned()

@@ -52,7 +52,7 @@ private:
     Pace m_pace;
     int m_folderCount = 0; // the job's source folders
     std::shared_ptr<Feed> m_feed;
-    std::thread m_thread;
+    std::jthread m_thread; // its stop is the cancel
     QTimer m_batchTimer;
 };
 

@@ -58,9 +58,8 @@ QStringList rowsOf(const std::vector<FolderPlan> &plans)
 std::vector<FolderPlan> preview(const QStringList &words, const MergeJob &job, TargetPlan *targetPlan = nullptr)
 {
     std::vector<FolderPlan> plans;
-    const std::atomic<bool> cancel(false);
     planJob(
-        readOptionWords(words), job, cancel,
+        readOptionWords(words), job, std::stop_token(),
         [targetPlan](const TargetPlan &plan) {
             if (targetPlan)
                 *targetPlan = plan;
@@ -128,9 +127,8 @@ private Q_SLOTS:
         QCOMPARE(snapshot(dir.filePath("target")), before);
 
         RecordingObserver observer;
-        const std::atomic<bool> cancel(false);
         RunProgress progress;
-        runMerge(readOptionWords(words), job, observer, cancel, platform::systemTrash(), &progress, threads);
+        runMerge(readOptionWords(words), job, observer, {}, platform::systemTrash(), &progress, threads);
         QCOMPARE(rowsOf(observer.plans), rowsOf(previewed));
         for (const FolderPlan &plan : observer.plans) {
             for (const PlannedFile &file : plan.files) {
@@ -173,9 +171,8 @@ private Q_SLOTS:
                                       QByteArray::number(folder * 100 + file)));
             }
             RecordingObserver observer;
-            const std::atomic<bool> cancel(false);
             runMerge(readOptionWords({"createnumberedcopy"}), makeJob(dir.filePath("target"), sources), observer,
-                     cancel, platform::systemTrash(), nullptr, pass == 0 ? 1 : 8);
+                     {}, platform::systemTrash(), nullptr, pass == 0 ? 1 : 8);
             results[pass] = snapshot(dir.filePath("target"));
             logs[pass] = observer.lines;
             logs[pass].replaceInStrings(dir.path(), "@");
@@ -198,9 +195,8 @@ private Q_SLOTS:
         for (int file = 0; file < files; ++file)
             QVERIFY(writeFile(source + "/f" + QString::number(file) + ".txt", QByteArray(100, char('a' + file % 26))));
         RecordingObserver observer;
-        const std::atomic<bool> cancel(false);
-        runMerge(readOptionWords({"move"}), makeJob(target, {source}), observer, cancel, platform::systemTrash(),
-                 nullptr, 8);
+        runMerge(readOptionWords({"move"}), makeJob(target, {source}), observer, {}, platform::systemTrash(), nullptr,
+                 8);
         const auto arrived = snapshot(target);
         QVERIFY(!arrived.isEmpty());
         for (auto file = arrived.cbegin(); file != arrived.cend(); ++file)
@@ -230,6 +226,8 @@ private Q_SLOTS:
             options.preserveStructure = tree;
             QVERIFY(QDir().mkpath(dir.filePath(tree ? "tree" : "flat")));
             MergeTarget held(dir.filePath(tree ? "tree" : "flat"));
+            WorkerPool pool(2);
+            held.pool = &pool;
             FolderPlan plan = planSourceFolder(options, dir.filePath("source"), held, true);
             PlannedFile unreadable;
             unreadable.sourcePath = QFile::encodeName(dir.filePath("source/locked"));
@@ -263,9 +261,8 @@ private Q_SLOTS:
             }
             bytesAtSteps << progress.runBytesDone.load();
         };
-        const std::atomic<bool> cancel(false);
         runMerge(MergeOptions(), makeJob(dir.filePath("target"), {dir.filePath("one"), dir.filePath("two")}),
-                 observer, cancel, platform::systemTrash(), &progress);
+                 observer, {}, platform::systemTrash(), &progress);
         QCOMPARE(bytesAtSteps, (QList<qint64>{0, 3 * 1024 * 1024 + 1, 3 * 1024 * 1024 + 3}));
     }
 
@@ -296,17 +293,18 @@ private Q_SLOTS:
             sources << dir.filePath(name);
             QVERIFY(writeFile(sources.last() + "/sub/a.txt", "a"));
         }
-        std::atomic<bool> cancel(false);
+        std::stop_source cancel;
         int folders = 0;
-        planJob(MergeOptions(), makeJob(dir.filePath("target"), sources), cancel, [](const TargetPlan &) {},
+        planJob(MergeOptions(), makeJob(dir.filePath("target"), sources), cancel.get_token(),
+                [](const TargetPlan &) {},
                 [&](FolderPlan &&) {
                     ++folders;
-                    cancel = true;
+                    cancel.request_stop();
                 });
         QCOMPARE(folders, 1);
-        cancel = true;
         folders = 0;
-        planJob(MergeOptions(), makeJob(dir.filePath("target"), sources), cancel, [](const TargetPlan &) {},
+        planJob(MergeOptions(), makeJob(dir.filePath("target"), sources), cancel.get_token(),
+                [](const TargetPlan &) {},
                 [&](FolderPlan &&) { ++folders; });
         QCOMPARE(folders, 0);
     }

@@ -54,7 +54,7 @@ int copyThreads()
 }
 
 RunOutcome run(const QStringList &words, const QString &target, const QStringList &sources,
-               RecordingObserver &observer, const std::atomic<bool> &cancel = std::atomic<bool>(false))
+               RecordingObserver &observer, std::stop_token cancel = {})
 {
     return runMerge(readOptionWords(words), makeJob(target, sources), observer, cancel, platform::systemTrash(),
                     nullptr, copyThreads());
@@ -298,10 +298,14 @@ private Q_SLOTS:
         const QString one = dir.filePath("one"), two = dir.filePath("two");
         QVERIFY(writeFile(one + "/1.txt", "1"));
         QVERIFY(writeFile(two + "/2.txt", "2"));
-        std::atomic<bool> cancel(false);
+        std::stop_source cancel;
         RecordingObserver observer;
-        observer.onStep = [&cancel](int step) { cancel = step == 2; }; // after the first folder
-        QCOMPARE(run({"move"}, dir.filePath("target"), {one, two}, observer, cancel), RunOutcome::Cancelled);
+        observer.onStep = [&cancel](int step) {
+            if (step == 2) // after the first folder
+                cancel.request_stop();
+        };
+        QCOMPARE(run({"move"}, dir.filePath("target"), {one, two}, observer, cancel.get_token()),
+                 RunOutcome::Cancelled);
         QCOMPARE(observer.lines, QStringList{moved(one)});
         QCOMPARE(snapshot(dir.filePath("target")), (Tree{{"1.txt", "1"}}));
         QVERIFY(QFileInfo::exists(two + "/2.txt"));

@@ -498,7 +498,9 @@ private Q_SLOTS:
                 QList<QString> specs;
                 for (int call : callsToFail(site.count))
                     specs << QStringLiteral("%1@%2:%3:%4").arg(site.kind, site.name).arg(call).arg(action);
-                if (fullSweep() && !isRetried(action))
+                // EEXIST persisting on every name would have a numbered copy try names forever;
+                // no file system says a fresh name is taken for ever.
+                if (fullSweep() && !isRetried(action) && action != QLatin1String("EEXIST"))
                     specs << QStringLiteral("%1@%2:1+:%3").arg(site.kind, site.name, action);
                 for (const QString &spec : std::as_const(specs)) {
                     const QString faults = site.base.isEmpty() ? spec : site.base + QLatin1Char(',') + spec;

@@ -27,9 +27,15 @@ if [ ! -f "$build/build.ninja" ]; then
         -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 fi
 cmake --build "$build" --target "${targets[@]/#/fuzz_}" -- --quiet
+# Every target gets its time even when an earlier one found something.
+found=()
 for target in "${targets[@]}"; do
     mkdir -p "$build/corpus/$target"
     echo "== $target: ${seconds}s"
     "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-        -artifact_prefix="$build/crash-$target-" "$build/corpus/$target" "fuzz/corpus/$target"
+        -artifact_prefix="$build/crash-$target-" "$build/corpus/$target" "fuzz/corpus/$target" || found+=("$target")
 done
+if [ ${#found[@]} -gt 0 ]; then
+    echo "Findings in: ${found[*]} (see $build/crash-*)" >&2
+    exit 1
+fi

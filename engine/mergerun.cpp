@@ -19,8 +19,8 @@ namespace {
 const QString Separator = QStringLiteral(" - ");
 
 // Red lines: the target cannot take the job. Returns the target, held open, or null when the
-// run must stop.
-std::unique_ptr<MergeTarget> prepareTarget(const QString &targetFolder, MergeObserver &observer)
+// run must stop (*refusal then says why).
+std::unique_ptr<MergeTarget> prepareTarget(const QString &targetFolder, MergeObserver &observer, QString *refusal)
 {
     const QByteArray path = platform::nativePath(targetFolder);
     const bool absolute = isAbsoluteLine(targetFolder);
@@ -28,12 +28,14 @@ std::unique_ptr<MergeTarget> prepareTarget(const QString &targetFolder, MergeObs
         platform::createFolderPath(path); // failure shows in the next check
     auto target = absolute ? std::make_unique<MergeTarget>(targetFolder) : nullptr;
     if (!target || !target->folder) {
-        observer.appendLogLine(translateText("Directory not found!") % Separator % targetFolder, LogColor::Red);
+        *refusal = translateText("Directory not found!") % Separator % targetFolder;
+        observer.appendLogLine(*refusal, LogColor::Red);
         return nullptr;
     }
     bool unnamedFiles = false;
     if (!platform::canCreateFilesIn(*target->folder, &unnamedFiles)) {
-        observer.appendLogLine(translateText("Directory is not writable!") % Separator % targetFolder, LogColor::Red);
+        *refusal = translateText("Directory is not writable!") % Separator % targetFolder;
+        observer.appendLogLine(*refusal, LogColor::Red);
         return nullptr;
     }
     target->namedStaging = !unnamedFiles;
@@ -99,6 +101,18 @@ private:
     RunProgress *m_progress;
 };
 
+// A job whose target cannot be used copies nothing: every source folder is finished as failed,
+// so the report lists each one with the reason instead of reading like an empty job.
+void failEveryFolder(const MergeJob &job, const QString &reason, MergeObserver &observer)
+{
+    for (const QString &sourceFolder : job.sourceFolders()) {
+        FolderPlan plan;
+        plan.sourceFolder = sourceFolder;
+        plan.errorText = reason;
+        observer.folderFinished(plan);
+    }
+}
+
 } // namespace
 
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
@@ -107,12 +121,16 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
     observer.setCaption(translateText(options.move ? "Moving..." : "Copying..."));
     if (job.targetFolder.isEmpty()) {
         observer.appendLogLine(translateText("Target folder is not defined!"), LogColor::Red);
+        failEveryFolder(job, translateText("Target folder is not defined!"), observer);
         return RunOutcome::Finished;
     }
     observer.setProgressMaximum(int(job.lines.size()));
-    const std::unique_ptr<MergeTarget> target = prepareTarget(job.targetFolder, observer);
-    if (!target)
+    QString refusal;
+    const std::unique_ptr<MergeTarget> target = prepareTarget(job.targetFolder, observer, &refusal);
+    if (!target) {
+        failEveryFolder(job, refusal, observer);
         return RunOutcome::Finished;
+    }
     observer.progressStep();
 
     const QStringList sourceFolders = job.sourceFolders();

@@ -252,6 +252,10 @@ private Q_SLOTS:
         // The mark decides and goes first: no "ï»¿" before the first line.
         QTest::newRow("utf8 bom, invalid byte") << QByteArray("\xef\xbb\xbf" "caf\xe9") << QStringLiteral("café");
         QTest::newRow("nul kept") << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + "b");
+        // Found by fuzzing the job file: a lone surrogate did not read back the same once written as UTF-8.
+        QTest::newRow("utf16 lone surrogates") << QByteArray("\xff\xfe" ")\xdf" "a\0" "\x3d\xd8", 8)
+                                               << QStringLiteral("\ufffda\ufffd");
+        QTest::newRow("utf16 pair kept") << QByteArray("\xff\xfe" "\x3d\xd8\x00\xde", 6) << QStringLiteral("\U0001F600");
     }
 
     void textFile_decoding()

@@ -220,6 +220,38 @@ private Q_SLOTS:
         QCOMPARE(snapshot(dir.filePath("probed")), (Tree{{"chk.tmp", ""}}));
     }
 
+    // Found by the fault sweep: a target that could not be opened left a report without a row,
+    // as if the job had been empty. Every source folder is now finished as failed, with the reason.
+    void refusedTargetFailsEveryFolder_data()
+    {
+        QTest::addColumn<QString>("target"); // "@" stands for the temporary folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not defined") << "" << "Target folder is not defined!";
+        QTest::newRow("a file in the way") << "@/file.txt/sub" << "Directory not found! - @/file.txt/sub";
+    }
+
+    void refusedTargetFailsEveryFolder()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("file.txt"), "x"));
+        QVERIFY(writeFile(dir.filePath("a/one.txt"), "1"));
+        QVERIFY(writeFile(dir.filePath("b/two.txt"), "2"));
+        target.replace("@", dir.path());
+        reason.replace("@", dir.path());
+
+        RecordingObserver observer;
+        QCOMPARE(run({}, target, {dir.filePath("a"), dir.filePath("b")}, observer), RunOutcome::Finished);
+        QCOMPARE(observer.plans.size(), std::size_t(2));
+        QCOMPARE(observer.plans[1].sourceFolder, dir.filePath("b"));
+        for (const FolderPlan &plan : observer.plans) {
+            QCOMPARE(plan.errorText, reason);
+            QVERIFY(plan.files.empty());
+        }
+        QCOMPARE(observer.lines, QStringList{"red|" + reason});
+    }
+
     void readOnlyTargetIsNotWritable()
     {
         QTemporaryDir dir;

@@ -1,0 +1,14 @@
+// A list file of any content loads into the folder list without harm.
+#include "main/files/listfile.h"
+#include "main/folderlist/folderlistmodel.h"
+#include "fuzzinput.h"
+
+using namespace quillmere;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FolderListModel model;
+    loadListFile(model, fuzzing::asFile(fuzzing::bytesOf(data, size)));
+    fuzzing::require(model.rowCount() >= 0, "a list");
+    return 0;
+}

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/optionwords.h"
-#include "platform/folder.h"
 #include "engine/numberedcopy.h"
 #include "engine/plan.h"
+#include "platform/folder.h"
 
 #include <QHash>
 #include <QSet>
@@ -35,7 +35,8 @@ struct MergeTarget {
     QSet<QByteArray> plannedFolders;
     NumberedNames numberedNames; // shared by every source of the run
 
-    const std::atomic<bool> *cancel = nullptr; // a preview stops listing once it is set
+    // Set: a preview stops listing, and a run neither lists nor starts another file, once it is set.
+    const std::atomic<bool> *cancel = nullptr;
 
     // Files looked at and copied at once: requested (0: chosen from the disks and cores) and as
     // chosen for the source folder planned last.

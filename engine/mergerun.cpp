@@ -1,12 +1,12 @@
 #include "engine/mergerun.h"
 
 #include "common/translation.h"
-#include "platform/filecopy.h"
-#include "platform/filesystem.h"
-#include "platform/trash.h"
 #include "engine/foldermerge.h"
 #include "engine/logging.h"
 #include "engine/planexecution.h"
+#include "platform/filecopy.h"
+#include "platform/filesystem.h"
+#include "platform/trash.h"
 
 #include <QStringBuilder>
 
@@ -103,7 +103,7 @@ private:
 
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
                     const std::atomic<bool> &cancelRequested, platform::Trash &trash, RunProgress *progress,
-                    int copyThreads)
+                    int copyThreads, CancelReach cancelReach)
 {
     observer.setCaption(translateText(options.move ? "Moving..." : "Copying..."));
     if (job.targetFolder.isEmpty()) {
@@ -120,6 +120,8 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
     if (progress)
         progress->foldersTotal = int(sourceFolders.size());
     target->requestedThreads = copyThreads;
+    if (cancelReach == CancelReach::BetweenFiles)
+        target->cancel = &cancelRequested;
     SourceFolderRun folderRun(options, *target, trash, progress);
     for (const QString &sourceFolder : sourceFolders) {
         if (cancelRequested.load())

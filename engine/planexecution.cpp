@@ -1,7 +1,7 @@
 #include "engine/planexecution.h"
 
-#include "platform/filecopy.h"
 #include "engine/parallel.h"
+#include "platform/filecopy.h"
 
 #include <QHash>
 #include <QSet>
@@ -149,6 +149,12 @@ private:
     void copyFile(PlannedFile &file)
     {
         if (file.action == FileAction::Fail) {
+            countFile();
+            return;
+        }
+        // Cancelled: files already being copied finish, no other starts; the source stays.
+        if (m_target.cancel && m_target.cancel->load(std::memory_order_relaxed)) {
+            file.result = ECANCELED;
             countFile();
             return;
         }

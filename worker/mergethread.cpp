@@ -22,7 +22,10 @@ public:
     void setReport(engine::RunReport *report) { m_report = report; }
 
     void setCaption(const QString &caption) override { Q_EMIT m_owner.captionChanged(caption); }
-    void appendLogLine(const QString &text, engine::LogColor color) override { Q_EMIT m_owner.logLineAppended(text, color); }
+    void appendLogLine(const QString &text, engine::LogColor color) override
+    {
+        Q_EMIT m_owner.logLineAppended(text, color);
+    }
     void setProgressMaximum(int maximum) override { Q_EMIT m_owner.progressMaximumChanged(maximum); }
     void progressStep() override { Q_EMIT m_owner.progressStepped(); }
     void folderFinished(const engine::FolderPlan &plan) override
@@ -39,7 +42,7 @@ private:
 // The report of a run, or none when its folder cannot be written; the log says so once, and
 // the run goes on either way.
 std::unique_ptr<engine::RunReport> beginReport(const QString &folder, const MergeOptions &options, const MergeJob &job,
-                                       engine::MergeObserver &observer)
+                                               engine::MergeObserver &observer)
 {
     if (folder.isEmpty())
         return nullptr;
@@ -75,7 +78,11 @@ void MergeThread::start(const MergeOptions &options, const MergeJob &job, const 
         SignallingObserver observer(*this);
         const std::unique_ptr<engine::RunReport> report = beginReport(reportsFolder, options, job, observer);
         observer.setReport(report.get());
-        const engine::RunOutcome outcome = engine::runMerge(options, job, observer, m_cancelRequested, m_trash, &m_progress);
+        // Only the run's own lines count: a report that cannot be written is no folder left undone.
+        engine::TallyingObserver tallying(observer);
+        const engine::RunOutcome outcome =
+            engine::runMerge(options, job, tallying, m_cancelRequested, m_trash, &m_progress);
+        m_tally = tallying.tally();
         if (report) {
             if (report->finish(outcome, QDateTime::currentDateTime()))
                 Q_EMIT reportWritten(report->path());

@@ -180,31 +180,33 @@ ParsedArguments parseArguments(const QStringList &arguments)
 
 QString helpText()
 {
-    const auto line = [](const char *option, const char *text) {
-        return QStringLiteral("  %1 ").arg(QLatin1String(option), -25) % translateText(text) % QLatin1Char('\n');
+    const auto line = [](const char *option, const char *text) -> QString {
+        return QStringLiteral("  ") % QString::fromLatin1(option).leftJustified(25) % QLatin1Char(' ') %
+               translateText(text) % QLatin1Char('\n');
     };
-    return translateText("Usage:") % QLatin1Char('\n') %
-           QStringLiteral("  quillmere-cli merge [OPTIONS] SOURCE... --target DIR\n"
-                          "  quillmere-cli merge [OPTIONS] --job FILE.tjob\n"
-                          "  quillmere-cli merge [OPTIONS] --list FILE --target DIR\n"
-                          "  quillmere-cli preview [OPTIONS] [--format text|csv|json] ...\n"
-                          "  quillmere-cli reports\n\n") %
-           translateText("Merges the contents of the source folders into the target folder.") % QLatin1String("\n\n") %
-           translateText("Options:") % QLatin1Char('\n') %
-           line("--target DIR", "The target folder; created when missing") %
-           line("--job FILE.tjob", "Run the job of an operation file") %
-           line("--list FILE", "Take the source folders from a list file") %
-           line("--move", "Move: each source folder goes to the trash once all its files are in the target") %
-           line("--keep-structure", "Preserve folder structure") %
-           line("--existing numbered|keep|overwrite", "What happens to files that already exist in the target") %
-           line("--threads N", "How many files are copied at once") %
-           line("--report FILE", "Also write the run's report to this file") %
-           line("-n, --dry-run", "Print the plan instead of copying") %
-           line("--format text|csv|json", "How the plan is printed") %
-           line("-q, --quiet", "Print only what went wrong") % line("-h, --help", "Show this help") %
-           line("--version", "Show the version") % QLatin1Char('\n') % translateText("Exit codes:") %
-           QLatin1Char('\n') % line("0", "Every file was copied or moved") % line("1", "A file or folder was not") %
-           line("2", "A bad job or option; nothing was done") % line("130", "Interrupted; every source was kept");
+    return QString(
+        translateText("Usage:") % QLatin1Char('\n') %
+        QStringLiteral("  quillmere-cli merge [OPTIONS] SOURCE... --target DIR\n"
+                       "  quillmere-cli merge [OPTIONS] --job FILE.tjob\n"
+                       "  quillmere-cli merge [OPTIONS] --list FILE --target DIR\n"
+                       "  quillmere-cli preview [OPTIONS] [--format text|csv|json] ...\n"
+                       "  quillmere-cli reports\n\n") %
+        translateText("Merges the contents of the source folders into the target folder.") % QLatin1String("\n\n") %
+        translateText("Options:") % QLatin1Char('\n') %
+        line("--target DIR", "The target folder; created when missing") %
+        line("--job FILE.tjob", "Run the job of an operation file") %
+        line("--list FILE", "Take the source folders from a list file") %
+        line("--move", "Move: each source folder goes to the trash once all its files are in the target") %
+        line("--keep-structure", "Preserve folder structure") %
+        line("--existing numbered|keep|overwrite", "What happens to files that already exist in the target") %
+        line("--threads N", "How many files are copied at once") %
+        line("--report FILE", "Also write the run's report to this file") %
+        line("-n, --dry-run", "Print the plan instead of copying") %
+        line("--format text|csv|json", "How the plan is printed") % line("-q, --quiet", "Print only what went wrong") %
+        line("-h, --help", "Show this help") % line("--version", "Show the version") % QLatin1Char('\n') %
+        translateText("Exit codes:") % QLatin1Char('\n') % line("0", "Every file was copied or moved") %
+        line("1", "A file or folder was not") % line("2", "A bad job or option; nothing was done") %
+        line("130", "Interrupted; every source was kept"));
 }
 
 } // namespace quillmere::cli

@@ -129,11 +129,11 @@ private:
     std::unique_ptr<platform::TaskbarProgress> m_taskbar;
     platform::CloseRequestSource *m_closeRequests = nullptr;
     MergeThread *m_run = nullptr;
+    std::function<QString(QWidget *, const SaveFileRequest &)> m_pickSaveFile;
+    std::function<bool(const QString &)> m_openFile;
     platform::Notifications *m_notifications = nullptr;
     MergeJob m_job;
     int m_exitCode = 0;
-    std::function<QString(QWidget *, const SaveFileRequest &)> m_pickSaveFile;
-    std::function<bool(const QString &)> m_openFile;
 };
 
 } // namespace quillmere::worker

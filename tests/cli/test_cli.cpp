@@ -162,6 +162,35 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(fixture.programFolder() + "/reports"));
     }
 
+    // The windowed programs answer --help and --version before they need a display.
+    void windowedProgramsAnswerWithoutDisplay_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QByteArray>("outStart");
+        QTest::newRow("quillmere --help") << "quillmere" << "--help" << QByteArray("Usage:\n  quillmere ");
+        QTest::newRow("quillmere --version") << "quillmere" << "--version" << QByteArray("quillmere 2.");
+        QTest::newRow("merge --version") << "merge" << "--version" << QByteArray("merge 2.");
+    }
+
+    void windowedProgramsAnswerWithoutDisplay()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, argument);
+        QFETCH(QByteArray, outStart);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+            environment.remove(QLatin1String(name));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUILLMERE_BIN_DIR "/") + program, {argument});
+        QVERIFY(process.waitForFinished(RunTimeoutMs));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray out = process.readAllStandardOutput();
+        QVERIFY2(out.startsWith(outStart), out.constData());
+    }
+
     void mergeMakesTheWindowsTree_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -186,17 +215,17 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QVERIFY(run.out.isEmpty());
         QCOMPARE(snapshot(fixture.path("t")), windowRunTree(readOptionWords(words), sources, fixture.path("w")));
-        QCOMPARE(snapshot(fixture.path("a")).size(), 3); // copied, not moved
+        QCOMPARE(snapshot(fixture.path("a")).size(), qsizetype(3)); // copied, not moved
         // One line a folder: standard error is no terminal here, so no progress line either.
         const QList<QByteArray> lines = run.err.trimmed().split('\n');
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), qsizetype(3));
         QVERIFY(lines[0].endsWith(fixture.path("a").toUtf8()));
         QVERIFY(!run.err.contains('\r'));
 
         const CliRun reports = fixture.run({"reports"});
         QCOMPARE(reports.exitCode, 0);
         const QList<QByteArray> fields = reports.out.trimmed().split('\t');
-        QCOMPARE(fields.size(), 6);
+        QCOMPARE(fields.size(), qsizetype(6));
         QCOMPARE(fields[4], fixture.path("t").toUtf8());
         QVERIFY(QFileInfo(QString::fromUtf8(fields[5])).isFile());
     }
@@ -236,7 +265,7 @@ private Q_SLOTS:
         // The missing folder would fail: the same exit code as the run.
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(snapshot(target), before);
-        QCOMPARE(snapshot(fixture.path("a")).size(), 3);
+        QCOMPARE(snapshot(fixture.path("a")).size(), qsizetype(3));
 
         PreviewModel model;
         MergeOptions options;
@@ -257,17 +286,17 @@ private Q_SLOTS:
                 lines << cells.join('\t');
             }
             lines << QString() << engine::summaryText(model.totals(), model.target());
-            expected = (lines.join('\n') + '\n').toUtf8();
+            expected = QString(lines.join('\n') + '\n').toUtf8();
         } else if (format == "csv") {
-            expected = (csvRecords(model).join("\r\n") + "\r\n").toUtf8();
+            expected = QString(csvRecords(model).join("\r\n") + "\r\n").toUtf8();
         } else {
             const QStringList keys{"source", "action", "target", "size", "modified", "targetSize", "targetModified"};
             const QJsonArray rows = QJsonDocument::fromJson(run.out).array();
             QCOMPARE(rows.size(), model.rowCount());
             for (int row = 0; row < model.rowCount(); ++row) {
                 const QJsonObject object = rows[row].toObject();
-                QCOMPARE(object["row"].toString(),
-                         model.index(row, 0).data(PreviewModel::FolderRowRole).toBool() ? "folder" : "file");
+                const bool folderRow = model.index(row, 0).data(PreviewModel::FolderRowRole).toBool();
+                QCOMPARE(object["row"].toString(), QString::fromLatin1(folderRow ? "folder" : "file"));
                 for (int column = 0; column < model.columnCount(); ++column) {
                     const QJsonValue value = object[keys[column]];
                     const QString text = value.isDouble() ? QString::number(value.toInteger()) : value.toString();
@@ -290,7 +319,8 @@ private Q_SLOTS:
         for (int folder = 1; folder <= 3; ++folder) {
             const QString source = fixture.path(QStringLiteral("s%1").arg(folder));
             for (int n = 0; n < 1500; ++n)
-                QVERIFY(writeFile(source + QStringLiteral("/f%1-%2.bin").arg(folder).arg(n), block + QByteArray::number(n)));
+                QVERIFY(writeFile(source + QStringLiteral("/f%1-%2.bin").arg(folder).arg(n),
+                                  QByteArray(block + QByteArray::number(n))));
             sources << source;
         }
         QMap<QString, QByteArray> originals;
@@ -309,12 +339,13 @@ private Q_SLOTS:
         QCOMPARE(process.exitCode(), 130);
 
         int arrived = 0;
-        for (const auto &[name, bytes] : snapshot(fixture.path("t")).asKeyValueRange()) {
+        const QMap<QString, QByteArray> target = snapshot(fixture.path("t"));
+        for (const auto &[name, bytes] : target.asKeyValueRange()) {
             if (name == "first.bin")
                 continue;
             const QRegularExpressionMatch match = QRegularExpression("^f(\\d)-(\\d+)\\.bin$").match(name);
             QVERIFY2(match.hasMatch(), qPrintable(name)); // no staging file left under any name
-            QCOMPARE(bytes, block + match.captured(2).toUtf8());
+            QCOMPARE(bytes, QByteArray(block + match.captured(2).toUtf8()));
             ++arrived;
         }
         QVERIFY2(arrived < 4500, "the run went on after the signal");

@@ -323,7 +323,7 @@ private Q_SLOTS:
                                   QByteArray(block + QByteArray::number(n))));
             sources << source;
         }
-        QMap<QString, QByteArray> originals;
+        QMap<QString, QMap<QString, QByteArray>> originals;
         for (int folder = 1; folder <= 3; ++folder)
             originals.insert(sources[folder], snapshot(sources[folder]));
 

@@ -425,15 +425,15 @@ private Q_SLOTS:
         model.addEntry(QStringLiteral("/old"));
         const CommandLineLoad loaded = loadCommandLine(split, model, OperationJob());
         QVERIFY2(loaded.ok, qPrintable(loaded.errorText));
-        QCOMPARE(int(loaded.request.kind), int(CommandLinePath::Kind::OperationFile));
-        QCOMPARE(loaded.request.path, job);
+        QCOMPARE(int(loaded.request.file.kind), int(CommandLinePath::Kind::OperationFile));
+        QCOMPARE(loaded.request.file.path, job);
         QCOMPARE(loaded.job.method, MergeMethod::Move);
         QCOMPARE(loaded.job.target, QStringLiteral("/t"));
         QCOMPARE(model.entries(), QStringList{QStringLiteral("/s1")});
 
         const CommandLineLoad list = loadCommandLine(listFile.split(QLatin1Char(' ')), model, OperationJob());
         QVERIFY(list.ok);
-        QCOMPARE(int(list.request.kind), int(CommandLinePath::Kind::ListFile));
+        QCOMPARE(int(list.request.file.kind), int(CommandLinePath::Kind::ListFile));
         QCOMPARE(model.entries(), (QStringList{"/l1", "/l2"}));
 
         // A path that names nothing readable: an error, and the list keeps its rows.
@@ -489,7 +489,7 @@ private Q_SLOTS:
         for (QString &entry : entries)
             entry.replace('@', root);
         QCOMPARE(model.entries(), entries);
-        QCOMPARE(load.request.startsMerge(), startsMerge);
+        QCOMPARE(load.ok && load.request.startsMerge(), startsMerge); // what the window then does
         QCOMPARE(load.ok, refused.isEmpty() || entries != QStringList{"/old"});
         if (refused.isEmpty())
             QVERIFY2(load.errorText.isEmpty(), qPrintable(load.errorText));

@@ -29,7 +29,7 @@ void print(std::FILE *stream, const QString &text)
 QString prepareDataFolder(const QString &programFolder)
 {
     const ProgramIdentity identity = identityOf(readVersionStrings(Program::Main));
-    const QString dataFolder = mainDataFolder(programFolder, identity.companyName, identity.productName);
+    QString dataFolder = mainDataFolder(programFolder, identity.companyName, identity.productName);
     const SettingsFile settings(dataFolder);
     loadLanguageFile(settings.readString(SettingKey::LanguageFile), programFolder);
     return dataFolder;

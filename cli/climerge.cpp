@@ -59,7 +59,7 @@ private:
 QString progressText(const engine::ProgressStatus &status)
 {
     const engine::ProgressReading &reading = status.latest();
-    const QString counts = status.countsText();
+    QString counts = status.countsText();
     if (reading.foldersTotal <= 0)
         return counts;
     const int folder = std::min(reading.foldersDone + 1, reading.foldersTotal);

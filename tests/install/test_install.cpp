@@ -310,8 +310,8 @@ void TestInstall::operationFileType()
 {
     const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
     const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (updater.isEmpty() || query.isEmpty())
-        QSKIP("update-mime-database or xdg-mime is not installed");
+    if (updater.isEmpty() || query.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty())
+        QSKIP("update-mime-database, xdg-mime or gio is not installed");
     // A copy of the installed share/mime, so the database never lands in the installed tree.
     const QString data = m_root.path() + QStringLiteral("/xdg data");
     QVERIFY(writeBytes(data + "/mime/packages/" + AppId + ".xml",
@@ -323,9 +323,11 @@ void TestInstall::operationFileType()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), data);
-    // Without a desktop session xdg-mime asks the shared-mime-info tools, which read the dirs above.
-    environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    // As in a GNOME session xdg-mime asks gio, which reads the shared-mime-info database of the dirs
+    // above (without a desktop it would ask file(1), which knows nothing of the database).
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
     environment.remove(QStringLiteral("DESKTOP_SESSION"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     const ToolRun type = runTool(query, {QStringLiteral("query"), QStringLiteral("filetype"), job}, environment);
     QVERIFY2(type.exitCode == 0, type.output.constData());
     QCOMPARE(type.output.trimmed(), QByteArray("application/x-quillmere-job"));

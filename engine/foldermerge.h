@@ -36,7 +36,9 @@ struct MergeTarget {
     QSet<QByteArray> plannedFolders;
     NumberedNames numberedNames; // shared by every source of the run
 
-    std::stop_token cancel; // a preview stops listing once it is requested
+    // A preview stops listing, and a run neither lists nor starts another file, once a stop is
+    // requested (a run passes its token only when its cancel reaches between files).
+    std::stop_token cancel;
 
     // The run's threads, made once for the whole run (null: everything on the calling thread),
     // and the files looked at and copied at once: requested (0: chosen from the disks and cores)

@@ -116,7 +116,8 @@ void failEveryFolder(const MergeJob &job, const QString &reason, MergeObserver &
 } // namespace
 
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
-                    const std::stop_token &cancel, platform::Trash &trash, RunProgress *progress, int copyThreads)
+                    const std::stop_token &cancel, platform::Trash &trash, RunProgress *progress, int copyThreads,
+                    CancelReach cancelReach)
 {
     observer.setCaption(translateText(options.move ? "Moving..." : "Copying..."));
     if (job.targetFolder.isEmpty()) {
@@ -140,6 +141,8 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
     // Sized for the fastest disks the run can meet; a folder on a rotating disk uses one thread.
     WorkerPool pool(copyThreads > 0 ? copyThreads : automaticCopyThreads(target->folder.get(), nullptr));
     target->pool = &pool;
+    if (cancelReach == CancelReach::BetweenFiles)
+        target->cancel = cancel;
     SourceFolderRun folderRun(options, *target, trash, progress);
     for (const QString &sourceFolder : sourceFolders) {
         if (cancel.stop_requested())

@@ -32,6 +32,12 @@ public:
 
 enum class RunOutcome { Finished, Cancelled };
 
+// Where a cancel takes effect. BetweenFolders: the folder being copied is finished (the window's
+// Cancel). BetweenFiles: no file of it is started after the cancel, the files being copied are
+// finished and published, and the folder counts as not done, so a move keeps its source (a
+// terminal's Ctrl+C, where the user wants the prompt back soon).
+enum class CancelReach { BetweenFolders, BetweenFiles };
+
 // The run from its caption to the last source folder: the caption "Moving..." or "Copying...",
 // the target checks (a red line ends the run early, as Finished), the progress maximum (the
 // number of job lines), one progress step, then every source folder with its log line and its
@@ -42,6 +48,7 @@ enum class RunOutcome { Finished, Cancelled };
 // copied at once, 0 for a number that suits the disks; the threads are started once for the whole run.
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
                     const std::stop_token &cancel, platform::Trash &trash = platform::systemTrash(),
-                    RunProgress *progress = nullptr, int copyThreads = 0);
+                    RunProgress *progress = nullptr, int copyThreads = 0,
+                    CancelReach cancelReach = CancelReach::BetweenFolders);
 
 } // namespace quillmere::engine

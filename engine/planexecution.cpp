@@ -153,6 +153,12 @@ private:
             countFile();
             return;
         }
+        // Cancelled: files already being copied finish, no other starts; the source stays.
+        if (m_target.cancel.stop_requested()) {
+            file.result = ECANCELED;
+            countFile();
+            return;
+        }
         const platform::Folder *folder = targetFolderOf(file, &file.result);
         if (folder) {
             if (m_progress)

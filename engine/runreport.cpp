@@ -3,9 +3,9 @@
 #include "common/csv.h"
 #include "common/datafolder.h"
 #include "common/translation.h"
-#include "platform/filesystem.h"
 #include "engine/logtext.h"
 #include "engine/progressstatus.h"
+#include "platform/filesystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,27 +93,121 @@ QString reportFileName(const QDateTime &startedAt, int number)
     return QStringLiteral("merge-%1-%2.csv").arg(stamp).arg(number);
 }
 
-void pruneReports(const QString &folder, int keep)
+namespace {
+
+struct ReportName {
+    QString stamp;
+    int number;
+    QString name;
+};
+
+// Newest first, by the time in the name and then the number of that second.
+std::vector<ReportName> reportNames(const QString &folder)
 {
-    struct Report {
-        QString stamp;
-        int number;
-        QString name;
-    };
-    std::vector<Report> reports;
+    std::vector<ReportName> reports;
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = reportNamePattern().match(name);
         if (match.hasMatch())
             reports.push_back({match.captured(1), match.captured(2).isEmpty() ? 1 : match.captured(2).toInt(), name});
     }
-    if (int(reports.size()) <= keep)
-        return;
-    std::sort(reports.begin(), reports.end(), [](const Report &a, const Report &b) {
+    std::sort(reports.begin(), reports.end(), [](const ReportName &a, const ReportName &b) {
         return a.stamp != b.stamp ? a.stamp > b.stamp : a.number > b.number;
     });
+    return reports;
+}
+
+// The value of a "key,value" line as csvLine wrote it: the second field, unquoted.
+QString secondField(const QString &line)
+{
+    QStringList fields{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                fields.last() += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                fields.last() += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            fields << QString();
+        } else {
+            fields.last() += c;
+        }
+    }
+    QString value = fields.value(1);
+    // csvField marks a text a spreadsheet would take for a formula with an apostrophe.
+    static const QString FormulaStarts = QStringLiteral("=+-@\t\r");
+    if (value.size() > 1 && value[0] == QLatin1Char('\'') && FormulaStarts.contains(value[1]))
+        value.remove(0, 1);
+    return value;
+}
+
+} // namespace
+
+void pruneReports(const QString &folder, int keep)
+{
+    const std::vector<ReportName> reports = reportNames(folder);
+    if (int(reports.size()) <= keep)
+        return;
+    const QDir dir(folder);
     for (auto it = reports.begin() + std::max(keep, 0); it != reports.end(); ++it)
         QFile::remove(dir.filePath(it->name));
+}
+
+QStringList reportPaths(const QString &folder)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    for (const ReportName &report : reportNames(folder))
+        paths << dir.filePath(report.name);
+    return paths;
+}
+
+ReportHead readReportHead(const QString &path)
+{
+    // The head's lines, in the order RunReport::summary writes them.
+    enum Line {
+        Started,
+        Finished,
+        TimeTaken,
+        Result,
+        Target,
+        Method,
+        MergeType,
+        Existing,
+        Folders,
+        Copied,
+        Kept,
+        Failed
+    };
+    QFile file(path);
+    ReportHead head;
+    if (!file.open(QIODevice::ReadOnly))
+        return head;
+    QStringList values;
+    while (values.size() <= Failed && !file.atEnd()) {
+        QString line = QString::fromUtf8(file.readLine(64 * 1024));
+        if (values.isEmpty() && line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            break;
+        values << secondField(line);
+    }
+    head.started = values.value(Started);
+    head.result = values.value(Result);
+    head.targetFolder = values.value(Target);
+    head.filesCopied = values.value(Copied);
+    head.filesFailed = values.value(Failed);
+    return head;
 }
 
 QString reportFailureText(const QString &folder)

@@ -28,6 +28,22 @@ QString reportFileName(const QDateTime &startedAt, int number = 1);
 // `keep`, newest by the time in the name. Removal failures are ignored: the next run tries again.
 void pruneReports(const QString &folder, int keep = KeptReports);
 
+// The reports in the folder (by the name pattern above), newest first.
+QStringList reportPaths(const QString &folder);
+
+// The head of a written report: when it started, how it ended, where to, and its counts.
+struct ReportHead {
+    QString started;
+    QString result;
+    QString targetFolder;
+    QString filesCopied;
+    QString filesFailed;
+};
+
+// Read by the lines' order, so a report written in another language reads the same; fields the
+// file does not have stay empty.
+ReportHead readReportHead(const QString &path);
+
 // The log's line when the report cannot be written.
 QString reportFailureText(const QString &folder);
 

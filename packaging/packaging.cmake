@@ -32,33 +32,43 @@ set(QUILLMERE_PACKAGE_MAINTAINER "Quillmere maintainers <maintainers@quillmere.e
 set(QUILLMERE_HOMEPAGE "https://${QUILLMERE_WEB_HOST}/")
 set(QUILLMERE_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 
-install(TARGETS quillmere merge RUNTIME DESTINATION ${QUILLMERE_INSTALL_PROGRAMDIR})
+install(TARGETS quillmere merge quillmere-cli RUNTIME DESTINATION ${QUILLMERE_INSTALL_PROGRAMDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/Languages/ DESTINATION ${QUILLMERE_INSTALL_PROGRAMDIR}/Languages)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${QUILLMERE_INSTALL_PROGRAMDIR} RENAME license.txt)
 # Where Debian (and its users) look for a package's licence.
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmere RENAME copyright)
 
-# <prefix>/bin/quillmere: a relative link, so the tree works wherever DESTDIR or --prefix put it.
-file(RELATIVE_PATH link_target /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${QUILLMERE_INSTALL_PROGRAMDIR}/quillmere)
-install(CODE "
-    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillmere\")
-    message(STATUS \"Installing: \${link} -> ${link_target}\")
-    get_filename_component(link_dir \"\${link}\" DIRECTORY)
-    file(MAKE_DIRECTORY \"\${link_dir}\")
-    file(CREATE_LINK \"${link_target}\" \"\${link}\" SYMBOLIC)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")
-")
+# <prefix>/bin/quillmere and quillmere-cli: relative links, so the tree works wherever DESTDIR or
+# --prefix put it, and each program still finds Languages/ beside its resolved file.
+foreach(program quillmere quillmere-cli)
+    file(RELATIVE_PATH link_target /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${QUILLMERE_INSTALL_PROGRAMDIR}/${program})
+    install(CODE "
+        set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
+        message(STATUS \"Installing: \${link} -> ${link_target}\")
+        get_filename_component(link_dir \"\${link}\" DIRECTORY)
+        file(MAKE_DIRECTORY \"\${link_dir}\")
+        file(CREATE_LINK \"${link_target}\" \"\${link}\" SYMBOLIC)
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")
+    ")
+endforeach()
 
 # Desktop entry, AppStream metainfo and man pages carry the id, name, version and paths from above.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/desktop-entry.desktop.in ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.desktop @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/metainfo.xml.in ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.metainfo.xml @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/quillmere.1.in ${QUILLMERE_PACKAGING_OUT}/quillmere.1 @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/quillmere-merge.1.in ${QUILLMERE_PACKAGING_OUT}/quillmere-merge.1 @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/quillmere-cli.1.in ${QUILLMERE_PACKAGING_OUT}/quillmere-cli.1 @ONLY)
+# The type of operation files, so a double-click on a .tjob opens it in quillmere.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/mime-package.xml.in ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.xml @ONLY)
 install(FILES ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${QUILLMERE_APP_ID}.svg)
-install(FILES ${QUILLMERE_PACKAGING_OUT}/quillmere.1 ${QUILLMERE_PACKAGING_OUT}/quillmere-merge.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QUILLMERE_PACKAGING_OUT}/quillmere.1 ${QUILLMERE_PACKAGING_OUT}/quillmere-merge.1
+              ${QUILLMERE_PACKAGING_OUT}/quillmere-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere-cli.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME quillmere-cli)
 
 # The same drawing is the window icon of both programs, as ":/<id>.svg".
 set(QUILLMERE_ICON_SVG ${CMAKE_CURRENT_LIST_DIR}/quillmere.svg)

@@ -77,7 +77,11 @@ void MergeThread::start(const MergeOptions &options, const MergeJob &job, const 
         SignallingObserver observer(*this);
         const std::unique_ptr<engine::RunReport> report = beginReport(reportsFolder, options, job, observer);
         observer.setReport(report.get());
-        const engine::RunOutcome outcome = engine::runMerge(options, job, observer, cancel, m_trash, &m_progress);
+        // Only the run's own lines count: a report that cannot be written is no folder left undone.
+        engine::TallyingObserver tallying(observer);
+        const engine::RunOutcome outcome =
+            engine::runMerge(options, job, tallying, cancel, m_trash, &m_progress);
+        m_tally = tallying.tally();
         if (report) {
             if (report->finish(outcome, QDateTime::currentDateTime()))
                 Q_EMIT reportWritten(report->path());

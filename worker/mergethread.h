@@ -4,6 +4,7 @@
 #include "common/optionwords.h"
 #include "engine/mergerun.h"
 #include "engine/runprogress.h"
+#include "engine/runtally.h"
 
 #include <QObject>
 
@@ -35,6 +36,8 @@ public:
     // writable one lets a test stand in for the run.
     const engine::RunProgress &progress() const { return m_progress; }
     engine::RunProgress &progress() { return m_progress; }
+    // What became of the job's folders and files; complete once finished() has come.
+    const engine::RunTally &tally() const { return m_tally; }
 
 Q_SIGNALS:
     void captionChanged(const QString &caption);
@@ -49,6 +52,7 @@ private:
     platform::Trash &m_trash;
     std::stop_source m_cancel; // ours, not the thread's: a cancel may come before the run starts
     engine::RunProgress m_progress;
+    engine::RunTally m_tally; // written by the run's thread before finished()
     std::jthread m_thread; // last: joined before anything the run uses goes
 };
 

@@ -7,10 +7,10 @@
 #include "common/textfile.h"
 #include "common/translation.h"
 #include "common/versioninfo.h"
+#include "engine/runreport.h"
 #include "platform/closerequest.h"
 #include "platform/shell.h"
 #include "platform/trash.h"
-#include "engine/runreport.h"
 #include "worker/mergethread.h"
 #include "worker/richlog.h"
 
@@ -121,11 +121,15 @@ WorkerWindow::WorkerWindow(const QString &programFolder, const QStringList &argu
     , m_startTimer(makeTimer("startTimer", StartDelayMs, this))
     , m_autoCloseTimer(makeTimer("autoCloseTimer", AutoCloseIntervalMs, this))
     , m_statusTimer(makeTimer("statusTimer", StatusIntervalMs, this))
-    , m_taskbar(seams.taskbar ? std::move(seams.taskbar) : std::make_unique<platform::LauncherEntryProgress>(QStringLiteral(QUILLMERE_APP_ID ".desktop")))
-    , m_closeRequests(seams.closeRequests ? seams.closeRequests.release() : new platform::CloseRequestListener(QLatin1String(CloseRequestSocketPrefix)))
+    , m_taskbar(seams.taskbar
+                    ? std::move(seams.taskbar)
+                    : std::make_unique<platform::LauncherEntryProgress>(QStringLiteral(QUILLMERE_APP_ID ".desktop")))
+    , m_closeRequests(seams.closeRequests ? seams.closeRequests.release()
+                                          : new platform::CloseRequestListener(QLatin1String(CloseRequestSocketPrefix)))
     , m_run(new MergeThread(seams.trash ? *seams.trash : platform::systemTrash(), this))
     , m_pickSaveFile(seams.pickSaveFile ? std::move(seams.pickSaveFile) : pickSaveFileWithDialog)
     , m_openFile(seams.openFile ? std::move(seams.openFile) : platform::openFileWithDefaultViewer)
+    , m_notifications(seams.notifications ? seams.notifications.release() : new platform::DesktopNotifications)
 {
     setObjectName(QStringLiteral("WorkerWindow"));
     m_run->setObjectName(QStringLiteral("mergeThread"));
@@ -145,6 +149,8 @@ WorkerWindow::WorkerWindow(const QString &programFolder, const QStringList &argu
         if (m_cancelButton->isVisible())
             m_cancelButton->click();
     });
+    m_notifications->setParent(this);
+    connect(m_notifications, &platform::Notifications::actionInvoked, this, &WorkerWindow::raiseFromNotification);
     m_closeRequests->setParent(this);
     connect(m_closeRequests, &platform::CloseRequestSource::closeRequested, this, &QWidget::close);
 
@@ -280,7 +286,8 @@ void WorkerWindow::startRun()
     qCDebug(lcWorkerWindow) << "run starts with" << m_arguments << "from" << m_dataFolder;
     m_runClock.start();
     m_statusTimer->start();
-    m_run->start(m_options, readJobFile(jobFilePath(m_dataFolder)), engine::reportsFolderOf(m_dataFolder));
+    m_job = readJobFile(jobFilePath(m_dataFolder));
+    m_run->start(m_options, m_job, engine::reportsFolderOf(m_dataFolder));
 }
 
 void WorkerWindow::stepProgress()
@@ -371,6 +378,10 @@ void WorkerWindow::runFinished(engine::RunOutcome outcome)
         endPath();
     else
         cancelPath();
+    const bool allDone =
+        outcome == engine::RunOutcome::Finished && m_run->tally().allDone(int(m_job.sourceFolders().size()));
+    m_exitCode = allDone ? 0 : 1;
+    notifyIfInactive(outcome);
 
     if (m_closeWhenEnded)
         close();
@@ -399,6 +410,28 @@ void WorkerWindow::cancelPath()
     m_progressBar->setValue(0);
     appendLogLine(translateText("CANCELED upon User Request"), engine::LogColor::Red);
     m_cancelButton->hide();
+}
+
+void WorkerWindow::notifyIfInactive(engine::RunOutcome outcome)
+{
+    // Someone looking at the window sees the end there; a notification is for one who is not.
+    if (isActiveWindow())
+        return;
+    platform::Notification notification;
+    notification.appName = QString::fromLatin1(ApplicationTitle);
+    notification.desktopEntry = QStringLiteral(QUILLMERE_APP_ID);
+    notification.summary = translateText(outcome == engine::RunOutcome::Finished ? "Completed!" : "Canceled!");
+    notification.body = engine::tallyText(m_run->tally(), m_job.targetFolder);
+    notification.actionLabel = translateText("Show");
+    m_notifications->show(notification);
+}
+
+void WorkerWindow::raiseFromNotification()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void WorkerWindow::onAutoCloseTick()

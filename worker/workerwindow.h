@@ -2,11 +2,12 @@
 
 #include "common/optionwords.h"
 #include "common/settingsfile.h"
-#include "platform/closerequest.h"
-#include "platform/taskbarprogress.h"
-#include "platform/trash.h"
 #include "engine/mergerun.h"
 #include "engine/progressstatus.h"
+#include "platform/closerequest.h"
+#include "platform/notifications.h"
+#include "platform/taskbarprogress.h"
+#include "platform/trash.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -43,6 +44,7 @@ struct WorkerSeams {
     std::function<QString(QWidget *parent, const SaveFileRequest &request)> pickSaveFile;
     // Opens a file in the desktop's viewer for its type; default: the platform's opener.
     std::function<bool(const QString &path)> openFile;
+    std::unique_ptr<platform::Notifications> notifications; // default: the desktop's notification service
 };
 
 // The worker's only window: progress bar, live status line, "Hide Details" / "Cancel" and the
@@ -71,6 +73,9 @@ public:
     // Writes the log to a file the user picks: a web page for ".html" / ".htm", else plain text.
     void saveLogAs();
     void openReport();
+    // The program's exit code: 1 once a run left a file or folder undone (cancelled included),
+    // else 0. The main program does not read it; scripts that start the worker may.
+    int exitCode() const { return m_exitCode; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -93,6 +98,8 @@ private:
     void runFinished(engine::RunOutcome outcome);
     void endPath();
     void cancelPath();
+    void notifyIfInactive(engine::RunOutcome outcome);
+    void raiseFromNotification();
     int panelBottom();
 
     QString m_programFolder;
@@ -124,6 +131,9 @@ private:
     MergeThread *m_run = nullptr;
     std::function<QString(QWidget *, const SaveFileRequest &)> m_pickSaveFile;
     std::function<bool(const QString &)> m_openFile;
+    platform::Notifications *m_notifications = nullptr;
+    MergeJob m_job;
+    int m_exitCode = 0;
 };
 
 } // namespace quillmere::worker

@@ -1,58 +1,100 @@
 #include "main/files/commandline.h"
 
 #include "common/texttrim.h"
+#include "common/translation.h"
 #include "main/files/listfile.h"
+#include "main/folderlist/folderlistmodel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace quillmere {
 
 namespace {
 
-// From the last "." of the last path component, the dot included; empty without one.
-QString extensionOf(const QString &path)
+CommandLinePath fileRequest(const QString &path)
 {
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot < path.lastIndexOf(QLatin1Char('/')))
-        return QString();
-    return path.mid(dot);
+    return {isOperationFilePath(path) ? CommandLinePath::Kind::OperationFile : CommandLinePath::Kind::ListFile, path};
+}
+
+QString absoluteFolder(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace
 
 CommandLinePath parseCommandLine(const QStringList &arguments)
 {
-    CommandLinePath request;
     if (arguments.isEmpty())
+        return {};
+    return fileRequest(trimBlanksAndControls(arguments.join(QLatin1Char(' '))));
+}
+
+CommandLineRequest readCommandLine(const QStringList &arguments)
+{
+    CommandLineRequest request;
+    const bool eachExists =
+        arguments.size() > 1 && std::all_of(arguments.begin(), arguments.end(),
+                                            [](const QString &a) { return !a.isEmpty() && QFileInfo::exists(a); });
+    if (!eachExists) {
+        request.file = parseCommandLine(arguments);
+        if (request.file.kind != CommandLinePath::Kind::None && QFileInfo(request.file.path).isDir()) {
+            request.folders << absoluteFolder(request.file.path);
+            request.file = {};
+        }
         return request;
-    request.path = trimBlanksAndControls(arguments.join(QLatin1Char(' ')));
-    const bool operationFile = extensionOf(request.path).compare(QLatin1String(".tjob"), Qt::CaseInsensitive) == 0;
-    request.kind = operationFile ? CommandLinePath::Kind::OperationFile : CommandLinePath::Kind::ListFile;
+    }
+    for (const QString &argument : arguments) {
+        if (QFileInfo(argument).isDir())
+            request.folders << absoluteFolder(argument);
+        else if (request.file.kind == CommandLinePath::Kind::None)
+            request.file = fileRequest(argument);
+        else
+            request.refused << argument;
+    }
     return request;
 }
 
 CommandLineLoad loadCommandLine(const QStringList &arguments, FolderListModel &model, const OperationJob &current)
 {
     CommandLineLoad result;
-    result.request = parseCommandLine(arguments);
+    result.request = readCommandLine(arguments);
     result.job = current;
-    switch (result.request.kind) {
+    const CommandLineRequest &request = result.request;
+    if (request.isEmpty())
+        return result;
+    QStringList entries;
+    switch (request.file.kind) {
     case CommandLinePath::Kind::None:
-        return result;
+        break;
     case CommandLinePath::Kind::OperationFile: {
-        const OperationFileRead read = loadOperationFile(model, result.request.path, current);
-        result.ok = read.ok;
-        result.errorText = read.errorText;
+        const OperationFileRead read = readOperationFile(request.file.path, current);
+        if (!read.ok) {
+            result.errorText = read.errorText;
+            return result;
+        }
         result.job = read.job;
-        return result;
+        entries = read.job.sources;
+        break;
     }
     case CommandLinePath::Kind::ListFile: {
-        const LinesRead read = readLinesOrError(result.request.path);
-        result.ok = read.ok;
-        result.errorText = read.errorText;
-        if (read.ok)
-            replaceListEntries(model, read.lines);
-        return result;
+        const LinesRead read = readLinesOrError(request.file.path);
+        if (!read.ok) {
+            result.errorText = read.errorText;
+            return result;
+        }
+        entries = read.lines;
+        break;
     }
     }
+    replaceListEntries(model, entries + request.folders);
+    result.ok = true;
+    if (!request.refused.isEmpty())
+        result.errorText = translateText("Only folders and one operation or list file can be opened together: %1")
+                               .arg(request.refused.join(QStringLiteral(", ")));
     return result;
 }
 

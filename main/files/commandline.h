@@ -16,24 +16,44 @@ class FolderListModel;
 // case-sensitive.
 struct CommandLinePath {
     enum class Kind { None, OperationFile, ListFile };
-    Kind kind = Kind::None; // None: started without arguments
+    Kind kind = Kind::None; // None: no file to load
     QString path;
 };
 
 // arguments: the program's arguments without the program name.
 CommandLinePath parseCommandLine(const QStringList &arguments);
 
+// What the command line asks of the window. A file manager passes each selected item as an
+// argument of its own (the launcher's "%F"), so several arguments that each name an existing
+// file or folder are taken one by one: the folders go into the list, one operation or list file
+// among them is loaded, and anything more is refused by name. Otherwise the arguments are one
+// path (parseCommandLine); a path that is a folder goes into the list. Only a file given alone
+// starts the merge.
+struct CommandLineRequest {
+    CommandLinePath file;
+    QStringList folders; // absolute, in argument order
+    QStringList refused; // arguments that are neither a folder nor the one file
+
+    bool isEmpty() const { return file.kind == CommandLinePath::Kind::None && folders.isEmpty() && refused.isEmpty(); }
+    bool startsMerge() const
+    {
+        return file.kind != CommandLinePath::Kind::None && folders.isEmpty() && refused.isEmpty();
+    }
+};
+
+CommandLineRequest readCommandLine(const QStringList &arguments);
+
 struct CommandLineLoad {
-    CommandLinePath request;
+    CommandLineRequest request;
     bool ok = false;   // false: nothing was loaded (no arguments, or the file could not be read)
-    QString errorText; // set when a path was given but could not be read
+    QString errorText; // set when the file could not be read or arguments were refused
     OperationJob job;  // for an operation file: the choices after loading
 };
 
-// Loads the command line's file into an emptied list. Nothing changes unless the file could be
-// read: the list is emptied only then. For an operation file the caller applies result.job's
-// choices and remembers the path as the operation file's name; on ok it then presses the merge
-// button, which also writes the job file.
+// Loads the command line into an emptied list: the file first, then the folders. Nothing changes
+// unless the file (when one is given) could be read. For an operation file the caller applies
+// result.job's choices and remembers the path as the operation file's name; when ok and
+// request.startsMerge() it then presses the merge button, which also writes the job file.
 CommandLineLoad loadCommandLine(const QStringList &arguments, FolderListModel &model, const OperationJob &current);
 
 } // namespace quillmere

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/optionwords.h" // MergeMethod, MergeType, ExistingFiles: one set for the launch and the files
+#include "common/operationfile.h" // the format; reading and writing the window's files are here
 #include "main/files/fileresult.h"
 
 #include <QString>
@@ -9,33 +9,6 @@
 namespace quillmere {
 
 class FolderListModel;
-
-// The window's choices that an operation file stores.
-struct OperationJob {
-    bool noWarning = false;
-    MergeMethod method = MergeMethod::Copy;
-    MergeType mergeType = MergeType::IntoRoot;
-    ExistingFiles existingFiles = ExistingFiles::CreateNumberedCopy;
-    QStringList sources; // the rows' captions, in list order
-    QString target;      // the target field's text as it stands
-
-    friend bool operator==(const OperationJob &, const OperationJob &) = default;
-};
-
-// The file's lines: "[SETTINGS]", "No Warning" when set, the method, the merge type and the
-// existing-files keyword, "[SOURCE]", one line a source, "[TARGET]", the target (an empty
-// line when it is empty).
-QStringList operationFileLines(const OperationJob &job);
-
-// Reads the lines over the window's current choices and returns the choices after loading.
-// Lines are trimmed of blanks and control characters at both ends and skipped when nothing is
-// left. "[SETTINGS]", "[SOURCE]" and "[TARGET]" (exact) open their sections; lines before the
-// first section are ignored. Keywords match exactly, case-sensitively, and unknown ones are
-// ignored, so choices the file does not mention keep their current value; the last of two
-// conflicting keywords wins. "No Warning" sets noWarning and nothing clears it. The sources
-// are the file's own (the list is emptied first), duplicates included: addEntry drops those. The
-// last target line wins; without one the current target stays.
-OperationJob parseOperationFile(const QStringList &lines, const OperationJob &current);
 
 struct OperationFileRead {
     bool ok = false;

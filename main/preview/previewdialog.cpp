@@ -115,7 +115,7 @@ void PreviewDialog::buildControls()
 void PreviewDialog::updateSummary()
 {
     if (m_model.hasTarget())
-        m_summary->setText(summaryText(m_model.totals(), m_model.target()));
+        m_summary->setText(engine::summaryText(m_model.totals(), m_model.target()));
 }
 
 void PreviewDialog::onPlanningFinished(bool cancelled)

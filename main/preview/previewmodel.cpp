@@ -10,52 +10,13 @@ namespace quillmere {
 using engine::FileAction;
 using engine::FolderPlan;
 using engine::PlannedFile;
+using engine::PreviewColumn;
 
 namespace {
 
-QString columnCaption(int column)
+engine::CellForm formOf(int role)
 {
-    switch (column) {
-    case PreviewModel::SourceColumn:
-        return translateText("Source");
-    case PreviewModel::ActionColumn:
-        return translateText("Action");
-    case PreviewModel::TargetColumn:
-        return translateText("Target Name");
-    case PreviewModel::SizeColumn:
-        return translateText("Size");
-    case PreviewModel::ModifiedColumn:
-        return translateText("Modified");
-    case PreviewModel::TargetSizeColumn:
-        return translateText("Size in Target");
-    case PreviewModel::TargetModifiedColumn:
-        return translateText("Modified in Target");
-    default:
-        return QString();
-    }
-}
-
-// A tree's folders are made by the run without a word; only one that cannot be made is news.
-bool isShown(const PlannedFile &file)
-{
-    return !file.isFolder || file.action == FileAction::Fail;
-}
-
-bool hasExisting(const PlannedFile &file)
-{
-    return file.existingSize >= 0 && (file.action == FileAction::Overwrite || file.action == FileAction::KeepOriginal);
-}
-
-QVariant sizeValue(qint64 bytes, int role)
-{
-    return role == PreviewModel::ExportRole ? QVariant(QString::number(bytes)) : QVariant(sizeText(bytes));
-}
-
-QVariant dateValue(qint64 ms, int role)
-{
-    if (ms == 0)
-        return QString();
-    return role == PreviewModel::ExportRole ? isoDateText(ms) : dateText(ms);
+    return role == PreviewModel::ExportRole ? engine::CellForm::Export : engine::CellForm::Display;
 }
 
 template <typename T>
@@ -63,6 +24,9 @@ int compare(const T &left, const T &right)
 {
     return left < right ? -1 : (right < left ? 1 : 0);
 }
+
+static_assert(PreviewModel::ColumnCount == engine::PreviewColumnCount);
+static_assert(int(PreviewColumn::TargetModified) == PreviewModel::TargetModifiedColumn);
 
 } // namespace
 
@@ -88,14 +52,14 @@ void PreviewModel::appendFolders(std::vector<FolderPlan> folders)
         rows.push_back({folder, -1});
         const std::vector<PlannedFile> &files = folders[i].files;
         for (size_t file = 0; file < files.size(); ++file) {
-            if (isShown(files[file]))
+            if (engine::isPreviewRow(files[file]))
                 rows.push_back({folder, int(file)});
         }
     }
     const int first = int(m_rows.size());
     beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
     for (FolderPlan &folder : folders) {
-        m_folderTotals.push_back(totalsOf(folder));
+        m_folderTotals.push_back(engine::totalsOf(folder));
         m_totals.add(m_folderTotals.back());
         m_folders.push_back(std::move(folder));
     }
@@ -129,10 +93,12 @@ bool PreviewModel::lessThan(int left, int right, int column) const
         order = compare(a.modified, b.modified);
         break;
     case TargetSizeColumn:
-        order = compare(hasExisting(a) ? a.existingSize : -1, hasExisting(b) ? b.existingSize : -1);
+        order =
+            compare(engine::hasExistingFile(a) ? a.existingSize : -1, engine::hasExistingFile(b) ? b.existingSize : -1);
         break;
     case TargetModifiedColumn:
-        order = compare(hasExisting(a) ? a.existingModified : -1, hasExisting(b) ? b.existingModified : -1);
+        order = compare(engine::hasExistingFile(a) ? a.existingModified : -1,
+                        engine::hasExistingFile(b) ? b.existingModified : -1);
         break;
     default:
         break;
@@ -167,7 +133,7 @@ QVariant PreviewModel::data(const QModelIndex &index, int role) const
 QVariant PreviewModel::folderData(int folder, int column, int role) const
 {
     const FolderPlan &plan = m_folders[size_t(folder)];
-    const PreviewTotals &totals = m_folderTotals[size_t(folder)];
+    const engine::PreviewTotals &totals = m_folderTotals[size_t(folder)];
     if (role == ClashOrFailureRole)
         return totals.clashes > 0 || totals.failures > 0;
     if (role == Qt::FontRole) {
@@ -177,42 +143,16 @@ QVariant PreviewModel::folderData(int folder, int column, int role) const
     }
     if (role != Qt::DisplayRole && role != ExportRole && role != Qt::ToolTipRole)
         return {};
-    switch (column) {
-    case SourceColumn:
-        return plan.sourceFolder;
-    case ActionColumn:
-        return folderActionText(plan, totals);
-    case SizeColumn:
-        return plan.errorText.isEmpty() ? sizeValue(totals.bytes, role) : QVariant(QString());
-    default:
-        return QString();
-    }
+    return engine::folderCell(plan, totals, PreviewColumn(column), formOf(role));
 }
 
 QVariant PreviewModel::fileData(const PlannedFile &file, int column, int role) const
 {
     if (role == ClashOrFailureRole)
-        return isClash(file.action) || file.action == FileAction::Fail;
+        return engine::isClash(file.action) || file.action == FileAction::Fail;
     if (role != Qt::DisplayRole && role != ExportRole && role != Qt::ToolTipRole)
         return {};
-    switch (column) {
-    case SourceColumn:
-        return platform::displayPath(file.sourcePath);
-    case ActionColumn:
-        return actionText(file);
-    case TargetColumn:
-        return platform::displayPath(file.targetPath);
-    case SizeColumn:
-        return file.isFolder ? QVariant(QString()) : sizeValue(file.size, role);
-    case ModifiedColumn:
-        return dateValue(file.modified, role);
-    case TargetSizeColumn:
-        return hasExisting(file) ? sizeValue(file.existingSize, role) : QVariant(QString());
-    case TargetModifiedColumn:
-        return hasExisting(file) ? dateValue(file.existingModified, role) : QVariant(QString());
-    default:
-        return QString();
-    }
+    return engine::fileCell(file, PreviewColumn(column), formOf(role));
 }
 
 QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -220,7 +160,7 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount ||
         (role != Qt::DisplayRole && role != ExportRole))
         return {};
-    return columnCaption(section);
+    return engine::previewColumnCaption(PreviewColumn(section));
 }
 
 PreviewFilterModel::PreviewFilterModel(QObject *parent)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/preview/previewtext.h"
 #include "engine/plan.h"
+#include "engine/previewrows.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
@@ -19,6 +19,7 @@ class PreviewModel final : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // The columns of engine::PreviewColumn, in its order.
     enum Column {
         SourceColumn,
         ActionColumn,
@@ -44,7 +45,7 @@ public:
 
     void appendFolders(std::vector<engine::FolderPlan> folders);
     int folderCount() const { return int(m_folders.size()); }
-    const PreviewTotals &totals() const { return m_totals; }
+    const engine::PreviewTotals &totals() const { return m_totals; }
 
     // For sorting without a detour through texts: the source folder a row belongs to, whether it
     // is that folder's own row, and the order of two file rows by a column's value.
@@ -73,9 +74,9 @@ private:
     engine::TargetPlan m_target;
     bool m_hasTarget = false;
     std::vector<engine::FolderPlan> m_folders;
-    std::vector<PreviewTotals> m_folderTotals;
+    std::vector<engine::PreviewTotals> m_folderTotals;
     std::vector<RowRef> m_rows;
-    PreviewTotals m_totals;
+    engine::PreviewTotals m_totals;
 };
 
 // Sorting and the filter "only clashes and failures" over the preview's rows. Sorting orders the

@@ -7,10 +7,10 @@
 #include "main/files/folderlocation.h"
 #include "main/files/listfile.h"
 #include "main/folderlist/folderlistmodel.h"
-#include "ui/desktopshell.h"
-#include "ui/dialogs.h"
 #include "main/window/folderlistcommands.h"
 #include "main/window/mergelauncher.h"
+#include "ui/desktopshell.h"
+#include "ui/dialogs.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -243,17 +243,21 @@ void FileCommands::saveOperationFile(const QString &path)
 void FileCommands::runCommandLine(const QStringList &arguments)
 {
     const CommandLineLoad load = loadCommandLine(arguments, m_parts.folderList, currentJob());
-    if (load.request.kind == CommandLinePath::Kind::None)
+    if (load.request.isEmpty())
         return;
-    if (!load.ok) {
+    if (!load.errorText.isEmpty())
         m_parts.services.warn(load.errorText);
+    if (!load.ok)
         return;
-    }
-    if (load.request.kind == CommandLinePath::Kind::OperationFile) {
+    if (load.request.file.kind == CommandLinePath::Kind::OperationFile) {
         applyOperationJob(load.job);
-        m_operationFileName = load.request.path;
+        m_operationFileName = load.request.file.path;
     }
-    m_parts.widgets.mergeButton->click();
+    // Folders from a file manager are a list to look at first, not a job to run.
+    if (load.request.startsMerge())
+        m_parts.widgets.mergeButton->click();
+    else
+        m_jobFile.write();
 }
 
 } // namespace quillmere

@@ -86,14 +86,19 @@ void TestDebianPackage::package_holdsTheInstallationAndItsDependencies()
     const QStringList expectedEntries{
         programs + "quillmere",
         programs + "merge",
+        programs + "quillmere-cli",
         programs + "license.txt",
         programs + "Languages/LanguageCodes.csv",
         "./usr/bin/quillmere -> ../" + ProgramDir + "/quillmere",
+        "./usr/bin/quillmere-cli -> ../" + ProgramDir + "/quillmere-cli",
+        "./usr/share/mime/packages/" + AppId + ".xml",
+        "./usr/share/bash-completion/completions/quillmere-cli",
         "./usr/share/applications/" + AppId + ".desktop",
         "./usr/share/metainfo/" + AppId + ".metainfo.xml",
         "./usr/share/icons/hicolor/scalable/apps/" + AppId + ".svg",
         "./usr/share/man/man1/quillmere.1",
         "./usr/share/man/man1/quillmere-merge.1",
+        "./usr/share/man/man1/quillmere-cli.1",
         "./usr/share/doc/quillmere/copyright",
     };
     for (const QString &expected : expectedEntries)

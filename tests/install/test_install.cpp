@@ -135,6 +135,7 @@ private Q_SLOTS:
     void generatedFiles();
     void validators_data();
     void validators();
+    void operationFileType();
     void installedProgram_mergesAListFile_data();
     void installedProgram_mergesAListFile();
     void unusableDataFolder_data();
@@ -172,6 +173,7 @@ void TestInstall::layout_data()
     QTest::addColumn<QString>("sameAsSource"); // empty: a program of the build; "->x": a link to x
     QTest::newRow("main program") << ProgramDir + "/quillmere" << QString();
     QTest::newRow("worker") << ProgramDir + "/merge" << QString();
+    QTest::newRow("command-line program") << ProgramDir + "/quillmere-cli" << QString();
     QTest::newRow("licence beside the programs") << ProgramDir + "/license.txt" << sourcePath("LICENSE");
     QTest::newRow("licence in the documentation") << "share/doc/quillmere/copyright" << sourcePath("LICENSE");
     const QDir languages(sourcePath("assets/Languages"));
@@ -179,6 +181,12 @@ void TestInstall::layout_data()
         QTest::addRow("Languages/%s", qPrintable(name)) << ProgramDir + "/Languages/" + name << languages.filePath(name);
     QTest::newRow("launcher link") << "bin/quillmere"
                                    << "->" + QDir(Prefix + "/bin").relativeFilePath(Prefix + "/" + ProgramDir + "/quillmere");
+    QTest::newRow("command-line link")
+        << "bin/quillmere-cli" << "->" + QDir(Prefix + "/bin").relativeFilePath(Prefix + "/" + ProgramDir + "/quillmere-cli");
+    QTest::newRow("operation file type") << "share/mime/packages/" + AppId + ".xml" << QString("generated");
+    QTest::newRow("man page of the command line") << "share/man/man1/quillmere-cli.1" << QString("generated");
+    QTest::newRow("bash completion") << "share/bash-completion/completions/quillmere-cli"
+                                     << sourcePath("packaging/quillmere-cli.bash-completion");
     QTest::newRow("icon") << "share/icons/hicolor/scalable/apps/" + AppId + ".svg" << sourcePath("packaging/quillmere.svg");
     QTest::newRow("desktop entry") << "share/applications/" + AppId + ".desktop" << QString("generated");
     QTest::newRow("metainfo") << "share/metainfo/" + AppId + ".metainfo.xml" << QString("generated");
@@ -193,8 +201,9 @@ void TestInstall::layout()
     const QFileInfo info(installed(relativePath));
     if (sameAsSource.startsWith("->")) {
         QVERIFY2(info.isSymLink(), qPrintable(info.filePath()));
+        const QString program = QFileInfo(relativePath).fileName();
         QCOMPARE(QFileInfo(info.filePath()).canonicalFilePath(),
-                 QFileInfo(installed(ProgramDir + "/quillmere")).canonicalFilePath());
+                 QFileInfo(installed(ProgramDir + "/" + program)).canonicalFilePath());
         // Relative, so the tree works wherever it is put.
         const QByteArray target = QFile::encodeName(info.filePath());
         char buffer[4096];
@@ -213,8 +222,8 @@ void TestInstall::layout()
 void TestInstall::binHoldsOnlyTheLauncherLink()
 {
     // `merge` is a name other packages use: it stays in the private program folder.
-    QCOMPARE(QDir(installed("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-             QStringList{"quillmere"});
+    QCOMPARE(QDir(installed("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name),
+             (QStringList{"quillmere", "quillmere-cli"}));
 }
 
 void TestInstall::generatedFiles_data()
@@ -224,12 +233,14 @@ void TestInstall::generatedFiles_data()
     QTest::newRow("desktop entry")
         << "share/applications/" + AppId + ".desktop"
         << QStringList{"Name=Quillmere", "GenericName=Folder Merger", "Icon=" + AppId, "Exec=quillmere %F",
-                       "Categories=Utility;FileTools;Qt;"};
+                       "Categories=Utility;FileTools;Qt;",
+                       "MimeType=inode/directory;application/x-quillmere-job;"};
     QTest::newRow("metainfo") << "share/metainfo/" + AppId + ".metainfo.xml"
                               << QStringList{"<id>" + AppId + "</id>",
                                              "<project_license>MIT</project_license>",
                                              "<launchable type=\"desktop-id\">" + AppId + ".desktop</launchable>",
                                              "<binary>quillmere</binary>",
+                                             "<mediatype>application/x-quillmere-job</mediatype>",
                                              "<release version=\"" + AppVersion + "\"",
                                              "/docs/screenshot-main.png</image>",
                                              "/docs/screenshot-worker.png</image>",
@@ -251,7 +262,6 @@ void TestInstall::generatedFiles()
         QVERIFY2(text.contains(line), qPrintable(line));
     QVERIFY2(!text.contains("@QUILLMERE") && !text.contains("${"), "a placeholder was left unfilled");
     QVERIFY(!text.contains(QStringLiteral(QUILLMERE_BUILD_DIR)) && !text.contains(QStringLiteral(QUILLMERE_SOURCE_DIR)));
-    QVERIFY(!text.contains("MimeType="));
 }
 
 void TestInstall::validators_data()
@@ -264,7 +274,7 @@ void TestInstall::validators_data()
     // The tree check also finds the desktop entry the metainfo names; --strict fails on warnings.
     QTest::newRow("metainfo") << "appstreamcli"
                               << QStringList{"validate-tree", "--no-net", "--strict", "%root"} << false;
-    for (const char *page : {"quillmere.1", "quillmere-merge.1"}) {
+    for (const char *page : {"quillmere.1", "quillmere-merge.1", "quillmere-cli.1"}) {
         QTest::addRow("man page %s", page) << "groff"
                                            << QStringList{"-man", "-ww", "-z", "%share/man/man1/" + QString(page)}
                                            << true;
@@ -293,6 +303,34 @@ void TestInstall::validators()
     QVERIFY2(run.exitCode == 0, run.output.constData());
     if (quiet)
         QVERIFY2(run.output.trimmed().isEmpty(), run.output.constData());
+}
+
+// What a file manager asks when a .tjob is double-clicked: the installed type answers it.
+void TestInstall::operationFileType()
+{
+    const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (updater.isEmpty() || query.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty())
+        QSKIP("update-mime-database, xdg-mime or gio is not installed");
+    // A copy of the installed share/mime, so the database never lands in the installed tree.
+    const QString data = m_root.path() + QStringLiteral("/xdg data");
+    QVERIFY(writeBytes(data + "/mime/packages/" + AppId + ".xml",
+                       fileBytes(installed("share/mime/packages/" + AppId + ".xml"))));
+    const ToolRun update = runTool(updater, {data + "/mime"});
+    QVERIFY2(update.exitCode == 0, update.output.constData());
+    const QString job = m_root.path() + QStringLiteral("/x.tjob");
+    QVERIFY(writeBytes(job, "[SETTINGS]\r\nCopy\r\n"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), data);
+    // As in a GNOME session xdg-mime asks gio, which reads the shared-mime-info database of the dirs
+    // above (without a desktop it would ask file(1), which knows nothing of the database).
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    environment.remove(QStringLiteral("DESKTOP_SESSION"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    const ToolRun type = runTool(query, {QStringLiteral("query"), QStringLiteral("filetype"), job}, environment);
+    QVERIFY2(type.exitCode == 0, type.output.constData());
+    QCOMPARE(type.output.trimmed(), QByteArray("application/x-quillmere-job"));
 }
 
 void TestInstall::installedProgram_mergesAListFile_data()

@@ -78,6 +78,14 @@ QList<LogLine> logLines(const WorkerWindow &form)
     return lines;
 }
 
+// Takes the notifications the window would show on the desktop.
+class FakeNotifications final : public quillmere::platform::Notifications
+{
+public:
+    void show(const quillmere::platform::Notification &notification) override { shown.append(notification); }
+    QList<quillmere::platform::Notification> shown;
+};
+
 // Holds the run inside its first move to the trash until released, so a test can look at the
 // window while the run is going; takes every folder away.
 class HoldingTrash final : public quillmere::platform::Trash
@@ -194,6 +202,55 @@ private Q_SLOTS:
             block = block.next();
         QVERIFY(block.isValid());
         QCOMPARE(block.begin().fragment().charFormat().foreground().color(), QColor(255, 255, 0));
+    }
+
+    // A run that ends behind another window says so on the desktop, and "Show" brings the window
+    // back; one watched in its window does not. A folder left undone makes the exit code 1.
+    void endNotifiesWhenInactiveAndSetsTheExitCode_data()
+    {
+        QTest::addColumn<bool>("inactive");
+        QTest::addColumn<bool>("missingSource");
+        QTest::newRow("behind another window, a folder failed") << true << true;
+        QTest::newRow("active, all done") << false << false;
+    }
+
+    void endNotifiesWhenInactiveAndSetsTheExitCode()
+    {
+        QFETCH(bool, inactive);
+        QFETCH(bool, missingSource);
+        m_fixture->writeSettings("Action=1\r\n");
+        QStringList sources = m_fixture->makeSources(2);
+        if (missingSource)
+            sources[1] = m_fixture->path(QStringLiteral("missing"));
+        m_fixture->writeJob(sources);
+        createForm({});
+        QVERIFY(m_form->prepare());
+        auto *startTimer = m_form->findChild<QTimer *>(QStringLiteral("startTimer"));
+        startTimer->setInterval(std::chrono::hours(1));
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QWidget other;
+        if (inactive) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QVERIFY(!m_form->isActiveWindow());
+        }
+        startTimer->setInterval(0);
+        startTimer->start();
+        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QCOMPARE(m_form->exitCode(), missingSource ? 1 : 0);
+        if (!inactive) {
+            QVERIFY(m_notifications->shown.isEmpty());
+            return;
+        }
+        QCOMPARE(m_notifications->shown.size(), 1);
+        const quillmere::platform::Notification &shown = m_notifications->shown.constFirst();
+        QCOMPARE(shown.summary, QStringLiteral("Completed!"));
+        QCOMPARE(shown.body, QStringLiteral("1 file merged into target; 1 folder failed"));
+        QCOMPARE(shown.actionLabel, QStringLiteral("Show"));
+        Q_EMIT m_notifications->actionInvoked();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     }
 
     void unwritableSettingsAtTheEndIsLogged()
@@ -588,6 +645,12 @@ private:
 
     void createForm(const QStringList &arguments, WorkerSeams seams = {})
     {
+        // Never the desktop's: a test must not put notifications on a developer's screen.
+        if (!seams.notifications) {
+            auto notifications = std::make_unique<FakeNotifications>();
+            m_notifications = notifications.get();
+            seams.notifications = std::move(notifications);
+        }
         m_form = std::make_unique<WorkerWindow>(m_fixture->programFolder(), arguments, std::move(seams));
     }
 
@@ -604,6 +667,7 @@ private:
     std::unique_ptr<WorkerFixture> m_fixture;
     std::unique_ptr<WorkerWindow> m_form;
     FakeTaskbar *m_taskbar = nullptr; // owned by m_form
+    FakeNotifications *m_notifications = nullptr; // owned by m_form
 };
 
 QTEST_MAIN(TestWorkerWindow)

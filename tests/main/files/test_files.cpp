@@ -425,20 +425,19 @@ private Q_SLOTS:
         model.addEntry(QStringLiteral("/old"));
         const CommandLineLoad loaded = loadCommandLine(split, model, OperationJob());
         QVERIFY2(loaded.ok, qPrintable(loaded.errorText));
-        QCOMPARE(int(loaded.request.kind), int(CommandLinePath::Kind::OperationFile));
-        QCOMPARE(loaded.request.path, job);
+        QCOMPARE(int(loaded.request.file.kind), int(CommandLinePath::Kind::OperationFile));
+        QCOMPARE(loaded.request.file.path, job);
         QCOMPARE(loaded.job.method, MergeMethod::Move);
         QCOMPARE(loaded.job.target, QStringLiteral("/t"));
         QCOMPARE(model.entries(), QStringList{QStringLiteral("/s1")});
 
         const CommandLineLoad list = loadCommandLine(listFile.split(QLatin1Char(' ')), model, OperationJob());
         QVERIFY(list.ok);
-        QCOMPARE(int(list.request.kind), int(CommandLinePath::Kind::ListFile));
+        QCOMPARE(int(list.request.file.kind), int(CommandLinePath::Kind::ListFile));
         QCOMPARE(model.entries(), (QStringList{"/l1", "/l2"}));
 
         // A path that names nothing readable: an error, and the list keeps its rows.
-        const QStringList missingPaths{folder + QStringLiteral("/run.tjob"), folder + QStringLiteral("/nothing.txt"),
-                                       folder};
+        const QStringList missingPaths{folder + QStringLiteral("/run.tjob"), folder + QStringLiteral("/nothing.txt")};
         for (const QString &missing : missingPaths) {
             const CommandLineLoad failed = loadCommandLine(missing.split(QLatin1Char(' ')), model, OperationJob());
             QVERIFY(!failed.ok);
@@ -450,6 +449,52 @@ private Q_SLOTS:
         QVERIFY(!none.ok);
         QVERIFY(none.errorText.isEmpty());
         QCOMPARE(model.count(), 2);
+    }
+
+    // What a launcher's "%F" or a terminal passes: "@" stands for the test's folder, "|" splits
+    // the arguments.
+    void commandLine_arguments_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QStringList>("entries"); // the list afterwards
+        QTest::addColumn<bool>("startsMerge");
+        QTest::addColumn<QString>("refused"); // part of the message; empty: none
+        QTest::newRow("path with blanks, split") << "@/My|Jobs/list.txt" << QStringList{"/l1"} << true << QString();
+        QTest::newRow("two folders") << "@/My|@/other" << QStringList{"@/My", "@/other"} << false << QString();
+        QTest::newRow("one folder") << "@/other/" << QStringList{"@/other"} << false << QString();
+        QTest::newRow("folder and operation file")
+            << "@/other|@/My Jobs/run.TJOB" << QStringList{"/s1", "@/other"} << false << QString();
+        QTest::newRow("second file refused by name")
+            << "@/My Jobs/run.TJOB|@/My Jobs/list.txt" << QStringList{"/s1"} << false << "@/My Jobs/list.txt";
+        QTest::newRow("missing path") << "@/other|@/gone" << QStringList{"/old"} << false << "@/other @/gone";
+    }
+
+    void commandLine_arguments()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QStringList, entries);
+        QFETCH(bool, startsMerge);
+        QFETCH(QString, refused);
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        QVERIFY(QDir(root).mkpath("My Jobs"));
+        writeBytes(root + "/My Jobs/run.TJOB", "[SETTINGS]\r\nMove\r\n[SOURCE]\r\n/s1\r\n[TARGET]\r\n/t\r\n");
+        writeBytes(root + "/My Jobs/list.txt", "/l1\r\n");
+        QVERIFY(QDir(root).mkpath("My") && QDir(root).mkpath("other"));
+        FolderListModel model;
+        model.addEntry(QStringLiteral("/old"));
+
+        const QStringList split = arguments.replace('@', root).split('|');
+        const CommandLineLoad load = loadCommandLine(split, model, OperationJob());
+        for (QString &entry : entries)
+            entry.replace('@', root);
+        QCOMPARE(model.entries(), entries);
+        QCOMPARE(load.ok && load.request.startsMerge(), startsMerge); // what the window then does
+        QCOMPARE(load.ok, refused.isEmpty() || entries != QStringList{"/old"});
+        if (refused.isEmpty())
+            QVERIFY2(load.errorText.isEmpty(), qPrintable(load.errorText));
+        else
+            QVERIFY2(load.errorText.contains(refused.replace('@', root)), qPrintable(load.errorText));
     }
 
     void clipboard_copyAll()

@@ -16,11 +16,33 @@ namespace {
 const QString TranslateFunction = QStringLiteral("translateText");
 
 // Folders whose sources are scanned, below the source tree.
-const QStringList ScannedFolders = {QStringLiteral("main"), QStringLiteral("worker")};
+const QStringList ScannedFolders = {QStringLiteral("common"), QStringLiteral("engine"), QStringLiteral("main"),
+                                     QStringLiteral("worker"), QStringLiteral("cli")};
 
 // Texts that reach the lookup in a way the scan cannot see (built at run time, read from a table
 // file): list them here.
-const QStringList ExtraTexts = {};
+const QStringList ExtraTexts = {
+    // quillmere-cli --help: each option's line is looked up through a helper.
+    QStringLiteral("The target folder; created when missing"),
+    QStringLiteral("Run the job of an operation file"),
+    QStringLiteral("Take the source folders from a list file"),
+    QStringLiteral("Move: each source folder goes to the trash once all its files are in the target"),
+    QStringLiteral("Preserve folder structure"),
+    QStringLiteral("What happens to files that already exist in the target"),
+    QStringLiteral("How many files are copied at once"),
+    QStringLiteral("Also write the run's report to this file"),
+    QStringLiteral("Print the plan instead of copying"),
+    QStringLiteral("How the plan is printed"),
+    QStringLiteral("Print only what went wrong"),
+    QStringLiteral("Show this help"),
+    QStringLiteral("Show the version"),
+    QStringLiteral("Every file was copied or moved"),
+    QStringLiteral("A file or folder was not"),
+    QStringLiteral("A bad job or option; nothing was done"),
+    QStringLiteral("Interrupted; every source was kept"),
+    // Put together from a table of errors.
+    QStringLiteral("Unknown value for %1: %2"),
+};
 
 // The languages that ship, by file name in assets/Languages.
 const QStringList ShippedLanguages = {

@@ -4,7 +4,7 @@
 #include "common/translation.h"
 #include "main/preview/previewcsv.h"
 #include "main/preview/previewdialog.h"
-#include "main/preview/previewtext.h"
+#include "engine/previewrows.h"
 #include "main/window/fakes.h"
 #include "support/files.h"
 
@@ -18,6 +18,7 @@
 #include <QTest>
 
 using namespace quillmere;
+using engine::sizeText;
 using testsupport::readFile;
 using testsupport::snapshot;
 using testsupport::writeFile;

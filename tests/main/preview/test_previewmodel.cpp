@@ -4,7 +4,7 @@
 #include "common/translation.h"
 #include "main/preview/previewcsv.h"
 #include "main/preview/previewmodel.h"
-#include "main/preview/previewtext.h"
+#include "engine/previewrows.h"
 #include "platform/filecopy.h"
 #include "engine/logtext.h"
 
@@ -19,6 +19,9 @@ using namespace quillmere;
 using engine::FileAction;
 using engine::FolderPlan;
 using engine::PlannedFile;
+using engine::dateText;
+using engine::sizeText;
+using engine::summaryText;
 
 namespace {
 

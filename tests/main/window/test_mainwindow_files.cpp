@@ -491,11 +491,14 @@ void TestMainWindowFiles::commandLine_unreadablePathShowsWhyAndMergesNothing()
     QVERIFY(!fx.hasSetting("Action"));
     QCOMPARE(entriesOf(form), (QStringList{"/a", "/b"}));
 
-    // A folder is no list file either; no arguments at all do nothing.
+    // A folder (what a file manager's "Open With" passes) goes into the list, which the job file
+    // remembers, and nothing is merged; no arguments at all do nothing.
     form.runCommandLine({fx.root.path()});
-    QCOMPARE(fx.dialogs.messages.size(), 2);
+    QCOMPARE(fx.dialogs.messages.size(), 1);
+    QCOMPARE(entriesOf(form), QStringList{fx.root.path()});
+    QVERIFY(fx.readFile("merge.txt").contains(fx.root.path().toUtf8()));
     form.runCommandLine({});
-    QCOMPARE(fx.dialogs.messages.size(), 2);
+    QCOMPARE(fx.dialogs.messages.size(), 1);
     QVERIFY(fx.shell.starts.isEmpty());
 }
 

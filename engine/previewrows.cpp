@@ -1,16 +1,14 @@
-#include "main/preview/previewtext.h"
+#include "engine/previewrows.h"
 
 #include "common/translation.h"
+#include "engine/logtext.h"
 #include "platform/filecopy.h"
 #include "platform/filesystem.h"
-#include "engine/logtext.h"
 
 #include <QDateTime>
 #include <QLocale>
 
-namespace quillmere {
-
-using engine::FileAction;
+namespace quillmere::engine {
 
 namespace {
 
@@ -37,13 +35,13 @@ void PreviewTotals::add(const PreviewTotals &other)
     bytesNeeded += other.bytesNeeded;
 }
 
-PreviewTotals totalsOf(const engine::FolderPlan &folder)
+PreviewTotals totalsOf(const FolderPlan &folder)
 {
     PreviewTotals totals;
     totals.bytesNeeded = folder.bytesNeeded;
     if (!folder.errorText.isEmpty())
         totals.failures = 1;
-    for (const engine::PlannedFile &file : folder.files) {
+    for (const PlannedFile &file : folder.files) {
         if (!file.isFolder) {
             ++totals.files;
             totals.bytes += file.size;
@@ -56,7 +54,7 @@ PreviewTotals totalsOf(const engine::FolderPlan &folder)
     return totals;
 }
 
-QString actionText(const engine::PlannedFile &file)
+QString actionText(const PlannedFile &file)
 {
     switch (file.action) {
     case FileAction::Copy:
@@ -70,10 +68,10 @@ QString actionText(const engine::PlannedFile &file)
     case FileAction::Fail:
         break;
     }
-    return translateText("Fail: %1").arg(engine::fileErrorText(file.error));
+    return translateText("Fail: %1").arg(fileErrorText(file.error));
 }
 
-QString folderActionText(const engine::FolderPlan &folder, const PreviewTotals &totals)
+QString folderActionText(const FolderPlan &folder, const PreviewTotals &totals)
 {
     if (!folder.errorText.isEmpty())
         return translateText("Fail: %1").arg(folder.errorText);
@@ -98,7 +96,7 @@ QString isoDateText(qint64 msSinceEpoch)
     return QDateTime::fromMSecsSinceEpoch(msSinceEpoch, Qt::UTC).toString(Qt::ISODate);
 }
 
-QString summaryText(const PreviewTotals &totals, const engine::TargetPlan &target)
+QString summaryText(const PreviewTotals &totals, const TargetPlan &target)
 {
     QStringList parts;
     parts << translateText("%1 file(s), %2").arg(QString::number(totals.files), sizeText(totals.bytes));
@@ -118,4 +116,86 @@ QString summaryText(const PreviewTotals &totals, const engine::TargetPlan &targe
     return text;
 }
 
-} // namespace quillmere
+QString previewColumnCaption(PreviewColumn column)
+{
+    switch (column) {
+    case PreviewColumn::Source:
+        return translateText("Source");
+    case PreviewColumn::Action:
+        return translateText("Action");
+    case PreviewColumn::Target:
+        return translateText("Target Name");
+    case PreviewColumn::Size:
+        return translateText("Size");
+    case PreviewColumn::Modified:
+        return translateText("Modified");
+    case PreviewColumn::TargetSize:
+        return translateText("Size in Target");
+    case PreviewColumn::TargetModified:
+        return translateText("Modified in Target");
+    }
+    return QString();
+}
+
+bool isPreviewRow(const PlannedFile &file)
+{
+    return !file.isFolder || file.action == FileAction::Fail;
+}
+
+bool hasExistingFile(const PlannedFile &file)
+{
+    return file.existingSize >= 0 && (file.action == FileAction::Overwrite || file.action == FileAction::KeepOriginal);
+}
+
+namespace {
+
+QString sizeCell(qint64 bytes, CellForm form)
+{
+    return form == CellForm::Export ? QString::number(bytes) : sizeText(bytes);
+}
+
+QString dateCell(qint64 ms, CellForm form)
+{
+    if (ms == 0)
+        return QString();
+    return form == CellForm::Export ? isoDateText(ms) : dateText(ms);
+}
+
+} // namespace
+
+QString folderCell(const FolderPlan &folder, const PreviewTotals &totals, PreviewColumn column, CellForm form)
+{
+    switch (column) {
+    case PreviewColumn::Source:
+        return folder.sourceFolder;
+    case PreviewColumn::Action:
+        return folderActionText(folder, totals);
+    case PreviewColumn::Size:
+        return folder.errorText.isEmpty() ? sizeCell(totals.bytes, form) : QString();
+    default:
+        return QString();
+    }
+}
+
+QString fileCell(const PlannedFile &file, PreviewColumn column, CellForm form)
+{
+    switch (column) {
+    case PreviewColumn::Source:
+        return platform::displayPath(file.sourcePath);
+    case PreviewColumn::Action:
+        return actionText(file);
+    case PreviewColumn::Target:
+        return platform::displayPath(file.targetPath);
+    case PreviewColumn::Size:
+        return file.isFolder ? QString() : sizeCell(file.size, form);
+    case PreviewColumn::Modified:
+        return dateCell(file.modified, form);
+    case PreviewColumn::TargetSize:
+        return hasExistingFile(file) ? sizeCell(file.existingSize, form) : QString();
+    case PreviewColumn::TargetModified:
+        return hasExistingFile(file) ? dateCell(file.existingModified, form) : QString();
+    }
+    return QString();
+}
+
+} // namespace quillmere::engine

@@ -101,8 +101,13 @@ public:
         PlannedFile file;
         file.sourcePath = tree.sourcePath(item);
         file.isFolder = item.folder;
-        if (keepSource)
+        if (keepSource) {
+            file.sourceFolders = tree.folders;
             file.sourceFolder = item.parent;
+            file.sourceIdentity = item.identity;
+            file.sourceThroughLink = item.throughLink;
+            file.folderAttributes = item.folderAttributes;
+        }
         file.targetPath = m_options.preserveStructure ? item.relativePath : item.name();
         file.size = item.size;
         file.modified = item.modified;
@@ -339,6 +344,9 @@ FolderPlan planSourceFolder(const MergeOptions &options, const QString &sourceLi
     if (root && forRun) {
         target.folderThreads = target.requestedThreads > 0 ? target.requestedThreads
                                                            : automaticCopyThreads(target.folder.get(), root.get());
+        // Each copying thread holds a few descriptors of its own (two files, two folders in use):
+        // under a low limit of open files fewer threads leave room for the folders kept open.
+        target.folderThreads = std::min(target.folderThreads, std::max(1, platform::folderDescriptorBudget() / 4));
     }
     const platform::FileIdentity targetIdentity =
         target.selfAndAncestors.empty() ? platform::FileIdentity() : target.selfAndAncestors.front();

@@ -1,8 +1,8 @@
 #include "engine/plan.h"
 
 #include "common/translation.h"
-#include "platform/filesystem.h"
 #include "engine/foldermerge.h"
+#include "platform/filesystem.h"
 
 #include <QStringBuilder>
 
@@ -58,6 +58,12 @@ int FolderPlan::failureCount() const
 {
     return int(std::count_if(files.begin(), files.end(),
                              [](const PlannedFile &file) { return file.action == FileAction::Fail; }));
+}
+
+void FolderPlan::releaseFolders()
+{
+    for (PlannedFile &file : files)
+        file.sourceFolders.reset();
 }
 
 void planJob(const MergeOptions &options, const MergeJob &job, const std::atomic<bool> &cancel,

@@ -197,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(target + "/kept"));
         QVERIFY(QFile::setPermissions(target + "/kept", QFile::Permissions(0x7755)));
         const struct timespec past[2] = {{1000000000, 0}, {1200000000, 500}};
-        for (const QString &folder : {source + "/private/inner", source + "/private", source + "/kept"}) {
+        for (const QString &folder : QStringList{source + "/private/inner", source + "/private", source + "/kept"}) {
             QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
             QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), past, 0) == 0);
         }
@@ -242,8 +242,9 @@ private Q_SLOTS:
         expected.insert(chain + "/end.txt", "end");
         for (QString folder = chain; !folder.isEmpty(); folder = folder.left(qMax(folder.lastIndexOf('/'), 0)))
             expected.insert(folder + '/', "");
-        for (const QStringList &words :
-             {QStringList{"preservefolderstructure"}, QStringList{"move", "createnumberedcopy"}}) {
+        // The second tree copy meets the whole tree already in the target as it plans.
+        for (const QStringList &words : {QStringList{"preservefolderstructure"}, QStringList{"preservefolderstructure"},
+                                         QStringList{"move", "createnumberedcopy"}}) {
             const QString to = target + '-' + words.first();
             QProcess child;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

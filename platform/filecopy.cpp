@@ -165,6 +165,8 @@ int copyContents(int in, int out, off_t expectedSize, const StagedCopy::ByteCoun
         else
             trySendfile = false;
     }
+    if (copied == expectedSize)
+        return 0;
     return copyByReadWrite(in, out, expectedSize - copied, counter);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/foldermerge.h"
 
 #include "common/translation.h"
+#include "engine/foldertree.h"
 #include "engine/logtext.h"
 #include "engine/sourcetree.h"
 
@@ -71,11 +72,12 @@ qint64 addedBytes(const PlannedFile &file, qint64 unit)
     return 0;
 }
 
-// One folder of the target on the way down a tree: open when it exists, absent when the plan
-// will make it, or blocked (a file or a foreign link holds its name).
+// One folder of the target on the way down a tree: existing (a node of the planner's target
+// folders, reopened when needed, so a deep tree holds no descriptor per level), absent when the
+// plan will make it, or blocked (a file or a foreign link holds its name).
 struct TargetLevel {
     QByteArray relativePath; // "" for the target's top
-    std::shared_ptr<const platform::Folder> folder;
+    int node = -1;           // -1: absent
     int blockedError = 0;
     int row = -1; // its folder row in the plan
 };
@@ -90,8 +92,9 @@ public:
         // One tree never meets itself, and a run's disk shows what earlier folders made: only
         // a preview, or names meeting in a flat merge, need the claims kept.
         , m_keepClaims(!forRun || !options.preserveStructure)
+        , m_targetFolders(target.folder, FolderTree::Side::Target, treeDescriptorBudget())
     {
-        m_levels.push_back({QByteArray(), target.folder, 0, -1});
+        m_levels.push_back({QByteArray(), target.folder ? FolderTree::Root : -1, 0, -1});
     }
 
     void add(const SourceTree &tree, const SourceItem &item, bool keepSource)
@@ -101,8 +104,13 @@ public:
         PlannedFile file;
         file.sourcePath = tree.sourcePath(item);
         file.isFolder = item.folder;
-        if (keepSource)
+        if (keepSource) {
+            file.sourceFolders = tree.folders;
             file.sourceFolder = item.parent;
+            file.sourceIdentity = item.identity;
+            file.sourceThroughLink = item.throughLink;
+            file.folderAttributes = item.folderAttributes;
+        }
         file.targetPath = m_options.preserveStructure ? item.relativePath : item.name();
         file.size = item.size;
         file.modified = item.modified;
@@ -131,13 +139,17 @@ private:
         file.error = error;
     }
 
-    static platform::NameStatus statusAt(const TargetLevel &level, const QByteArray &name)
+    platform::NameStatus statusAt(const TargetLevel &level, const QByteArray &name)
     {
-        return level.folder ? level.folder->statusOf(name) : platform::NameStatus{ENOENT};
+        if (level.node < 0)
+            return platform::NameStatus{ENOENT};
+        int error = 0;
+        const std::shared_ptr<const platform::Folder> folder = m_targetFolders.open(level.node, &error);
+        return folder ? folder->statusOf(name) : platform::NameStatus{error};
     }
 
     // What is at a name now, counting what the plans so far will put there.
-    platform::NameStatus existing(const TargetLevel &level, const QByteArray &name, const QByteArray &relative) const
+    platform::NameStatus existing(const TargetLevel &level, const QByteArray &name, const QByteArray &relative)
     {
         if (const auto planned = m_target.plannedFiles.constFind(relative); planned != m_target.plannedFiles.cend()) {
             platform::NameStatus status;
@@ -150,7 +162,7 @@ private:
 
     // 0 when the name is free, EEXIST when anything has it, or why it cannot be looked at
     // (a numbered name grown past the longest name allowed).
-    int nameState(const QByteArray &name) const
+    int nameState(const QByteArray &name)
     {
         if (m_target.plannedFiles.contains(name))
             return EEXIST;
@@ -187,7 +199,7 @@ private:
             file.existingSize = *planned;
             return;
         }
-        const platform::Folder *top = m_levels.front().folder.get();
+        const platform::Folder *top = m_target.folder.get();
         const int state = top ? top->originalFileState(name) : ENOENT;
         if (state == ENOENT)
             return;
@@ -253,16 +265,18 @@ private:
 
     void decideFolder(const TargetLevel &parent, const QByteArray &name, PlannedFile &file)
     {
-        TargetLevel level{file.targetPath, nullptr, parent.blockedError, int(m_plan.files.size())};
-        if (!level.blockedError && parent.folder && !m_target.plannedFolders.contains(file.targetPath)) {
+        TargetLevel level{file.targetPath, -1, parent.blockedError, int(m_plan.files.size())};
+        if (!level.blockedError && parent.node >= 0 && !m_target.plannedFolders.contains(file.targetPath)) {
             int error = 0;
-            level.folder = parent.folder->openTargetChild(name, &error);
+            const int child = m_targetFolders.add(parent.node, name);
+            if (m_targetFolders.open(child, &error))
+                level.node = child;
             if (error != ENOENT)
                 level.blockedError = error == ENOTDIR ? EEXIST : error;
         }
         if (level.blockedError)
             fail(file, level.blockedError);
-        else if (!level.folder && m_keepClaims)
+        else if (level.node < 0 && m_keepClaims)
             m_target.plannedFolders.insert(file.targetPath);
         m_levels.push_back(std::move(level));
     }
@@ -279,6 +293,7 @@ private:
     MergeTarget &m_target;
     FolderPlan &m_plan;
     const bool m_keepClaims;
+    FolderTree m_targetFolders;
     std::vector<TargetLevel> m_levels;
 };
 
@@ -339,6 +354,9 @@ FolderPlan planSourceFolder(const MergeOptions &options, const QString &sourceLi
     if (root && forRun) {
         target.folderThreads = target.requestedThreads > 0 ? target.requestedThreads
                                                            : automaticCopyThreads(target.folder.get(), root.get());
+        // Each copying thread holds a few descriptors of its own (two files, two folders in use):
+        // under a low limit of open files fewer threads leave room for the folders kept open.
+        target.folderThreads = std::min(target.folderThreads, std::max(1, platform::folderDescriptorBudget() / 4));
     }
     const platform::FileIdentity targetIdentity =
         target.selfAndAncestors.empty() ? platform::FileIdentity() : target.selfAndAncestors.front();

@@ -30,6 +30,10 @@ QString fileErrorText(int code)
         return translateText("Not a regular file");
     if (code == LinkOfAnotherUser)
         return translateText("The target folder holds a link of another user");
+    if (code == platform::SourceLinkOfAnotherUser)
+        return translateText("The source folder holds a link of another user");
+    if (code == platform::ChangedWhileCopied)
+        return translateText("The file changed while it was copied");
     return errorNumberText(code);
 }
 

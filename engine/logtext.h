@@ -12,7 +12,7 @@ namespace quillmere::engine {
 QString errorNumberText(int code);
 
 // Why one file did not reach the target, on one line: the system's words for an errno value,
-// or the run's own for a special file and a link of another user.
+// or the run's own for a special file, a link of another user and a file changed under its copy.
 QString fileErrorText(int code);
 
 // FileFailures code of a file whose target folder is a link of another user, never followed.
@@ -22,7 +22,7 @@ using platform::LinkOfAnotherUser;
 // reason is kept: one log line per source folder has room for one.
 struct FileFailures {
     int count = 0;
-    int firstError = 0; // errno, platform::NotARegularFile or LinkOfAnotherUser
+    int firstError = 0; // errno or one of platform's own codes (NotARegularFile, ...)
     QByteArray firstPath;
 
     void add(int error, const QByteArray &path);

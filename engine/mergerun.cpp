@@ -73,9 +73,9 @@ public:
                                                   m_options.move ? &missing : nullptr);
         if (failures.any())
             return {fileFailureText(failures) % Separator % line, LogColor::Yellow};
-        // What happened to the target since the files were copied is not taken on trust: the
-        // folder counts as done (and its source may go) only when every file is still in the
-        // folder that was checked.
+        // What happened since the files were copied is not taken on trust: the folder counts as
+        // done (and its source may go) only when every file is still in the target as published
+        // and every source file is still as it was copied.
         if (missing.any())
             return {fileFailureText(missing) % Separator % line, LogColor::Yellow};
         if (!m_options.move)
@@ -150,6 +150,7 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
         FolderPlan plan;
         plan.sourceFolder = sourceFolder;
         const LogLine line = folderRun.run(plan);
+        plan.releaseFolders();
         qCDebug(lcEngine) << "source folder done:" << line.text;
         observer.appendLogLine(line.text, line.color);
         observer.folderFinished(plan);

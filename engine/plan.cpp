@@ -60,6 +60,12 @@ int FolderPlan::failureCount() const
                              [](const PlannedFile &file) { return file.action == FileAction::Fail; }));
 }
 
+void FolderPlan::releaseFolders()
+{
+    for (PlannedFile &file : files)
+        file.sourceFolders.reset();
+}
+
 void planJob(const MergeOptions &options, const MergeJob &job, const std::stop_token &cancel,
              const std::function<void(const TargetPlan &)> &onTarget,
              const std::function<void(FolderPlan &&)> &onFolder)

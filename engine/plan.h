@@ -2,6 +2,7 @@
 
 #include "common/jobfile.h"
 #include "common/optionwords.h"
+#include "platform/folder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,11 +12,9 @@
 #include <stop_token>
 #include <vector>
 
-namespace quillmere::platform {
-class Folder;
-}
-
 namespace quillmere::engine {
+
+class FolderTree;
 
 // What the run does, or would do, with one source file.
 enum class FileAction {
@@ -33,7 +32,7 @@ struct PlannedFile {
     QByteArray targetPath; // native, relative to the target folder ("sub/a (2).txt")
     bool isFolder = false;
     FileAction action = FileAction::Copy;
-    int error = 0;               // Fail: errno, platform::NotARegularFile or LinkOfAnotherUser
+    int error = 0;               // Fail: errno or one of platform's own codes (NotARegularFile, ...)
     qint64 size = 0;             // the source file's size in bytes
     qint64 modified = 0;         // the source file's modification time, ms since the epoch (UTC)
     qint64 existingSize = -1;    // Overwrite and KeepOriginal: the file now in the target
@@ -45,11 +44,21 @@ struct PlannedFile {
     int result = 0;
     QByteArray publishedPath;
 
-    // For the run only (a preview leaves them empty): the source's folder, held open since it
-    // was listed, and the folder row (index into FolderPlan::files) the target lies in, -1 for
-    // the target's top.
-    std::shared_ptr<const platform::Folder> sourceFolder;
+    // For the run only (a preview leaves them empty): the source's folder (a node of the tree
+    // listed, reopened through its parent when it is needed and no longer open), what the listing
+    // saw at the file's name, the folder row (index into FolderPlan::files) the target lies in, -1
+    // for the target's top, and a folder's own attributes for the folder the tree copy makes.
+    std::shared_ptr<FolderTree> sourceFolders;
+    int sourceFolder = -1;
+    platform::FileIdentity sourceIdentity;
+    bool sourceThroughLink = false;
     int targetParent = -1;
+    platform::FolderAttributes folderAttributes;
+
+    // What a move proves before the source goes to the trash: the source as it was when its copy
+    // was complete, and the identity of the file published.
+    platform::FileState copiedSource;
+    platform::FileIdentity publishedIdentity;
 };
 
 // One source folder (one job line) as planned.
@@ -61,6 +70,8 @@ struct FolderPlan {
     bool wouldTrash = false; // a move, and every file can reach the target: the folder goes to the trash
 
     int failureCount() const;
+    // Lets go of the source folders the run held (the plan itself stays, for reports).
+    void releaseFolders();
 };
 
 // What a preview knows of the target before the first folder.

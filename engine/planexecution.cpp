@@ -1,5 +1,6 @@
 #include "engine/planexecution.h"
 
+#include "engine/foldertree.h"
 #include "engine/parallel.h"
 #include "platform/filecopy.h"
 
@@ -27,8 +28,18 @@ public:
         , m_plan(plan)
         , m_target(target)
         , m_progress(progress)
-        , m_folders(options.preserveStructure ? plan.files.size() : 0)
+        , m_folders(target.folder, FolderTree::Side::Target, treeDescriptorBudget())
+        , m_nodes(plan.files.size(), FolderTree::Root)
+        , m_made(plan.files.size(), FolderState::Absent)
     {
+        // A folder row's parent row comes before it, so its node exists already.
+        for (std::size_t row = 0; row < plan.files.size(); ++row) {
+            const PlannedFile &file = plan.files[row];
+            if (!file.isFolder)
+                continue;
+            const int parent = file.targetParent < 0 ? FolderTree::Root : m_nodes[std::size_t(file.targetParent)];
+            m_nodes[row] = m_folders.add(parent, lastComponent(file.targetPath));
+        }
     }
 
     // The tree's folders, each through its parent's descriptor: level by level, the folders of
@@ -55,16 +66,34 @@ public:
         PlannedFile &folder = m_plan.files[row];
         if (folder.action == FileAction::Fail)
             return;
-        const platform::Folder *parent = targetFolderOf(folder, &folder.result);
+        const std::shared_ptr<const platform::Folder> parent = targetFolderOf(folder, &folder.result);
         if (!parent)
             return;
-        const QByteArray name = lastComponent(folder.targetPath);
-        folder.result = parent->createChild(name);
+        platform::FolderCreation creation = platform::FolderCreation::Existed;
+        folder.result = parent->createChild(lastComponent(folder.targetPath), &creation);
         if (folder.result)
             return;
-        m_folders[row] = parent->openTargetChild(name, &folder.result);
-        if (m_folders[row] && m_target.namedStaging)
-            platform::removeStaleStagingFiles(*m_folders[row]);
+        // The first open records the folder's identity: every later reopen must find the same.
+        const std::shared_ptr<const platform::Folder> made = m_folders.open(m_nodes[row], &folder.result);
+        if (!made)
+            return;
+        m_made[row] = creation == platform::FolderCreation::Made ? FolderState::Made : FolderState::Existed;
+        if (m_target.namedStaging)
+            platform::removeStaleStagingFiles(*made);
+    }
+
+    // Folders the run made get their source's attributes once everything is in them; children
+    // before parents (rows come depth first), so a folder closed to writing is finished last.
+    void finishFolders()
+    {
+        for (std::size_t row = m_plan.files.size(); row-- > 0;) {
+            PlannedFile &folder = m_plan.files[row];
+            if (m_made[row] != FolderState::Made || folder.result)
+                continue;
+            const std::shared_ptr<const platform::Folder> made = m_folders.open(m_nodes[row], &folder.result);
+            if (made)
+                folder.result = made->takeAttributes(folder.folderAttributes);
+        }
     }
 
     // Chains of rows that must be copied one after another: rows sharing a target name in a
@@ -109,39 +138,65 @@ public:
         return failures;
     }
 
-    FileFailures missingArrivals() const
+    FileFailures unprovenArrivals()
     {
         // A later file of the same name replaced an earlier one, as the existing-files policy
         // asked; only the last one is expected there.
-        std::vector<bool> gone(m_plan.files.size(), false);
+        std::vector<int> unproven(m_plan.files.size(), 0);
         QSet<QByteArray> seen;
         for (std::size_t row = m_plan.files.size(); row-- > 0;) {
             const PlannedFile &file = m_plan.files[row];
-            if (file.isFolder || file.result || file.publishedPath.isEmpty() || seen.contains(file.publishedPath))
+            if (file.isFolder || file.result || file.publishedPath.isEmpty())
+                continue;
+            unproven[row] = sourceChangeOf(file);
+            if (unproven[row] || seen.contains(file.publishedPath))
                 continue;
             seen.insert(file.publishedPath);
             int error = 0;
-            const platform::Folder *folder = targetFolderOf(file, &error);
+            const std::shared_ptr<const platform::Folder> folder = targetFolderOf(file, &error);
             const platform::NameStatus status =
                 folder ? folder->statusOf(lastComponent(file.publishedPath)) : platform::NameStatus{ENOENT};
-            gone[row] = status.error || !status.isRegular || status.size != file.size;
+            if (status.error || !status.isRegular || status.size != file.size ||
+                !(status.state.identity == file.publishedIdentity))
+                unproven[row] = ENOENT;
         }
-        FileFailures missing;
+        FileFailures failures;
         for (std::size_t row = 0; row < m_plan.files.size(); ++row) {
-            if (gone[row])
-                missing.add(ENOENT, m_plan.files[row].sourcePath);
+            if (unproven[row])
+                failures.add(unproven[row], m_plan.files[row].sourcePath);
         }
-        return missing;
+        return failures;
     }
 
 private:
-    const platform::Folder *targetFolderOf(const PlannedFile &file, int *error) const
+    enum class FolderState : char { Absent, Existed, Made };
+
+    // The source file read again through its held folder, as the copy saw it (links followed only
+    // where the listing followed them): ChangedWhileCopied unless it is the file copied, unchanged.
+    static int sourceChangeOf(const PlannedFile &file)
+    {
+        int error = 0;
+        const std::shared_ptr<const platform::Folder> folder =
+            file.sourceFolders ? file.sourceFolders->open(file.sourceFolder, &error) : nullptr;
+        if (!folder)
+            return platform::ChangedWhileCopied;
+        const QByteArray name = lastComponent(file.sourcePath);
+        const platform::NameStatus now =
+            file.sourceThroughLink ? folder->followedStatusOf(name) : folder->statusOf(name);
+        return !now.error && now.isRegular && now.state == file.copiedSource ? 0 : platform::ChangedWhileCopied;
+    }
+
+    std::shared_ptr<const platform::Folder> targetFolderOf(const PlannedFile &file, int *error)
     {
         if (file.targetParent < 0)
-            return m_target.folder.get();
-        if (const platform::Folder *folder = m_folders[std::size_t(file.targetParent)].get())
-            return folder;
-        const int parentResult = m_plan.files[std::size_t(file.targetParent)].result;
+            return m_target.folder;
+        const auto parentRow = std::size_t(file.targetParent);
+        if (m_made[parentRow] != FolderState::Absent) {
+            if (std::shared_ptr<const platform::Folder> folder = m_folders.open(m_nodes[parentRow], error))
+                return folder;
+            return nullptr;
+        }
+        const int parentResult = m_plan.files[parentRow].result;
         *error = parentResult ? parentResult : ENOENT;
         return nullptr;
     }
@@ -159,8 +214,7 @@ private:
             countFile();
             return;
         }
-        const platform::Folder *folder = targetFolderOf(file, &file.result);
-        if (folder) {
+        if (const std::shared_ptr<const platform::Folder> folder = targetFolderOf(file, &file.result)) {
             if (m_progress)
                 m_progress->setCurrentFile(file.sourcePath);
             file.result = copyInto(*folder, file);
@@ -176,13 +230,23 @@ private:
             if (const int state = folder.originalFileState(name); state != ENOENT)
                 return state;
         }
-        if (!file.sourceFolder)
+        if (!file.sourceFolders)
             return ENOENT;
+        int error = 0;
+        const std::shared_ptr<const platform::Folder> sourceFolder =
+            file.sourceFolders->open(file.sourceFolder, &error);
+        if (!sourceFolder)
+            return error;
+        const platform::SeenSource seen{file.sourceIdentity, file.sourceThroughLink ? platform::SourceName::TrustedLink
+                                                                                    : platform::SourceName::File};
         platform::StagedCopy copy;
-        const int error = copy.stage(*file.sourceFolder, lastComponent(file.sourcePath), folder, byteCounter(), true);
+        error = copy.stage(*sourceFolder, lastComponent(file.sourcePath), folder, byteCounter(), &seen);
         if (error)
             return error;
         file.size = copy.size();
+        file.copiedSource = copy.sourceState();
+        if (m_options.move)
+            file.publishedIdentity = copy.stagedIdentity();
         return publish(copy, folder, name, file);
     }
 
@@ -242,7 +306,9 @@ private:
     FolderPlan &m_plan;
     MergeTarget &m_target;
     RunProgress *m_progress;
-    std::vector<std::shared_ptr<const platform::Folder>> m_folders; // by row: the tree's target folders
+    FolderTree m_folders;            // the folders of the tree copy in the target
+    std::vector<int> m_nodes;        // by row: a folder row's node in m_folders
+    std::vector<FolderState> m_made; // by row: whether the folder is there to copy into
     std::mutex m_namesMutex;
 };
 
@@ -284,10 +350,12 @@ FileFailures executePlan(const MergeOptions &options, FolderPlan &plan, MergeTar
     const std::vector<int> heads = execution.chains(&next);
     forEachInParallel(target.pool, heads.size(), threads,
                       [&](std::size_t head) { execution.copyChain(heads[head], next); });
+    if (options.preserveStructure)
+        execution.finishFolders();
     if (progress)
         progress->setCurrentFile({});
     if (missing)
-        *missing = execution.missingArrivals();
+        *missing = execution.unprovenArrivals();
     return execution.failures();
 }
 

@@ -13,70 +13,88 @@ namespace {
 class TreeWalk final
 {
 public:
-    TreeWalk(const platform::FileIdentity &skipped, bool keepFolders, std::stop_token cancel, SourceTree &tree)
+    TreeWalk(const platform::FileIdentity &skipped, bool forRun, std::stop_token cancel, SourceTree &tree)
         : m_skipped(skipped)
-        , m_keepFolders(keepFolders)
+        , m_forRun(forRun)
         , m_cancel(std::move(cancel))
         , m_tree(tree)
     {
     }
 
-    // Returns the listing error of the folder itself; failures below it are counted instead.
-    int walk(const std::shared_ptr<const platform::Folder> &folder, const QByteArray &relativeFolder)
+    // Returns the listing error of the folder itself; failures below it are counted instead. The
+    // folder is not held while its subfolders are walked: a deep tree needs no descriptor per level.
+    int walk(int node, const QByteArray &relativeFolder)
     {
         if (m_cancel.stop_requested())
             return ECANCELED;
+        int error = 0;
+        std::shared_ptr<const platform::Folder> folder = m_tree.folders->open(node, &error);
+        if (!folder)
+            return error;
         const platform::DirectoryListing listing = folder->list();
+        folder.reset();
         if (listing.error)
             return listing.error;
         for (const platform::DirectoryEntry &entry : listing.entries)
-            visit(folder, relativeFolder, entry);
+            visit(node, relativeFolder, entry);
         return 0;
     }
 
     std::vector<platform::FileIdentity> ancestors;
 
 private:
-    void visit(const std::shared_ptr<const platform::Folder> &folder, const QByteArray &relativeFolder,
-               const platform::DirectoryEntry &entry)
+    void visit(int node, const QByteArray &relativeFolder, const platform::DirectoryEntry &entry)
     {
         const QByteArray relative = relativeFolder.isEmpty() ? entry.name : relativeFolder + '/' + entry.name;
-        const qsizetype nameStart = relative.size() - entry.name.size();
+        SourceItem item;
+        item.relativePath = relative;
+        item.nameStart = relative.size() - entry.name.size();
+        item.parent = node;
+        item.throughLink = entry.link;
+        if (entry.foreignLink) {
+            // Another user's link is never followed with the runner's rights, whatever it leads to.
+            item.error = platform::SourceLinkOfAnotherUser;
+            m_tree.items.push_back(std::move(item));
+            return;
+        }
         switch (entry.kind) {
         case platform::EntryKind::File:
-            // A kept folder is still open after the walk: its files are looked at then, in parallel.
-            m_tree.items.push_back({relative, nameStart, false, 0, 0, 0, m_keepFolders ? folder : nullptr});
-            if (!m_keepFolders)
-                readStatus(m_tree.items.back(), *folder);
+            m_tree.items.push_back(std::move(item));
+            // A run looks at its files after the walk, in parallel.
+            if (!m_forRun)
+                readStatus(m_tree.items.back(), *m_tree.folders);
             return;
         case platform::EntryKind::Special:
-            m_tree.items.push_back({relative, nameStart, false, platform::NotARegularFile, 0, 0, nullptr});
+            item.error = platform::NotARegularFile;
+            m_tree.items.push_back(std::move(item));
             return;
         case platform::EntryKind::Broken:
-            m_tree.items.push_back({relative, nameStart, false, entry.error, 0, 0, nullptr});
+            item.error = entry.error;
+            m_tree.items.push_back(std::move(item));
             return;
         case platform::EntryKind::Folder:
-            enterFolder(folder, relative, nameStart, entry);
+            item.folder = true;
+            enterFolder(std::move(item), entry);
             return;
         }
     }
 
-    void enterFolder(const std::shared_ptr<const platform::Folder> &parent, const QByteArray &relative,
-                     qsizetype nameStart, const platform::DirectoryEntry &entry)
+    void enterFolder(SourceItem item, const platform::DirectoryEntry &entry)
     {
         if (entry.identity == m_skipped ||
             std::find(ancestors.begin(), ancestors.end(), entry.identity) != ancestors.end())
             return;
         const std::size_t index = m_tree.items.size();
-        m_tree.items.push_back({relative, nameStart, true, 0, 0, 0, m_keepFolders ? parent : nullptr});
+        const QByteArray relative = item.relativePath;
+        // Only the folder listed is entered, not one swapped in for it since.
+        const int child = m_tree.folders->add(item.parent, entry.name, entry.identity);
+        m_tree.items.push_back(std::move(item));
         int error = 0;
-        const std::shared_ptr<const platform::Folder> folder = parent->openChild(entry.name, &error);
-        // The folder listed may have been swapped for another since: only the one seen is entered.
-        if (folder && folder->identity() != entry.identity)
-            error = ENOENT;
+        if (const std::shared_ptr<const platform::Folder> folder = m_tree.folders->open(child, &error))
+            m_tree.items[index].folderAttributes = folder->attributes();
         if (!error) {
             ancestors.push_back(entry.identity);
-            error = walk(folder, relative);
+            error = walk(child, relative);
             ancestors.pop_back();
         }
         if (error == ECANCELED)
@@ -85,17 +103,24 @@ private:
     }
 
 public:
-    static void readStatus(SourceItem &item, const platform::Folder &folder)
+    static void readStatus(SourceItem &item, FolderTree &folders)
     {
-        const platform::NameStatus status = folder.followedStatusOf(item.name());
+        int error = 0;
+        const std::shared_ptr<const platform::Folder> folder = folders.open(item.parent, &error);
+        if (!folder) {
+            item.error = error;
+            return;
+        }
+        const platform::NameStatus status = folder->followedStatusOf(item.name());
         item.error = status.error;
         item.size = status.size;
         item.modified = status.modified;
+        item.identity = status.state.identity;
     }
 
 private:
     const platform::FileIdentity m_skipped;
-    const bool m_keepFolders;
+    const bool m_forRun;
     const std::stop_token m_cancel;
     SourceTree &m_tree;
 };
@@ -108,19 +133,20 @@ QByteArray SourceTree::sourcePath(const SourceItem &item) const
 }
 
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
-                          bool keepFolders, std::stop_token cancel, WorkerPool *pool, int threads)
+                          bool forRun, std::stop_token cancel, WorkerPool *pool, int threads)
 {
     SourceTree tree;
     tree.base = withoutTrailingSlashes(root->path()); // "" for "/", so joined paths read cleanly
-    TreeWalk walk(skipped, keepFolders, std::move(cancel), tree);
+    tree.folders = std::make_shared<FolderTree>(root, FolderTree::Side::Source, treeDescriptorBudget());
+    TreeWalk walk(skipped, forRun, std::move(cancel), tree);
     walk.ancestors.push_back(root->identity());
-    if (const int error = walk.walk(root, QByteArray()))
+    if (const int error = walk.walk(FolderTree::Root, QByteArray()))
         tree.error = error;
-    if (keepFolders && !tree.error) {
+    if (forRun && !tree.error) {
         forEachInParallel(pool, tree.items.size(), threads, [&tree](std::size_t index) {
             SourceItem &item = tree.items[index];
-            if (!item.folder && !item.error && item.parent)
-                TreeWalk::readStatus(item, *item.parent);
+            if (!item.folder && !item.error)
+                TreeWalk::readStatus(item, *tree.folders);
         });
     }
     return tree;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foldertree.h"
 #include "engine/parallel.h"
 #include "platform/folder.h"
 
@@ -15,12 +16,16 @@ struct SourceItem {
     QByteArray relativePath; // below the source folder, "/"-separated
     qsizetype nameStart = 0; // where the last component begins in relativePath
     bool folder = false;
-    int error = 0;       // the item cannot be copied: a special file, a dangling link, an unreadable folder
+    int error = 0;       // the item cannot be copied: a special file, a dangling link, an unreadable
+                         // folder, a link of another user
     qint64 size = 0;     // files: as listed, links followed
     qint64 modified = 0; // files: ms since the epoch
-    // The folder that holds the item, open since it was listed (empty unless the walk was asked
-    // to keep the folders): the copy reads from it, not from a path looked up again.
-    std::shared_ptr<const platform::Folder> parent;
+    // The folder that holds the item, a node of SourceTree::folders: the copy reads from it, not
+    // from a path looked up again.
+    int parent = FolderTree::Root;
+    bool throughLink = false;                    // the name is a link (the runner's or root's) to the item
+    platform::FileIdentity identity;             // files: what the name led to when looked at
+    platform::FolderAttributes folderAttributes; // folders: as the folder was when entered
 
     QByteArray name() const { return relativePath.mid(nameStart); }
 };
@@ -31,19 +36,21 @@ struct SourceTree {
     QByteArray base; // the source folder's path, for messages and reports
     int error = 0;   // the source folder itself could not be read
     std::vector<SourceItem> items;
+    std::shared_ptr<FolderTree> folders; // every folder listed, reopened on demand
 
     QByteArray sourcePath(const SourceItem &item) const;
 };
 
 // Depth first, each folder's entries sorted by name (platform::listDirectorySorted), a
 // subfolder's contents at its place among its parent's entries. Each subfolder is opened through
-// its parent's descriptor. Links to folders are entered, except a folder that is being visited
+// its parent's descriptor, and only a bounded number of them stay open (FolderTree). Links to
+// folders are entered when the runner or root owns them, except a folder that is being visited
 // already (same device and inode), which ends link loops, and the folder `skipped` (the target,
-// when a link inside the source leads to it). keepFolders: each item holds its folder open
-// (a run copies through them; a preview needs only the names and lets them go at once).
-// A stop requested through `cancel` ends the walk before the next folder, with error ECANCELED.
-// With keepFolders the files' sizes and times are read afterwards on `threads` threads of `pool`.
+// when a link inside the source leads to it); a link of another user is an item that fails with
+// platform::SourceLinkOfAnotherUser. A stop requested through `cancel` ends the walk before the next
+// folder, with error ECANCELED. forRun: the files' sizes and times are read after the walk on
+// `threads` threads of `pool` (a preview reads them as it goes).
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
-                          bool keepFolders, std::stop_token cancel = {}, WorkerPool *pool = nullptr, int threads = 1);
+                          bool forRun, std::stop_token cancel = {}, WorkerPool *pool = nullptr, int threads = 1);
 
 } // namespace quillmere::engine

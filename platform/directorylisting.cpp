@@ -23,12 +23,27 @@ EntryKind kindOfMode(mode_t mode)
 }
 
 // d_type spares a stat for plain files; links, folders (whose identity is needed) and file
-// systems without d_type are looked at through the link.
+// systems without d_type are looked at through the link, a link's owner first.
 void classify(int folderFd, const dirent &raw, DirectoryEntry &entry)
 {
     if (raw.d_type == DT_REG)
         return;
     struct stat status {};
+    if (raw.d_type == DT_LNK || raw.d_type == DT_UNKNOWN) {
+        if (::fstatat(folderFd, raw.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            entry.kind = EntryKind::Broken;
+            entry.error = errno;
+            return;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            entry.kind = kindOfMode(status.st_mode);
+            if (entry.kind == EntryKind::Folder)
+                entry.identity = {quint64(status.st_dev), quint64(status.st_ino), true};
+            return;
+        }
+        entry.link = true;
+        entry.foreignLink = status.st_uid != 0 && status.st_uid != ::geteuid();
+    }
     if (::fstatat(folderFd, raw.d_name, &status, 0) != 0) {
         entry.kind = EntryKind::Broken;
         entry.error = errno;

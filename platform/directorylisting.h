@@ -17,6 +17,10 @@ struct DirectoryEntry {
     EntryKind kind = EntryKind::File;
     FileIdentity identity; // folders only
     int error = 0;         // Broken only: why the entry could not be reached (a dangling link)
+    // A link owned by neither the running user nor root. It is classified as followed all the
+    // same; a reader acting with the runner's rights must not go through it.
+    bool foreignLink = false;
+    bool link = false; // the name is a link (kind, identity and error describe what it leads to)
 };
 
 struct DirectoryListing {

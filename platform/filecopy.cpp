@@ -98,14 +98,15 @@ bool writeAll(int fd, const char *data, ssize_t size)
     return true;
 }
 
-int copyByReadWrite(int in, int out, const StagedCopy::ByteCounter &counter)
+// Reads until `remaining` bytes are copied; the source ending before that is a change.
+int copyByReadWrite(int in, int out, off_t remaining, const StagedCopy::ByteCounter &counter)
 {
     static constexpr ssize_t BufferSize = ssize_t{256} * 1024;
     std::unique_ptr<char[]> buffer(new char[BufferSize]);
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.get(), BufferSize);
+    while (remaining > 0) {
+        const ssize_t got = ::read(in, buffer.get(), size_t(std::min<off_t>(BufferSize, remaining)));
         if (got == 0)
-            return 0;
+            return ChangedWhileCopied;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -113,9 +114,11 @@ int copyByReadWrite(int in, int out, const StagedCopy::ByteCounter &counter)
         }
         if (!writeAll(out, buffer.get(), got))
             return errno;
+        remaining -= got;
         if (counter)
             counter(got);
     }
+    return 0;
 }
 
 bool isUnsupported(int error)
@@ -126,33 +129,32 @@ bool isUnsupported(int error)
 // The kernel copies without passing the data through user space: copy_file_range (which may
 // share blocks on file systems that can), sendfile where the two files lie on different file
 // systems, plain reads and writes as the last resort. Each continues from the shared file
-// offsets, so switching part-way is safe.
+// offsets, so switching part-way is safe. Exactly expectedSize bytes are copied, the size fstat
+// gave before the copy: the source ending earlier is ChangedWhileCopied, and bytes beyond it
+// show as a new size in the fstat after the copy.
 int copyContents(int in, int out, off_t expectedSize, const StagedCopy::ByteCounter &counter)
 {
     // Small enough that the progress of a large file moves a few times a second.
-    static constexpr size_t Chunk = size_t(64) << 20;
+    static constexpr off_t Chunk = off_t(64) << 20;
     bool tryRange = true;
     bool trySendfile = true;
     off_t copied = 0;
-    while (tryRange || trySendfile) {
+    while (copied < expectedSize && (tryRange || trySendfile)) {
+        const auto length = size_t(std::min(Chunk, expectedSize - copied));
         const ssize_t moved =
-            tryRange ? ::copy_file_range(in, nullptr, out, nullptr, Chunk, 0) : ::sendfile(out, in, nullptr, Chunk);
+            tryRange ? ::copy_file_range(in, nullptr, out, nullptr, length, 0) : ::sendfile(out, in, nullptr, length);
         if (moved > 0) {
             copied += moved;
             if (counter)
                 counter(moved);
-            // The size fstat gave is what the copy stands for (its times come from the same
-            // call); stopping there spares a last call that would only report the end.
-            if (copied == expectedSize)
-                return 0;
             continue;
         }
         if (moved == 0) {
-            // Pseudo files report size 0 yet have contents; a zero at the very start of a file
-            // that claims data is not trusted.
-            if (copied == 0 && expectedSize > 0)
+            // Some file systems answer a file that claims data with nothing at its very start;
+            // reading it is then the only way. Later, nothing means the file got shorter.
+            if (copied == 0)
                 break;
-            return 0;
+            return ChangedWhileCopied;
         }
         if (errno == EINTR)
             continue;
@@ -163,22 +165,22 @@ int copyContents(int in, int out, off_t expectedSize, const StagedCopy::ByteCoun
         else
             trySendfile = false;
     }
-    return copyByReadWrite(in, out, counter);
+    if (copied == expectedSize)
+        return 0;
+    return copyByReadWrite(in, out, expectedSize - copied, counter);
 }
 
-// The set-user-ID, set-group-ID and sticky bits grant rights of the file's owner and group; they
-// are kept only when the copy has the source's owner and group, as cp does, so copying another
-// user's program never hands out rights that user did not give.
+// The special bits are kept only when the copy has the source's owner and group (keptModeBits);
+// the common case asks nothing more of the kernel.
 mode_t copiedMode(int out, const struct stat &source)
 {
-    const mode_t special = S_ISUID | S_ISGID | S_ISVTX;
-    mode_t mode = source.st_mode & 07777;
-    if ((mode & special) == 0)
-        return mode; // the common case asks nothing more of the kernel
+    const mode_t mode = source.st_mode & 07777;
+    if ((mode & (S_ISUID | S_ISGID | S_ISVTX)) == 0)
+        return mode;
     struct stat copy {};
-    if (::fstat(out, &copy) != 0 || copy.st_uid != source.st_uid || copy.st_gid != source.st_gid)
-        mode &= ~special;
-    return mode;
+    if (::fstat(out, &copy) != 0)
+        return mode & 0777;
+    return keptModeBits(mode, source.st_uid, source.st_gid, copy.st_uid, copy.st_gid);
 }
 
 bool isCopiedAttribute(const char *name)
@@ -263,25 +265,71 @@ public:
     struct stat status {};
 };
 
-int openSource(const Folder &folder, const QByteArray &name, bool seenRegular, SourceFile &source)
+// Why a regular file's name could not be opened without following a link: a link stands there
+// now, of another user (never followed) or one the plan did not see.
+int linkInPlaceOfFile(const Folder &folder, const QByteArray &name)
+{
+    const NameStatus status = folder.statusOf(name);
+    if (status.isLink && !linkOwnerTrusted(status.owner))
+        return SourceLinkOfAnotherUser;
+    return status.isLink ? ChangedWhileCopied : ELOOP;
+}
+
+// How to open the name: through a link only if it is one the runner may follow and it leads to a
+// regular file. 0 or why not.
+int lookAtSource(const Folder &folder, const QByteArray &name, SourceName *kind)
+{
+    struct stat status {};
+    if (::fstatat(folder.descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    *kind = SourceName::File;
+    if (S_ISLNK(status.st_mode)) {
+        if (!linkOwnerTrusted(status.st_uid))
+            return SourceLinkOfAnotherUser;
+        if (::fstatat(folder.descriptor(), name.constData(), &status, 0) != 0)
+            return errno;
+        *kind = SourceName::TrustedLink;
+    }
+    return S_ISREG(status.st_mode) ? 0 : NotARegularFile;
+}
+
+int openSource(const Folder &folder, const QByteArray &name, const SeenSource *seen, SourceFile &source)
 {
     // A FIFO or device is never opened: its open alone may block or act. A caller that has just
     // seen a regular file spares the look.
-    struct stat before {};
-    if (!seenRegular && ::fstatat(folder.descriptor(), name.constData(), &before, 0) != 0)
-        return errno;
-    if (!seenRegular && !S_ISREG(before.st_mode))
-        return NotARegularFile;
+    SourceName kind = seen ? seen->name : SourceName::File;
+    if (!seen) {
+        if (const int error = lookAtSource(folder, name, &kind))
+            return error;
+    }
     // O_NONBLOCK: should a FIFO have been put in its place meanwhile, opening does not hang;
-    // fstat then rejects it.
-    source.fd = ::openat(folder.descriptor(), name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // fstat then rejects it. A name seen as a file is never opened through a link.
+    const int noFollow = kind == SourceName::File ? O_NOFOLLOW : 0;
+    source.fd =
+        ::openat(folder.descriptor(), name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | noFollow);
     if (source.fd < 0)
-        return errno;
+        return errno == ELOOP && noFollow ? linkInPlaceOfFile(folder, name) : errno;
     if (::fstat(source.fd, &source.status) != 0)
         return errno;
     if (!S_ISREG(source.status.st_mode))
         return NotARegularFile;
+    // Another file put under the name since it was seen is not the one planned.
+    if (seen && seen->identity.valid &&
+        !(seen->identity == FileIdentity{quint64(source.status.st_dev), quint64(source.status.st_ino), true}))
+        return ChangedWhileCopied;
     return 0;
+}
+
+// The source after its bytes are copied: the same size and neither time touched, or the copy
+// does not stand for one state of the file.
+int sourceUnchanged(const SourceFile &source, FileState *after)
+{
+    struct stat status {};
+    if (::fstat(source.fd, &status) != 0)
+        return errno;
+    *after = fileStateOf(status);
+    const FileState before = fileStateOf(source.status);
+    return *after == before ? 0 : ChangedWhileCopied;
 }
 
 // A folder is never replaced by a file, nor a file that has no write permission bit at all.
@@ -370,13 +418,14 @@ StagedCopy::~StagedCopy()
 }
 
 int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, const Folder &targetFolder,
-                      const ByteCounter &counter, bool seenRegular)
+                      const ByteCounter &counter, const SeenSource *seen)
 {
     discard();
+    m_sourceState = {};
     if (!usableName(sourceName))
         return ENOENT;
     SourceFile source;
-    if (const int error = openSource(sourceFolder, sourceName, seenRegular, source))
+    if (const int error = openSource(sourceFolder, sourceName, seen, source))
         return error;
 
     m_folder = &targetFolder;
@@ -398,6 +447,8 @@ int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, 
 
     m_size = source.status.st_size;
     int error = copyContents(source.fd, m_fd, source.status.st_size, counter);
+    if (!error)
+        error = sourceUnchanged(source, &m_sourceState);
     if (!error) {
         copyExtendedAttributes(source.fd, m_fd);
         error = copyMetadata(m_fd, source.status, targetFolder);
@@ -455,6 +506,14 @@ int StagedCopy::publishReplacing(const QByteArray &name)
     m_tempName.clear();
     published();
     return 0;
+}
+
+FileIdentity StagedCopy::stagedIdentity() const
+{
+    struct stat status {};
+    if (m_fd < 0 || ::fstat(m_fd, &status) != 0)
+        return {};
+    return {quint64(status.st_dev), quint64(status.st_ino), true};
 }
 
 void StagedCopy::discard()

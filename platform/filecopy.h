@@ -9,6 +9,15 @@
 
 namespace quillmere::platform {
 
+// How a listing saw a source file's name: the file itself, or a link the runner may follow
+// (its own or root's) that led to it.
+enum class SourceName { File, TrustedLink };
+
+struct SeenSource {
+    FileIdentity identity; // of the file (through the link); invalid: not compared
+    SourceName name = SourceName::File;
+};
+
 // An exact copy of one file (contents, permission bits, access and modification time, owner and
 // group when run as root, user attributes and ACLs) that gets its name only when it is complete.
 // The data goes into an unnamed file (O_TMPFILE) in the target folder, or, where the file system
@@ -26,11 +35,15 @@ public:
     ~StagedCopy();
     Q_DISABLE_COPY_MOVE(StagedCopy)
 
-    // Copies the file `sourceName` of sourceFolder into targetFolder, unnamed. 0, NotARegularFile
-    // or an errno value. targetFolder must stay alive until the copy is published or dropped.
-    // seenRegular: the caller has just seen a regular file at that name (the plan's listing).
+    // Copies the file `sourceName` of sourceFolder into targetFolder, unnamed, and proves the copy:
+    // the source is opened once, and exactly the size fstat gave is copied, with size, mtime and
+    // ctime the same after the copy as before it. 0, NotARegularFile, SourceLinkOfAnotherUser
+    // (a link of another user is never followed), ChangedWhileCopied or an errno value.
+    // targetFolder must stay alive until the copy is published or dropped. seen: how the caller's
+    // listing saw the name; a file seen as regular is never opened through a link, and one that is
+    // no longer the object seen is ChangedWhileCopied. Without it the name is looked at first.
     int stage(const Folder &sourceFolder, const QByteArray &sourceName, const Folder &targetFolder,
-              const ByteCounter &counter = {}, bool seenRegular = false);
+              const ByteCounter &counter = {}, const SeenSource *seen = nullptr);
 
     // Names the copy in the target folder only if nothing has that name yet: 0, EEXIST (the copy
     // stays staged, so another name can be tried) or another errno value.
@@ -45,6 +58,10 @@ public:
 
     // The size of the source as it was copied.
     qint64 size() const { return m_size; }
+    // The source as it was when its copy was complete (a move compares it before the trash).
+    const FileState &sourceState() const { return m_sourceState; }
+    // The staged file's own identity, which the name it is published under then carries.
+    FileIdentity stagedIdentity() const;
 
 private:
     int linkInto(const QByteArray &name);
@@ -55,6 +72,7 @@ private:
     const Folder *m_folder = nullptr;
     QByteArray m_tempName; // empty while the data is unnamed
     qint64 m_size = 0;
+    FileState m_sourceState;
 };
 
 // Whether a new file can be made in the folder. Probes with an unnamed file, or where the file

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -25,9 +26,21 @@ qint64 millisecondsOf(const struct timespec &time)
     return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
-bool ownedByUserOrRoot(uid_t owner)
+qint64 nanosecondsOf(const struct timespec &time)
 {
-    return owner == 0 || owner == ::geteuid();
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+struct timespec timespecOf(qint64 nanoseconds)
+{
+    struct timespec time {};
+    time.tv_sec = time_t(nanoseconds / 1000000000);
+    time.tv_nsec = long(nanoseconds % 1000000000);
+    if (time.tv_nsec < 0) {
+        time.tv_nsec += 1000000000;
+        --time.tv_sec;
+    }
+    return time;
 }
 
 // Paravirtual disks (virtio "vd*", Xen "xvd*") report "rotational" by default whatever the
@@ -73,6 +86,7 @@ NameStatus nameStatus(int folderFd, const QByteArray &name, int flags)
     result.owner = status.st_uid;
     result.size = status.st_size;
     result.modified = millisecondsOf(status.st_mtim);
+    result.state = fileStateOf(status);
     return result;
 }
 
@@ -87,6 +101,8 @@ Folder::Folder(int fd, QByteArray path)
         m_identity = {quint64(status.st_dev), quint64(status.st_ino), true};
         m_group = status.st_gid;
         m_setsGroup = (status.st_mode & S_ISGID) != 0;
+        m_attributes = {uint(status.st_mode & 07777), status.st_uid, status.st_gid, nanosecondsOf(status.st_atim),
+                        nanosecondsOf(status.st_mtim)};
     }
 }
 
@@ -112,39 +128,35 @@ std::shared_ptr<Folder> Folder::open(const QByteArray &path, bool forWriting, in
 
 std::shared_ptr<Folder> Folder::openChild(const QByteArray &name, int *error) const
 {
-    if (!usableName(name)) {
-        *error = ENOENT;
-        return nullptr;
-    }
-    const int fd = ::openat(m_fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = errno;
-        return nullptr;
-    }
-    *error = 0;
-    return std::shared_ptr<Folder>(new Folder(fd, pathOf(name)));
+    return openChildFolder(name, O_RDONLY, SourceLinkOfAnotherUser, error);
 }
 
 std::shared_ptr<Folder> Folder::openTargetChild(const QByteArray &name, int *error) const
+{
+    return openChildFolder(name, O_PATH, LinkOfAnotherUser, error);
+}
+
+std::shared_ptr<Folder> Folder::openChildFolder(const QByteArray &name, int access, int foreignLinkError,
+                                                int *error) const
 {
     if (!usableName(name)) {
         *error = ENOENT;
         return nullptr;
     }
-    int fd = ::openat(m_fd, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::openat(m_fd, name.constData(), access | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && (errno == ENOTDIR || errno == ELOOP)) {
-        // O_PATH | O_NOFOLLOW on a link opens the link itself, reported as ENOTDIR with
-        // O_DIRECTORY: look at who owns it before going through it.
+        // O_NOFOLLOW on a link fails (ELOOP, or ENOTDIR with O_PATH, which opens the link itself):
+        // look at who owns it before going through it.
         const NameStatus status = statusOf(name);
         if (!status.isLink) {
             *error = ENOTDIR;
             return nullptr;
         }
-        if (!ownedByUserOrRoot(status.owner)) {
-            *error = LinkOfAnotherUser;
+        if (!linkOwnerTrusted(status.owner)) {
+            *error = foreignLinkError;
             return nullptr;
         }
-        fd = ::openat(m_fd, name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        fd = ::openat(m_fd, name.constData(), access | O_DIRECTORY | O_CLOEXEC);
     }
     if (fd < 0) {
         *error = errno;
@@ -154,16 +166,46 @@ std::shared_ptr<Folder> Folder::openTargetChild(const QByteArray &name, int *err
     return std::shared_ptr<Folder>(new Folder(fd, pathOf(name)));
 }
 
-int Folder::createChild(const QByteArray &name) const
+int Folder::createChild(const QByteArray &name, FolderCreation *creation) const
 {
     if (!usableName(name))
         return ENOENT;
-    if (::mkdirat(m_fd, name.constData(), 0777) == 0)
+    // Nobody else may look in while the copy fills it; its own mode comes once its files are in.
+    if (::mkdirat(m_fd, name.constData(), 0700) == 0) {
+        if (creation)
+            *creation = FolderCreation::Made;
         return 0;
+    }
     const int error = errno;
     struct stat status {};
-    if (error == EEXIST && ::fstatat(m_fd, name.constData(), &status, 0) == 0 && S_ISDIR(status.st_mode))
+    if (error == EEXIST && ::fstatat(m_fd, name.constData(), &status, 0) == 0 && S_ISDIR(status.st_mode)) {
+        if (creation)
+            *creation = FolderCreation::Existed;
         return 0;
+    }
+    return error;
+}
+
+int Folder::takeAttributes(const FolderAttributes &source) const
+{
+    // The held descriptor may be O_PATH, which cannot change anything: a readable one of the same
+    // folder (the run made it, so it may read it).
+    const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    struct stat copy {};
+    if (::geteuid() == 0 && ::fchown(fd, source.owner, source.group) != 0 && errno != EPERM && errno != EINVAL &&
+        errno != EOPNOTSUPP)
+        error = errno;
+    if (!error && ::fstat(fd, &copy) != 0)
+        error = errno;
+    if (!error && ::fchmod(fd, keptModeBits(source.mode, source.owner, source.group, copy.st_uid, copy.st_gid)) != 0)
+        error = errno;
+    const struct timespec times[2] = {timespecOf(source.accessedNs), timespecOf(source.modifiedNs)};
+    if (!error && ::futimens(fd, times) != 0)
+        error = errno;
+    ::close(fd);
     return error;
 }
 
@@ -246,6 +288,35 @@ qint64 allocatedSize(qint64 size, qint64 unit)
     if (unit <= 0 || size <= 0)
         return qMax<qint64>(size, 0);
     return (size + unit - 1) / unit * unit;
+}
+
+FileState fileStateOf(const struct stat &status)
+{
+    return {{quint64(status.st_dev), quint64(status.st_ino), true},
+            qint64(status.st_size),
+            nanosecondsOf(status.st_mtim),
+            nanosecondsOf(status.st_ctim)};
+}
+
+int folderDescriptorBudget()
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 256;
+    return int(std::clamp<rlim_t>(limit.rlim_cur / 4, 4, 256));
+}
+
+bool linkOwnerTrusted(uint owner)
+{
+    return owner == 0 || owner == ::geteuid();
+}
+
+uint keptModeBits(uint mode, uint sourceOwner, uint sourceGroup, uint copyOwner, uint copyGroup)
+{
+    mode &= 07777;
+    if (copyOwner != sourceOwner || copyGroup != sourceGroup)
+        mode &= ~uint(S_ISUID | S_ISGID | S_ISVTX);
+    return mode;
 }
 
 void raiseOpenFileLimit()

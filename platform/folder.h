@@ -8,11 +8,38 @@
 
 #include <memory>
 
+struct stat;
+
 namespace quillmere::platform {
 
 // Why a file or folder could not be reached, beside errno values.
-inline constexpr int NotARegularFile = -1;   // a FIFO, socket or device: never opened for reading
-inline constexpr int LinkOfAnotherUser = -2; // a link in the target owned by someone else: never followed
+inline constexpr int NotARegularFile = -1;         // a FIFO, socket or device: never opened for reading
+inline constexpr int LinkOfAnotherUser = -2;       // a link in the target owned by someone else: never followed
+inline constexpr int SourceLinkOfAnotherUser = -3; // the same in the source: never followed
+inline constexpr int ChangedWhileCopied = -4;      // the source is not the file seen, or changed during its copy
+
+// What shows that a file is still the one seen: the same object, of the same size, with neither
+// its contents (mtime) nor its inode (ctime: links, renames, modes) touched since.
+struct FileState {
+    FileIdentity identity;
+    qint64 size = -1;
+    qint64 modifiedNs = 0; // ns since the epoch
+    qint64 changedNs = 0;
+
+    friend bool operator==(const FileState &, const FileState &) = default;
+};
+
+// A folder's own metadata, as a tree copy gives it to the folder it makes.
+struct FolderAttributes {
+    uint mode = 0; // permission and special bits
+    uint owner = 0;
+    uint group = 0;
+    qint64 accessedNs = 0;
+    qint64 modifiedNs = 0;
+};
+
+// Whether mkdir made the folder or found one there.
+enum class FolderCreation { Made, Existed };
 
 // What holds a name inside a folder, the link itself looked at (not what it points to).
 struct NameStatus {
@@ -24,6 +51,7 @@ struct NameStatus {
     uint owner = 0;
     qint64 size = 0;
     qint64 modified = 0; // ms since the epoch
+    FileState state{};
 
     bool exists() const { return error != ENOENT; }
 };
@@ -41,15 +69,21 @@ public:
     // forWriting opens it for *at calls only (no read permission needed); otherwise it can be listed.
     static std::shared_ptr<Folder> open(const QByteArray &path, bool forWriting, int *error);
 
-    // A subfolder to be read: links are followed, as the source side enters linked folders.
+    // A subfolder to be read: a link is followed, as the source side enters linked folders, but
+    // only when the running user or root owns it; otherwise *error is SourceLinkOfAnotherUser.
     std::shared_ptr<Folder> openChild(const QByteArray &name, int *error) const;
 
     // A subfolder to be written into: a link is followed only when the running user or root owns
     // it (the kernel's protected-links rule); otherwise *error is LinkOfAnotherUser.
     std::shared_ptr<Folder> openTargetChild(const QByteArray &name, int *error) const;
 
-    // mkdir of one subfolder; an existing folder (or link to one) counts as success. 0 or errno.
-    int createChild(const QByteArray &name) const;
+    // mkdir of one subfolder, 0700 until takeAttributes() gives it its own; an existing folder (or
+    // link to one) counts as success, told by *creation. 0 or errno.
+    int createChild(const QByteArray &name, FolderCreation *creation = nullptr) const;
+
+    // Gives this folder (one the run made) the mode, times and, as root, the owner and group of a
+    // source folder. Special bits only when owner and group match (see keptModeBits). 0 or errno.
+    int takeAttributes(const FolderAttributes &source) const;
 
     NameStatus statusOf(const QByteArray &name) const;
     // The same with a link followed to what it names (a source file reached through a link).
@@ -66,6 +100,8 @@ public:
     const QByteArray &path() const { return m_path; }
     QByteArray pathOf(const QByteArray &name) const;
     FileIdentity identity() const { return m_identity; }
+    // As it was when opened.
+    const FolderAttributes &attributes() const { return m_attributes; }
     // The group a file made here gets: the folder's own when it has the set-group-ID bit.
     uint groupOfNewFiles() const;
 
@@ -82,18 +118,35 @@ public:
 
 private:
     Folder(int fd, QByteArray path);
+    std::shared_ptr<Folder> openChildFolder(const QByteArray &name, int access, int foreignLinkError, int *error) const;
 
     int m_fd = -1;
     QByteArray m_path;
     FileIdentity m_identity; // as opened
+    FolderAttributes m_attributes;
     uint m_group = 0;
     bool m_setsGroup = false;
 };
 
+// A file's state from its stat (for callers that hold the file open).
+FileState fileStateOf(const struct stat &status);
+
 // The bytes a file of this size takes on a file system with this allocation unit.
 qint64 allocatedSize(qint64 size, qint64 unit);
 
-// Raises the soft limit of open descriptors to the hard limit: a run holds one per source folder.
+// Raises the soft limit of open descriptors to the hard limit.
 void raiseOpenFileLimit();
+
+// How many folder descriptors one tree may keep open between uses: 256, or a quarter of the soft
+// limit of open files where that is smaller (at least 4).
+int folderDescriptorBudget();
+
+// Whether a link with this owner may be followed with the running user's rights: only the user's
+// own links and root's (the kernel's protected-links rule).
+bool linkOwnerTrusted(uint owner);
+
+// The mode bits a copy keeps: the set-user-ID, set-group-ID and sticky bits grant rights of the
+// source's owner and group, so they stay only when the copy has that owner and group (as cp does).
+uint keptModeBits(uint mode, uint sourceOwner, uint sourceGroup, uint copyOwner, uint copyGroup);
 
 } // namespace quillmere::platform

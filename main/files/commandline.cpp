@@ -2,6 +2,7 @@
 
 #include "common/texttrim.h"
 #include "main/files/listfile.h"
+#include "main/job/jobmodel.h"
 
 namespace quillmere {
 
@@ -29,19 +30,17 @@ CommandLinePath parseCommandLine(const QStringList &arguments)
     return request;
 }
 
-CommandLineLoad loadCommandLine(const QStringList &arguments, FolderListModel &model, const OperationJob &current)
+CommandLineLoad loadCommandLine(const QStringList &arguments, JobModel &job)
 {
     CommandLineLoad result;
     result.request = parseCommandLine(arguments);
-    result.job = current;
     switch (result.request.kind) {
     case CommandLinePath::Kind::None:
         return result;
     case CommandLinePath::Kind::OperationFile: {
-        const OperationFileRead read = loadOperationFile(model, result.request.path, current);
+        const FileResult read = loadOperationFile(job, result.request.path);
         result.ok = read.ok;
         result.errorText = read.errorText;
-        result.job = read.job;
         return result;
     }
     case CommandLinePath::Kind::ListFile: {
@@ -49,7 +48,7 @@ CommandLineLoad loadCommandLine(const QStringList &arguments, FolderListModel &m
         result.ok = read.ok;
         result.errorText = read.errorText;
         if (read.ok)
-            replaceListEntries(model, read.lines);
+            replaceListEntries(job.folderList(), read.lines);
         return result;
     }
     }

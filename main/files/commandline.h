@@ -7,7 +7,7 @@
 
 namespace quillmere {
 
-class FolderListModel;
+class JobModel;
 
 // The one path the main program takes on its command line. An unquoted path with single
 // blanks arrives as several arguments, so all of them are joined with one blank and the result
@@ -27,13 +27,12 @@ struct CommandLineLoad {
     CommandLinePath request;
     bool ok = false;   // false: nothing was loaded (no arguments, or the file could not be read)
     QString errorText; // set when a path was given but could not be read
-    OperationJob job;  // for an operation file: the choices after loading
 };
 
-// Loads the command line's file into an emptied list. Nothing changes unless the file could be
-// read: the list is emptied only then. For an operation file the caller applies result.job's
-// choices and remembers the path as the operation file's name; on ok it then presses the merge
-// button, which also writes the job file.
-CommandLineLoad loadCommandLine(const QStringList &arguments, FolderListModel &model, const OperationJob &current);
+// Loads the command line's file into the job. Nothing changes unless the file could be read:
+// the list is emptied only then. An operation file's choices are applied to the job too; the
+// caller remembers its path as the operation file's name and, on ok, triggers the merge, which
+// also writes the job file.
+CommandLineLoad loadCommandLine(const QStringList &arguments, JobModel &job);
 
 } // namespace quillmere

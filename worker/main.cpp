@@ -18,9 +18,9 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral(QUILLMERE_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/" QUILLMERE_APP_ID ".svg")));
 
-    quillmere::worker::WorkerWindow form(quillmere::programFolder(), QApplication::arguments().mid(1));
-    if (!form.prepare())
+    quillmere::worker::WorkerWindow workerWindow(quillmere::programFolder(), QApplication::arguments().mid(1));
+    if (!workerWindow.prepare())
         return 0;
-    form.show();
+    workerWindow.show();
     return QApplication::exec();
 }

@@ -144,10 +144,9 @@ void MainWindow::connectFolderList()
     connect(m.removeAllAction, &QAction::triggered, list, &FolderListCommands::removeAll);
     connect(m.clearAction, &QAction::triggered, list, &FolderListCommands::clear);
     QTableView *view = w.folderListView;
-    connect(view, &QTableView::customContextMenuRequested, this,
-            [this, view](const QPoint &position) {
-                m_menus.listContextMenu->popup(view->viewport()->mapToGlobal(position));
-            });
+    connect(view, &QTableView::customContextMenuRequested, this, [this, view](const QPoint &position) {
+        m_menus.listContextMenu->popup(view->viewport()->mapToGlobal(position));
+    });
 }
 
 void MainWindow::connectFileMenu()
@@ -187,8 +186,7 @@ void MainWindow::connectJobControls()
 {
     bindJobControls(m_job, m_widgets);
     connect(m_widgets.browseButton, &QPushButton::clicked, m_targetFolder.get(), &TargetFolderCommands::browse);
-    connect(m_widgets.openTargetButton, &QToolButton::clicked, m_targetFolder.get(),
-            &TargetFolderCommands::openTarget);
+    connect(m_widgets.openTargetButton, &QToolButton::clicked, m_targetFolder.get(), &TargetFolderCommands::openTarget);
 }
 
 void MainWindow::connectSettingsMenu()
@@ -204,7 +202,8 @@ void MainWindow::connectSettingsMenu()
         {m.rememberSettingsAction, SettingKey::Remember},
     };
     for (const auto &[action, key] : flags)
-        connect(action, &QAction::triggered, settings, [settings, key = key](bool on) { settings->writeFlag(key, on); });
+        connect(action, &QAction::triggered, settings,
+                [settings, key = key](bool on) { settings->writeFlag(key, on); });
     connect(m.smallButtonsAction, &QAction::triggered, settings, [this, settings](bool small) {
         settings->writeFlag(SettingKey::SmallButtons, small);
         setListButtonsSmall(m_widgets, small, logicalDpi());

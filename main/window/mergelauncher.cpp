@@ -8,11 +8,12 @@
 #include "common/translation.h"
 #include "main/core/requiredfiles.h"
 #include "main/job/jobmodel.h"
-#include "ui/desktopshell.h"
 #include "main/window/windowlog.h"
 #include "main/window/windowservices.h"
+#include "ui/desktopshell.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace quillmere {
@@ -45,8 +46,7 @@ std::optional<QStringList> JobFileWriter::lines() const
         const QString subject = lineBreak.source == JobLineBreak::Source::Target
                                     ? translateText("Target Folder:") + QLatin1Char(' ') + lineBreak.text
                                     : lineBreak.text;
-        m_services.warn(
-            problemMessage("The job file was not written because this contains a line break:", subject));
+        m_services.warn(problemMessage("The job file was not written because this contains a line break:", subject));
         return std::nullopt;
     }
     return jobFileLines(target, entries, choices, m_recognitions);

@@ -55,8 +55,8 @@ class MergeLauncher final : public QObject
     Q_OBJECT
 
 public:
-    MergeLauncher(const WindowServices &services, JobModel &job, const JobFileWriter &jobFile,
-                  const QAction &autoClose, QObject *parent = nullptr);
+    MergeLauncher(const WindowServices &services, JobModel &job, const JobFileWriter &jobFile, const QAction &autoClose,
+                  QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(MergeLauncher)
 
     // The launch's checks (target trimmed and present, a folder in the list, no line break in the

@@ -15,8 +15,8 @@
 
 namespace quillmere {
 
-SettingsCommands::SettingsCommands(const WindowServices &services, WindowPlacement &placement,
-                                   ProgramEnd &programEnd, QObject *parent)
+SettingsCommands::SettingsCommands(const WindowServices &services, WindowPlacement &placement, ProgramEnd &programEnd,
+                                   QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_placement(placement)

@@ -26,8 +26,9 @@ TargetFolderCommands::TargetFolderCommands(const WindowServices &services, JobMo
 void TargetFolderCommands::browse()
 {
     m_lastFolder = m_job.target();
-    const QStringList chosen = m_services.plainDialogs.pickFolders(
-        &m_services.window, {translateText("Select folder:"), translateText("Select"), m_lastFolder, false});
+    const QStringList chosen =
+        m_services.plainDialogs.pickFolders(&m_services.window, {translateText("Select folder:"),
+                                                                 translateText("Select"), m_lastFolder, false});
     if (chosen.isEmpty() || chosen.constFirst().isEmpty())
         return;
     m_lastFolder = chosen.constFirst();

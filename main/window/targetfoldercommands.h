@@ -15,8 +15,7 @@ class TargetFolderCommands final : public QObject
 
 public:
     // lastFolder: where the next folder picker starts, shared with the list's pickers.
-    TargetFolderCommands(const WindowServices &services, JobModel &job, QString &lastFolder,
-                         QObject *parent = nullptr);
+    TargetFolderCommands(const WindowServices &services, JobModel &job, QString &lastFolder, QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(TargetFolderCommands)
 
     void browse();

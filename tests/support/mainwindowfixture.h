@@ -3,7 +3,9 @@
 // A throwaway program folder (which is also the data folder, being writable) with the
 // settings.ini and merge.txt a test asks for, and the main window created over it.
 
-#include "fakes.h"
+#include "support/fakes.h"
+#include "support/files.h"
+#include "support/jobbytes.h"
 #include "main/window/mainwindow.h"
 #include "main/window/mainwindowfeatures.h"
 
@@ -137,7 +139,7 @@ struct MainWindowFixture {
     QString folder = root.path() + QStringLiteral("/prog/");
     FakeDialogs dialogs;
     FakeShell shell;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
 
     MainWindowFixture() { QDir().mkpath(folder); }
 
@@ -145,24 +147,13 @@ struct MainWindowFixture {
 
     void writeFile(const char *name, const QByteArray &bytes) const
     {
-        QFile file(path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
+        QVERIFY(testsupport::writeFile(path(name), bytes));
     }
 
     QByteArray readFile(const char *name) const
     {
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // A job file in the programs' own format (BOM, CR LF after every line).
-    static QByteArray jobBytes(const QStringList &lines)
-    {
-        QByteArray bytes("\xEF\xBB\xBF");
-        for (const QString &line : lines)
-            bytes += line.toUtf8() + "\r\n";
-        return bytes;
     }
 
     // A runnable "merge" beside the program, so the start-up check stays quiet.
@@ -204,10 +195,7 @@ struct MainWindowFixture {
     void addEntries(QWidget &window, const QStringList &entries)
     {
         const QString list = root.path() + QStringLiteral("/added entries.txt");
-        QFile file(list);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(jobBytes(entries));
-        file.close();
+        QVERIFY(testsupport::writeFile(list, testsupport::textFileBytes(entries)));
         dialogs.fileAnswers.prepend(list);
         menusOf(window).loadListAction->trigger();
         dialogs.openRequests.removeLast();
@@ -217,10 +205,7 @@ struct MainWindowFixture {
     void loadOperationFile(QWidget &window, const QByteArray &bytes)
     {
         const QString job = root.path() + QStringLiteral("/loaded.tjob");
-        QFile file(job);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
+        QVERIFY(testsupport::writeFile(job, bytes));
         dialogs.fileAnswers.prepend(job);
         menusOf(window).loadOperationFileAction->trigger();
         dialogs.openRequests.removeLast();
@@ -275,8 +260,8 @@ struct MainWindowFixture {
     {
         context.programFolder = root.path() + QStringLiteral("/prog");
         context.desktopFolder = QString::fromLatin1(FakeDesktop);
-        form = std::make_unique<MainWindow>(std::move(context), dialogs, shell);
-        return *form;
+        window = std::make_unique<MainWindow>(std::move(context), dialogs, shell);
+        return *window;
     }
 
     // Lets the window's 1 ms start-up check run.

@@ -27,12 +27,12 @@ namespace {
 // The platform's own dialog title ("Open", "Save As") serves, as it does elsewhere on the desktop.
 FileDialogRequest listFileDialog()
 {
-    return {QString(), listFileFilter(), QStringLiteral("txt"), QString()};
+    return {QString(), listFileFilter(), QStringLiteral("txt"), QString(), QString()};
 }
 
 FileDialogRequest operationFileDialog()
 {
-    return {QString(), operationFileFilter(), QStringLiteral("tjob"), QString()};
+    return {QString(), operationFileFilter(), QStringLiteral("tjob"), QString(), QString()};
 }
 
 } // namespace

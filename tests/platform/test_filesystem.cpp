@@ -133,28 +133,27 @@ private Q_SLOTS:
         pidMax.toLongLong(&isNumber);
         if (!isNumber)
             QSKIP("/proc/sys/kernel/pid_max cannot be read");
-        const QByteArray dead = ".quillmere-" + pidMax + "-k3x9.part";
-        const QByteArray alive = ".quillmere-" + QByteArray::number(qint64(::getpid())) + "-k3x9.part";
+        const QString never = QString::fromLatin1(pidMax);
+        const QString dead = ".quillmere-" + never + "-k3x9.part";
+        const QString alive = ".quillmere-" + QString::number(qint64(::getpid())) + "-k3x9.part";
 
         QTemporaryDir dir;
         const QString out = dir.filePath("out");
-        const QStringList kept{QString::fromLatin1(alive),
+        const QStringList kept{alive,
                                "a.txt",
-                               ".quillmere-" + pidMax + "-K3X9.part", // upper case: not a name the copy makes
-                               ".quillmere-" + pidMax + "-.part",
+                               ".quillmere-" + never + "-K3X9.part", // upper case: not a name the copy makes
+                               ".quillmere-" + never + "-.part",
                                ".quillmere--k3x9.part",
-                               "x.quillmere-" + pidMax + "-k3x9.part",
-                               ".quillmere-" + pidMax + "-k3x9.part.txt",
-                               "sub/" + QString::fromLatin1(dead)};
+                               "x.quillmere-" + never + "-k3x9.part",
+                               ".quillmere-" + never + "-k3x9.part.txt",
+                               "sub/" + dead};
         for (const QString &name : kept)
             QVERIFY(writeFile(out + "/" + name, "kept"));
-        QVERIFY(writeFile(out + "/" + QString::fromLatin1(dead), "stale"));
-        const QByteArray deadFolder = ".quillmere-" + pidMax + "-f0.part";
-        const QByteArray deadLink = ".quillmere-" + pidMax + "-l1.part";
-        QVERIFY(QDir(out).mkdir(QString::fromLatin1(deadFolder)));
-        QVERIFY(QFile::link(out + "/a.txt", out + "/" + QString::fromLatin1(deadLink)));
+        QVERIFY(writeFile(out + "/" + dead, "stale"));
+        QVERIFY(QDir(out).mkdir(".quillmere-" + never + "-f0.part"));
+        QVERIFY(QFile::link(out + "/a.txt", out + "/.quillmere-" + never + "-l1.part"));
         QMap<QString, QByteArray> expected = snapshot(out);
-        expected.remove(QString::fromLatin1(dead));
+        expected.remove(dead);
 
         int error = 0;
         const auto folder = platform::Folder::open(native(out), true, &error);

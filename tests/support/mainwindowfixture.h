@@ -85,6 +85,7 @@ inline MainWindowMenus menusOf(const QWidget &window)
     m.saveOperationFileAsAction = child<QAction>(window, "saveOperationFileAsAction");
     m.previewAction = child<QAction>(window, "previewAction");
     m.exitAction = child<QAction>(window, "exitAction");
+    m.mergeAction = child<QAction>(window, "mergeAction");
     m.settingsMenu = child<QMenu>(window, "settingsMenu");
     m.autoCloseAction = child<QAction>(window, "autoCloseAction");
     m.recognizeEnvironmentVariablesAction = child<QAction>(window, "recognizeEnvironmentVariablesAction");

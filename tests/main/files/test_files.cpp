@@ -54,7 +54,8 @@ QStringList entriesAfterLoading(const QByteArray &bytes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
-    QVERIFY(testsupport::writeFile(path, bytes));
+    if (!testsupport::writeFile(path, bytes))
+        return {QStringLiteral("<unwritable>")};
     FolderListModel model;
     const FileResult loaded = loadListFile(model, path);
     return loaded.ok ? model.entries() : QStringList{QStringLiteral("<failed>")};

@@ -55,6 +55,12 @@ int chooseAndRestart(int argc, char *argv[])
     return QApplication::exec();
 }
 
+// pid when that process runs the program file, else 0.
+pid_t pidOfProgram(pid_t pid, const QString &program)
+{
+    return testsupport::processesOf(program).contains(pid) ? pid : 0;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);

@@ -466,7 +466,7 @@ private Q_SLOTS:
         QCOMPARE(window.windowTitle(), QString("Quillmere feedback"));
         QCOMPARE(window.sendButton()->text(), QString("Send"));
         QVERIFY(!window.sendButton()->icon().isNull());
-        QCOMPARE(window.likePanel()->caption(), QString("I like it!"));
+        QCOMPARE(window.likePanel()->text(), QString("I like it!"));
         QCOMPARE(window.size(), QSize(525, 326));
         QCOMPARE(window.emailEdit()->maxLength(), FeedbackEmailMaxLength);
     }

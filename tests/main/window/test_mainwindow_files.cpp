@@ -92,6 +92,7 @@ private Q_SLOTS:
     void commandLine_loadsAndPressesTheMergeButton_data();
     void commandLine_loadsAndPressesTheMergeButton();
     void commandLine_unreadablePathShowsWhyAndMergesNothing();
+    void mergeAction_servesTheButtonAndTheCommandLine();
 };
 
 void TestMainWindowFiles::listFile_saveThenLoad_sameRows()
@@ -490,6 +491,31 @@ void TestMainWindowFiles::commandLine_unreadablePathShowsWhyAndMergesNothing()
     mainWindow.runCommandLine({});
     QCOMPARE(fx.dialogs.messages.size(), 2);
     QVERIFY(fx.shell.starts.isEmpty());
+}
+
+// The merge is one action: the button is its button and the command line triggers it, so a merge
+// that is switched off is off for both, and the button follows the action.
+void TestMainWindowFiles::mergeAction_servesTheButtonAndTheCommandLine()
+{
+    MainWindowFixture fx;
+    MainWindow &mainWindow = listWindow(fx);
+    QAction *merge = menusOf(mainWindow).mergeAction;
+    QPushButton *button = widgetsOf(mainWindow).mergeButton;
+    merge->setEnabled(false);
+    QVERIFY(!button->isEnabled());
+    const QString list = fx.root.path() + "/list.txt";
+    QVERIFY(testsupport::writeFile(list, "/c\r\n"));
+    mainWindow.runCommandLine({list});
+    QCOMPARE(entriesOf(mainWindow), QStringList{"/c"});
+    QVERIFY(fx.shell.starts.isEmpty());
+
+    merge->setEnabled(true);
+    QVERIFY(button->isEnabled());
+    mainWindow.runCommandLine({list});
+    QCOMPARE(fx.shell.starts.size(), 1);
+    button->click();
+    QCOMPARE(fx.shell.starts.size(), 2);
+    QCOMPARE(fx.shell.starts[1].arguments, fx.shell.starts[0].arguments);
 }
 
 QTEST_MAIN(TestMainWindowFiles)

@@ -86,11 +86,11 @@ qint64 pidFromSocketName(const QString &name, const QString &socketPrefix)
     return ok ? pid : 0;
 }
 
-QByteArray encodeRequest(quint32 message, quint32 wParam, quint32 lParam)
+QByteArray encodeRequest(quint32 message, quint32 firstMarker, quint32 secondMarker)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << message << wParam << lParam;
+    stream << message << firstMarker << secondMarker;
     return bytes;
 }
 
@@ -148,8 +148,8 @@ bool CloseRequestListener::listen()
         qCDebug(lcPlatform) << "no private folder for the close-request socket";
         return false;
     }
-    const QString path =
-        folder + QLatin1Char('/') + socketNamePrefix(m_socketPrefix) + QString::number(QCoreApplication::applicationPid());
+    const QString path = folder + QLatin1Char('/') + socketNamePrefix(m_socketPrefix) +
+                         QString::number(QCoreApplication::applicationPid());
     // A file under our own process id can only be left over from an earlier process.
     QLocalServer::removeServer(path);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -172,11 +172,11 @@ void CloseRequestListener::handleConnection()
                 return;
             // One request per connection; anything the client sends after it is ignored.
             disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-            quint32 message = 0, wParam = 0, lParam = 0;
+            quint32 message = 0, firstMarker = 0, secondMarker = 0;
             QDataStream stream(socket->read(RequestSize));
-            stream >> message >> wParam >> lParam;
+            stream >> message >> firstMarker >> secondMarker;
             const bool matches =
-                message == WorkerCloseMessage && wParam == WorkerCloseMarker && lParam == WorkerCloseMarker;
+                message == WorkerCloseMessage && firstMarker == WorkerCloseMarker && secondMarker == WorkerCloseMarker;
             if (matches)
                 Q_EMIT closeRequested();
             socket->write(QByteArray(1, matches ? AckActed : AckIgnored));
@@ -186,14 +186,15 @@ void CloseRequestListener::handleConnection()
     }
 }
 
-int sendCloseRequestToAllWorkers(const QString &socketPrefix, quint32 message, quint32 wParam, quint32 lParam, int timeoutMs)
+int sendCloseRequestToAllWorkers(const QString &socketPrefix, quint32 message, quint32 firstMarker,
+                                 quint32 secondMarker, int timeoutMs)
 {
     const QString folder = closeRequestSocketFolder();
     if (folder.isEmpty())
         return 0;
-    const QByteArray request = encodeRequest(message, wParam, lParam);
-    const QStringList names =
-        QDir(folder).entryList({socketNamePrefix(socketPrefix) + QLatin1Char('*')}, QDir::System | QDir::Files | QDir::Hidden);
+    const QByteArray request = encodeRequest(message, firstMarker, secondMarker);
+    const QStringList names = QDir(folder).entryList({socketNamePrefix(socketPrefix) + QLatin1Char('*')},
+                                                     QDir::System | QDir::Files | QDir::Hidden);
     int acknowledged = 0;
     for (const QString &name : names) {
         const QString path = folder + QLatin1Char('/') + name;

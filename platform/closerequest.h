@@ -54,7 +54,8 @@ private:
 
 // Main program side: sends the request to every worker listening under socketPrefix and waits for each
 // acknowledgement (up to timeoutMs per worker). Returns how many workers acknowledged.
-int sendCloseRequestToAllWorkers(const QString &socketPrefix, quint32 message = WorkerCloseMessage, quint32 wParam = WorkerCloseMarker,
-                                 quint32 lParam = WorkerCloseMarker, int timeoutMs = 5000);
+int sendCloseRequestToAllWorkers(const QString &socketPrefix, quint32 message = WorkerCloseMessage,
+                                 quint32 firstMarker = WorkerCloseMarker, quint32 secondMarker = WorkerCloseMarker,
+                                 int timeoutMs = 5000);
 
 } // namespace quillmere::platform

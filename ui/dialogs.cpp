@@ -54,7 +54,16 @@ void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request)
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.startFolder.isEmpty())
         dialog.setDirectory(request.startFolder);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
     dialog.setSizeGripEnabled(true);
+}
+
+// The first suffix a name filter offers: "html" of "HTML File (*.html *.htm)"; empty for "(*)".
+QString suffixOfFilter(const QString &filter)
+{
+    const qsizetype star = filter.indexOf(QLatin1String("*."));
+    return star < 0 ? QString() : filter.mid(star + 2).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(')'));
 }
 
 QString chosenFile(QFileDialog &dialog)
@@ -130,6 +139,12 @@ QString QtDialogs::saveFileName(QWidget *parent, const FileDialogRequest &reques
     prepareFileDialog(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    const auto followType = [&dialog, &request](const QString &filter) {
+        const QString suffix = suffixOfFilter(filter);
+        dialog.setDefaultSuffix(suffix.isEmpty() ? request.defaultSuffix : suffix);
+    };
+    followType(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followType);
     return chosenFile(dialog);
 }
 

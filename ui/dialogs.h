@@ -29,12 +29,15 @@ struct FolderPickRequest {
 
 struct FileDialogRequest {
     QString title;
-    QString filter;        // Qt form: "Text File (*.txt);;Any File (*)"
-    QString defaultSuffix; // without the dot
+    QString filter; // Qt form: "Text File (*.txt);;Any File (*)"
+    // Without the dot; added to a name typed without one. In the save dialog, a chosen type with
+    // a suffix of its own ("*.html") gives its suffix instead.
+    QString defaultSuffix;
     QString startFolder;
+    QString fileName; // the save dialog's suggested name, in startFolder; empty: none
 };
 
-// Everything the main window asks of a person: message boxes, folder pickers, file dialogs.
+// Everything the windows ask of a person: message boxes, folder pickers, file dialogs.
 // Windows call this instead of the widgets directly, so tests answer in place of a person.
 class Dialogs
 {

@@ -45,10 +45,10 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral(QUILLMERE_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/" QUILLMERE_APP_ID ".svg")));
 
-    quillmere::worker::WorkerWindow form(quillmere::programFolder(), QApplication::arguments().mid(1));
-    if (!form.prepare())
+    quillmere::worker::WorkerWindow workerWindow(quillmere::programFolder(), QApplication::arguments().mid(1));
+    if (!workerWindow.prepare())
         return 0;
-    form.show();
+    workerWindow.show();
     const int status = QApplication::exec();
-    return status != 0 ? status : form.exitCode();
+    return status != 0 ? status : workerWindow.exitCode();
 }

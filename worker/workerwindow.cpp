@@ -11,6 +11,7 @@
 #include "platform/closerequest.h"
 #include "platform/shell.h"
 #include "platform/trash.h"
+#include "ui/dialogs.h"
 #include "worker/mergethread.h"
 #include "worker/richlog.h"
 
@@ -19,7 +20,6 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -87,24 +87,6 @@ QTimer *makeTimer(const char *objectName, int intervalMs, QObject *parent)
     return timer;
 }
 
-// The desktop's save dialog; the suffix of the chosen type is added to a name typed without one.
-QString pickSaveFileWithDialog(QWidget *parent, const SaveFileRequest &request)
-{
-    QFileDialog dialog(parent, request.title, request.suggestedPath, request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    const auto suffixOf = [](const QString &filter) {
-        const qsizetype star = filter.indexOf(QLatin1String("*."));
-        return star < 0 ? QString() : filter.mid(star + 2).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(')'));
-    };
-    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, &suffixOf](const QString &filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
 bool isHtmlFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -127,7 +109,8 @@ WorkerWindow::WorkerWindow(const QString &programFolder, const QStringList &argu
     , m_closeRequests(seams.closeRequests ? seams.closeRequests.release()
                                           : new platform::CloseRequestListener(QLatin1String(CloseRequestSocketPrefix)))
     , m_run(new MergeThread(seams.trash ? *seams.trash : platform::systemTrash(), this))
-    , m_pickSaveFile(seams.pickSaveFile ? std::move(seams.pickSaveFile) : pickSaveFileWithDialog)
+    , m_ownDialogs(seams.dialogs ? nullptr : std::make_unique<QtDialogs>())
+    , m_dialogs(seams.dialogs ? seams.dialogs : m_ownDialogs.get())
     , m_openFile(seams.openFile ? std::move(seams.openFile) : platform::openFileWithDefaultViewer)
     , m_notifications(seams.notifications ? seams.notifications.release() : new platform::DesktopNotifications)
 {
@@ -347,10 +330,10 @@ void WorkerWindow::saveLogAs()
         m_reportPath.isEmpty()
             ? QStringLiteral("merge-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
             : QFileInfo(m_reportPath).completeBaseName();
-    const QString suggested =
-        QDir(startFolder.isEmpty() ? QDir::homePath() : startFolder).filePath(baseName + QStringLiteral(".txt"));
-    const QString path = m_pickSaveFile(this, {translateText("Save Log As..."),
-                                               textFilter + QStringLiteral(";;") + htmlFilter, suggested});
+    const QString path =
+        m_dialogs->saveFileName(this, {translateText("Save Log As..."), textFilter + QStringLiteral(";;") + htmlFilter,
+                                       QStringLiteral("txt"), startFolder.isEmpty() ? QDir::homePath() : startFolder,
+                                       baseName + QStringLiteral(".txt")});
     if (path.isEmpty())
         return;
     const QString text =

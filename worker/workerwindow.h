@@ -22,17 +22,14 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
+namespace quillmere {
+class Dialogs;
+} // namespace quillmere
+
 namespace quillmere::worker {
 
 class MergeThread;
 class RichLog;
-
-// What the "Save Log As..." picker is asked.
-struct SaveFileRequest {
-    QString title;
-    QString filter;        // Qt form: "Text File (*.txt);;HTML File (*.html *.htm)"
-    QString suggestedPath; // folder and file name to start with
-};
 
 // What the window reaches outside the process. An empty member means the real one; tests pass
 // doubles to drive failures that need no root and answer in place of a person.
@@ -40,8 +37,9 @@ struct WorkerSeams {
     std::unique_ptr<platform::TaskbarProgress> taskbar;          // default: the launcher entry
     std::unique_ptr<platform::CloseRequestSource> closeRequests; // default: the worker's socket
     platform::Trash *trash = nullptr;                            // default: the user's trash; outlives the window
-    // The chosen file, empty when cancelled; default: the desktop's save dialog.
-    std::function<QString(QWidget *parent, const SaveFileRequest &request)> pickSaveFile;
+    // What the window asks of a person ("Save Log As..."); default: the desktop's dialogs.
+    // Outlives the window.
+    Dialogs *dialogs = nullptr;
     // Opens a file in the desktop's viewer for its type; default: the platform's opener.
     std::function<bool(const QString &path)> openFile;
     std::unique_ptr<platform::Notifications> notifications; // default: the desktop's notification service
@@ -129,7 +127,8 @@ private:
     std::unique_ptr<platform::TaskbarProgress> m_taskbar;
     platform::CloseRequestSource *m_closeRequests = nullptr;
     MergeThread *m_run = nullptr;
-    std::function<QString(QWidget *, const SaveFileRequest &)> m_pickSaveFile;
+    std::unique_ptr<Dialogs> m_ownDialogs; // when the seams brought none
+    Dialogs *m_dialogs = nullptr;
     std::function<bool(const QString &)> m_openFile;
     platform::Notifications *m_notifications = nullptr;
     MergeJob m_job;

@@ -201,15 +201,7 @@ void AboutWindow::showEvent(QShowEvent *event)
 
 void AboutWindow::showInfoMenu()
 {
-    QPushButton *button = m_widgets.infoButton;
-    QMenu *menu = m_widgets.infoMenu;
-    if (!m_popupGuard.shouldShow(button, menu))
-        return;
-    // The chosen item runs inside exec(), after the menu has hidden: the menu's time ends there.
-    const QMetaObject::Connection hidden =
-        connect(menu, &QMenu::aboutToHide, this, [this, button, menu] { m_popupGuard.menuClosed(button, menu); });
-    menu->exec(button->mapToGlobal(QPoint(0, button->height())));
-    disconnect(hidden);
+    m_buttonMenus.show(*m_widgets.infoButton, *m_widgets.infoMenu);
 }
 
 void AboutWindow::openHomePage()
@@ -278,31 +270,6 @@ QList<QWidget *> AboutWindow::dragSources()
     return {this, w.rain, w.infoPanel, w.icon, w.logo, w.product, w.cat};
 }
 
-// Left or middle button on the body starts a drag; each move shifts the window by the cursor's way.
-bool AboutWindow::dragEvent(QMouseEvent *mouse)
-{
-    const QPoint cursor = mouse->globalPosition().toPoint();
-    switch (mouse->type()) {
-    case QEvent::MouseButtonPress:
-        if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::MiddleButton)
-            return false;
-        m_dragging = true;
-        m_dragPosition = cursor;
-        return true;
-    case QEvent::MouseMove:
-        if (!m_dragging)
-            return false;
-        move(pos() + (cursor - m_dragPosition));
-        m_dragPosition = cursor;
-        return true;
-    case QEvent::MouseButtonRelease:
-        m_dragging = false;
-        return false;
-    default:
-        return false;
-    }
-}
-
 bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -329,7 +296,7 @@ bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (dragType && watched->isWidgetType() && dragSources().contains(static_cast<QWidget *>(watched)))
-        return dragEvent(mouse);
+        return m_drag.handle(event);
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "common/identity.h"
-#include "ui/popupguard.h"
+#include "ui/buttonmenu.h"
+#include "ui/framelessdrag.h"
 
 #include <QDialog>
 #include <QIcon>
-#include <QPoint>
 #include <QTimer>
 
 class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
-class QMouseEvent;
 class QPushButton;
 
 namespace quillmere {
@@ -89,17 +88,15 @@ private:
     void translateCaptions();
     void renderPictures();
     void slideStep();
-    bool dragEvent(QMouseEvent *mouse);
     QList<QWidget *> dragSources();
 
     AboutContext m_context;
     Dialogs &m_dialogs;
     Shell &m_shell;
     AboutWidgets m_widgets;
-    PopupReclickGuard m_popupGuard;
+    ButtonMenus m_buttonMenus;
+    FramelessDrag m_drag{*this};
     QTimer m_slideTimer;
-    bool m_dragging = false;
-    QPoint m_dragPosition; // the cursor's last screen position during a drag
     bool m_screenWatched = false;
 };
 

@@ -3,7 +3,9 @@
 #include "common/texttrim.h"
 #include "common/translation.h"
 #include "main/files/listfile.h"
+#include "main/files/operationfile.h"
 #include "main/folderlist/folderlistmodel.h"
+#include "main/job/jobmodel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,11 +60,10 @@ CommandLineRequest readCommandLine(const QStringList &arguments)
     return request;
 }
 
-CommandLineLoad loadCommandLine(const QStringList &arguments, FolderListModel &model, const OperationJob &current)
+CommandLineLoad loadCommandLine(const QStringList &arguments, JobModel &job)
 {
     CommandLineLoad result;
     result.request = readCommandLine(arguments);
-    result.job = current;
     const CommandLineRequest &request = result.request;
     if (request.isEmpty())
         return result;
@@ -71,13 +72,12 @@ CommandLineLoad loadCommandLine(const QStringList &arguments, FolderListModel &m
     case CommandLinePath::Kind::None:
         break;
     case CommandLinePath::Kind::OperationFile: {
-        const OperationFileRead read = readOperationFile(request.file.path, current);
+        const FileResult read = loadOperationFile(job, request.file.path);
         if (!read.ok) {
             result.errorText = read.errorText;
             return result;
         }
-        result.job = read.job;
-        entries = read.job.sources;
+        entries = job.folderList().entries();
         break;
     }
     case CommandLinePath::Kind::ListFile: {
@@ -90,7 +90,7 @@ CommandLineLoad loadCommandLine(const QStringList &arguments, FolderListModel &m
         break;
     }
     }
-    replaceListEntries(model, entries + request.folders);
+    replaceListEntries(job.folderList(), entries + request.folders);
     result.ok = true;
     if (!request.refused.isEmpty())
         result.errorText = translateText("Only folders and one operation or list file can be opened together: %1")

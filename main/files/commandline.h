@@ -7,7 +7,7 @@
 
 namespace quillmere {
 
-class FolderListModel;
+class JobModel;
 
 // The one path the main program takes on its command line. An unquoted path with single
 // blanks arrives as several arguments, so all of them are joined with one blank and the result
@@ -47,13 +47,12 @@ struct CommandLineLoad {
     CommandLineRequest request;
     bool ok = false;   // false: nothing was loaded (no arguments, or the file could not be read)
     QString errorText; // set when the file could not be read or arguments were refused
-    OperationJob job;  // for an operation file: the choices after loading
 };
 
-// Loads the command line into an emptied list: the file first, then the folders. Nothing changes
-// unless the file (when one is given) could be read. For an operation file the caller applies
-// result.job's choices and remembers the path as the operation file's name; when ok and
-// request.startsMerge() it then presses the merge button, which also writes the job file.
-CommandLineLoad loadCommandLine(const QStringList &arguments, FolderListModel &model, const OperationJob &current);
+// Loads the command line into the job: the file first (an operation file's choices too), then the
+// folders, into an emptied list. Nothing changes unless the file (when one is given) could be
+// read. The caller remembers an operation file's path as its name and, when ok and
+// request.startsMerge(), triggers the merge, which also writes the job file.
+CommandLineLoad loadCommandLine(const QStringList &arguments, JobModel &job);
 
 } // namespace quillmere

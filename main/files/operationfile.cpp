@@ -1,6 +1,7 @@
 #include "main/files/operationfile.h"
 
 #include "main/files/listfile.h"
+#include "main/job/jobmodel.h"
 
 namespace quillmere {
 
@@ -25,6 +26,36 @@ OperationFileRead loadOperationFile(FolderListModel &model, const QString &path,
 FileResult saveOperationFile(const QString &path, const OperationJob &job)
 {
     return writeLinesOrError(path, operationFileLines(job));
+}
+
+OperationJob operationJobOf(const JobModel &model)
+{
+    OperationJob job;
+    job.noWarning = model.noWarning();
+    job.method = model.method();
+    job.mergeType = model.mergeType();
+    job.existingFiles = model.existingFiles();
+    job.sources = model.folderList().entries();
+    job.target = model.target();
+    return job;
+}
+
+void applyOperationJob(JobModel &model, const OperationJob &job)
+{
+    model.setMethod(job.method);
+    model.setMergeType(job.mergeType);
+    model.setExistingFiles(job.existingFiles);
+    model.setTarget(job.target);
+    if (job.noWarning)
+        model.silenceWarnings();
+}
+
+FileResult loadOperationFile(JobModel &model, const QString &path)
+{
+    const OperationFileRead read = loadOperationFile(model.folderList(), path, operationJobOf(model));
+    if (read.ok)
+        applyOperationJob(model, read.job);
+    return {read.ok, read.errorText};
 }
 
 } // namespace quillmere

@@ -9,6 +9,7 @@
 namespace quillmere {
 
 class FolderListModel;
+class JobModel;
 
 struct OperationFileRead {
     bool ok = false;
@@ -27,5 +28,15 @@ OperationFileRead loadOperationFile(FolderListModel &model, const QString &path,
 
 // Writes the job as an operation file. A failed write leaves any earlier file as it was.
 FileResult saveOperationFile(const QString &path, const OperationJob &job);
+
+// The model's job as an operation file stores it.
+OperationJob operationJobOf(const JobModel &model);
+// Sets the model's choices (method, merge type, existing files, target) to the job's and
+// silences warnings when the job asks for it. The sources are left alone: a load replaces them
+// through addEntry.
+void applyOperationJob(JobModel &model, const OperationJob &job);
+// loadOperationFile into the model: when the file can be read its sources replace the list and
+// its choices are applied; when it cannot, nothing has changed.
+FileResult loadOperationFile(JobModel &model, const QString &path);
 
 } // namespace quillmere

@@ -22,17 +22,17 @@ QString moodPrefix(const QString &english, const QString &caption)
 }
 
 QString composeFeedback(FeedbackMood mood, const QString &likeCaption, const QString &dislikeCaption,
-                        const QString &memo)
+                        const QString &text)
 {
     switch (mood) {
     case FeedbackMood::Like:
-        return moodPrefix(QStringLiteral("I like it!"), likeCaption) + QLatin1Char('\r') + memo;
+        return moodPrefix(QStringLiteral("I like it!"), likeCaption) + QLatin1Char('\r') + text;
     case FeedbackMood::Dislike:
-        return moodPrefix(QStringLiteral("I dislike it!"), dislikeCaption) + QLatin1Char('\r') + memo;
+        return moodPrefix(QStringLiteral("I dislike it!"), dislikeCaption) + QLatin1Char('\r') + text;
     case FeedbackMood::None:
         break;
     }
-    return memo;
+    return text;
 }
 
 FormFields feedbackFields(const ProgramIdentity &identity, const QString &feedback, const QString &email)

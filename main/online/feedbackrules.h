@@ -25,7 +25,7 @@ QString moodPrefix(const QString &english, const QString &caption);
 
 // What is sent: the chosen panel's prefix and a CR, then the memo (already trimmed).
 QString composeFeedback(FeedbackMood mood, const QString &likeCaption, const QString &dislikeCaption,
-                        const QString &memo);
+                        const QString &text);
 
 // cmd=feedback, appname, version, feedback and, when the address is not empty, email.
 FormFields feedbackFields(const ProgramIdentity &identity, const QString &feedback, const QString &email);

@@ -60,7 +60,7 @@ MoodPanel::MoodPanel(const QIcon &picture, const QString &caption, QWidget *pare
     setChosen(false);
 }
 
-QString MoodPanel::caption() const
+QString MoodPanel::text() const
 {
     return m_caption->text();
 }
@@ -128,16 +128,16 @@ void FeedbackWindow::buildControls()
         fullWidthLabel("questionLabel", "What did you like or dislike?", pixelFont(font(), 13, true), this));
     column->addLayout(texts);
 
-    m_memo = new QPlainTextEdit(this);
-    m_memo->setObjectName(QStringLiteral("feedbackEdit"));
-    m_memo->setFont(pixelFont(font(), 13));
-    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_memo->setTabChangesFocus(true);
-    connect(m_memo, &QPlainTextEdit::textChanged, this, &FeedbackWindow::limitMemo);
-    auto *memoBox = new QVBoxLayout;
-    memoBox->setContentsMargins(3, 3, 3, 3);
-    memoBox->addWidget(m_memo);
-    column->addLayout(memoBox, 1);
+    m_feedbackEdit = new QPlainTextEdit(this);
+    m_feedbackEdit->setObjectName(QStringLiteral("feedbackEdit"));
+    m_feedbackEdit->setFont(pixelFont(font(), 13));
+    m_feedbackEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_feedbackEdit->setTabChangesFocus(true);
+    connect(m_feedbackEdit, &QPlainTextEdit::textChanged, this, &FeedbackWindow::limitFeedbackText);
+    auto *feedbackBox = new QVBoxLayout;
+    feedbackBox->setContentsMargins(3, 3, 3, 3);
+    feedbackBox->addWidget(m_feedbackEdit);
+    column->addLayout(feedbackBox, 1);
 
     auto *emailRow = new QWidget(this);
     emailRow->setFixedHeight(30);
@@ -178,18 +178,18 @@ void FeedbackWindow::choose(MoodPanel *chosen, MoodPanel *other)
     other->setChosen(false);
 }
 
-void FeedbackWindow::limitMemo()
+void FeedbackWindow::limitFeedbackText()
 {
-    const QString text = m_memo->toPlainText();
+    const QString text = m_feedbackEdit->toPlainText();
     if (text.size() <= FeedbackMaxLength)
         return;
-    QTextCursor cursor = m_memo->textCursor();
+    QTextCursor cursor = m_feedbackEdit->textCursor();
     const int position = cursor.position();
-    QSignalBlocker blocker(m_memo);
-    m_memo->setPlainText(text.left(FeedbackMaxLength));
-    cursor = m_memo->textCursor();
+    QSignalBlocker blocker(m_feedbackEdit);
+    m_feedbackEdit->setPlainText(text.left(FeedbackMaxLength));
+    cursor = m_feedbackEdit->textCursor();
     cursor.setPosition(qMin(position, FeedbackMaxLength));
-    m_memo->setTextCursor(cursor);
+    m_feedbackEdit->setTextCursor(cursor);
 }
 
 FeedbackMood FeedbackWindow::mood() const
@@ -203,9 +203,9 @@ FeedbackMood FeedbackWindow::mood() const
 
 void FeedbackWindow::send()
 {
-    const QString memo = trimBlanksAndControls(m_memo->toPlainText());
-    if (memo.isEmpty()) {
-        m_memo->setFocus();
+    const QString text = trimBlanksAndControls(m_feedbackEdit->toPlainText());
+    if (text.isEmpty()) {
+        m_feedbackEdit->setFocus();
         m_shell.beep();
         return;
     }
@@ -220,7 +220,7 @@ void FeedbackWindow::send()
         return;
     }
     const FormFields fields =
-        feedbackFields(m_identity, composeFeedback(mood(), m_like->caption(), m_dislike->caption(), memo), email);
+        feedbackFields(m_identity, composeFeedback(mood(), m_like->text(), m_dislike->text(), text), email);
 
     MakerPostResult posted;
     {

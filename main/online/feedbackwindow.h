@@ -25,7 +25,7 @@ public:
     MoodPanel(const QIcon &picture, const QString &caption, QWidget *parent);
     Q_DISABLE_COPY_MOVE(MoodPanel)
 
-    QString caption() const;
+    QString text() const;
     bool isChosen() const { return m_chosen; }
     void setChosen(bool chosen);
 
@@ -54,7 +54,7 @@ public:
 
     MoodPanel *likePanel() const { return m_like; }
     MoodPanel *dislikePanel() const { return m_dislike; }
-    QPlainTextEdit *memo() const { return m_memo; }
+    QPlainTextEdit *feedbackEdit() const { return m_feedbackEdit; }
     QLineEdit *emailEdit() const { return m_email; }
     QPushButton *sendButton() const { return m_send; }
 
@@ -64,7 +64,7 @@ public Q_SLOTS:
 private:
     void buildControls();
     void choose(MoodPanel *chosen, MoodPanel *other);
-    void limitMemo();
+    void limitFeedbackText();
     FeedbackMood mood() const;
     void showResult(bool delivered);
 
@@ -74,7 +74,7 @@ private:
     int m_timeoutMs;
     MoodPanel *m_like = nullptr;
     MoodPanel *m_dislike = nullptr;
-    QPlainTextEdit *m_memo = nullptr;
+    QPlainTextEdit *m_feedbackEdit = nullptr;
     QLineEdit *m_email = nullptr;
     QPushButton *m_send = nullptr;
 };

@@ -246,33 +246,7 @@ bool UpdatePopup::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    return handleDrag(event);
-}
-
-bool UpdatePopup::handleDrag(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::MiddleButton)
-            return false;
-        m_dragging = true;
-        m_dragFrom = mouse->globalPosition().toPoint();
-        m_windowFrom = pos();
-        return true;
-    }
-    case QEvent::MouseMove: {
-        if (!m_dragging)
-            return false;
-        move(m_windowFrom + static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_dragFrom);
-        return true;
-    }
-    case QEvent::MouseButtonRelease:
-        m_dragging = false;
-        return false;
-    default:
-        return false;
-    }
+    return m_drag.handle(event);
 }
 
 } // namespace quillmere

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPoint>
+#include "ui/framelessdrag.h"
+
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -66,7 +67,6 @@ private:
     void animateGeometry(const QRect &from, const QRect &to, const std::function<void()> &done);
     // The window narrowed to a sliver at its horizontal centre: where unfolding starts and folding ends.
     QRect centreSliver(const QRect &full) const;
-    bool handleDrag(QEvent *event);
     void setLinkHovered(bool hovered);
 
     Shell &m_shell;
@@ -78,9 +78,7 @@ private:
     QTimer m_closeTimer;
     QPropertyAnimation m_animation;
     QPointer<QWidget> m_focusOwner; // the window that was active when the popup appeared
-    bool m_dragging = false;
-    QPoint m_dragFrom;   // the cursor's screen position when the drag began
-    QPoint m_windowFrom; // the popup's position then
+    FramelessDrag m_drag{*this};
 };
 
 } // namespace quillmere

@@ -127,7 +127,8 @@ void PreviewDialog::onPlanningFinished(bool cancelled)
 
 void PreviewDialog::onExportClicked()
 {
-    const QString path = m_dialogs.saveFileName(this, {QString(), csvFileFilter(), QStringLiteral("csv"), QString()});
+    const QString path =
+        m_dialogs.saveFileName(this, {QString(), csvFileFilter(), QStringLiteral("csv"), QString(), QString()});
     if (path.isEmpty())
         return;
     const FileResult written = writeCsvFile(path, m_filter);

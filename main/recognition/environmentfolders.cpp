@@ -1,7 +1,7 @@
 #include "main/recognition/environmentfolders.h"
 
-#include "platform/trailingslash.h"
 #include "main/folderlist/folderlistmodel.h"
+#include "platform/trailingslash.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,14 +17,14 @@ bool namesExistingFolder(const QString &value)
 
 } // namespace
 
-QString EnvironmentFolders::caption(qsizetype k) const
+QString EnvironmentFolders::label(qsizetype k) const
 {
     return names.at(k) + QStringLiteral("= ") + values.at(k);
 }
 
 QString EnvironmentFolders::actionText(qsizetype k) const
 {
-    QString text = caption(k);
+    QString text = label(k);
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return text;
 }

@@ -17,9 +17,9 @@ struct EnvironmentFolders {
     QStringList values; // the folder, less one trailing "/"
 
     qsizetype count() const { return names.size(); }
-    // The item's caption: name, "= ", value.
-    QString caption(qsizetype k) const;
-    // The caption as a menu action's text: "&" doubled, so no character turns into a mnemonic
+    // The item's label: name, "= ", value.
+    QString label(qsizetype k) const;
+    // The label as a menu action's text: "&" doubled, so no character turns into a mnemonic
     // and the caption reads back exactly.
     QString actionText(qsizetype k) const;
     // What clicking item k passes to addEntry: the held folder itself, not a reference to the variable.

@@ -6,9 +6,10 @@
 #include "main/files/filedrop.h"
 #include "main/files/folderlocation.h"
 #include "main/files/listfile.h"
-#include "main/folderlist/folderlistmodel.h"
-#include "main/window/folderlistcommands.h"
+#include "main/files/operationfile.h"
+#include "main/job/jobmodel.h"
 #include "main/window/mergelauncher.h"
+#include "main/window/windowservices.h"
 #include "ui/desktopshell.h"
 #include "ui/dialogs.h"
 
@@ -16,12 +17,8 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMimeData>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTableView>
-#include <QToolButton>
+#include <QWidget>
 
 namespace quillmere {
 
@@ -30,53 +27,41 @@ namespace {
 // The platform's own dialog title ("Open", "Save As") serves, as it does elsewhere on the desktop.
 FileDialogRequest listFileDialog()
 {
-    return {QString(), listFileFilter(), QStringLiteral("txt"), QString()};
+    return {QString(), listFileFilter(), QStringLiteral("txt"), QString(), QString()};
 }
 
 FileDialogRequest operationFileDialog()
 {
-    return {QString(), operationFileFilter(), QStringLiteral("tjob"), QString()};
+    return {QString(), operationFileFilter(), QStringLiteral("tjob"), QString(), QString()};
 }
 
 } // namespace
 
-FileCommands::FileCommands(const MainWindowParts &parts, const JobFileWriter &jobFile,
-                           const FolderListCommands &folderList, QObject *parent)
+FileCommands::FileCommands(const WindowServices &services, JobModel &job, const JobFileWriter &jobFile,
+                           QAction &mergeAction, ProgramEnd &programEnd, QObject *parent)
     : QObject(parent)
-    , m_parts(parts)
+    , m_services(services)
+    , m_job(job)
     , m_jobFile(jobFile)
-    , m_folderListCommands(folderList)
+    , m_mergeAction(mergeAction)
+    , m_programEnd(programEnd)
 {
-    const MainWindowWidgets &w = m_parts.widgets;
-    const MainWindowMenus &m = m_parts.menus;
-    // The Load and Save buttons of both sizes are the File menu's "Load..." and "Save As...".
-    for (QAbstractButton *button :
-         {static_cast<QAbstractButton *>(w.loadButton), static_cast<QAbstractButton *>(w.smallLoadButton)})
-        connect(button, &QAbstractButton::clicked, m.loadListAction, &QAction::trigger);
-    for (QAbstractButton *button :
-         {static_cast<QAbstractButton *>(w.saveButton), static_cast<QAbstractButton *>(w.smallSaveAsButton)})
-        connect(button, &QAbstractButton::clicked, m.saveListAsAction, &QAction::trigger);
-    connect(m.loadListAction, &QAction::triggered, this, &FileCommands::onLoadListTriggered);
-    connect(m.saveListAsAction, &QAction::triggered, this, &FileCommands::onSaveListAsTriggered);
-    connect(m.loadOperationFileAction, &QAction::triggered, this, &FileCommands::onLoadOperationFileTriggered);
-    connect(m.saveOperationFileAction, &QAction::triggered, this, &FileCommands::onSaveOperationFileTriggered);
-    connect(m.saveOperationFileAsAction, &QAction::triggered, this, &FileCommands::onSaveOperationFileAsTriggered);
-    connect(m.copyAllAction, &QAction::triggered, this, &FileCommands::onCopyAllTriggered);
-    connect(m.pasteAction, &QAction::triggered, this, &FileCommands::onPasteTriggered);
-    connect(m.openFolderLocationAction, &QAction::triggered, this, &FileCommands::onOpenFolderLocationTriggered);
-    // Drags reach the list's viewport.
-    QWidget *viewport = w.folderListView->viewport();
-    viewport->setAcceptDrops(true);
-    viewport->installEventFilter(this);
 }
 
-void FileCommands::onLoadListTriggered()
+void FileCommands::acceptDrops(QWidget &dropTarget)
 {
-    const WindowServices &services = m_parts.services;
+    m_dropTarget = &dropTarget;
+    dropTarget.setAcceptDrops(true);
+    dropTarget.installEventFilter(this);
+}
+
+void FileCommands::loadList()
+{
+    const WindowServices &services = m_services;
     const QString file = services.plainDialogs.openFileName(&services.window, listFileDialog());
     if (file.isEmpty())
         return;
-    const FileResult loaded = loadListFile(m_parts.folderList, file);
+    const FileResult loaded = loadListFile(m_job.folderList(), file);
     if (!loaded.ok) {
         services.warn(loaded.errorText);
         return;
@@ -84,40 +69,44 @@ void FileCommands::onLoadListTriggered()
     m_jobFile.write();
 }
 
-void FileCommands::onSaveListAsTriggered()
+void FileCommands::saveListAs()
 {
-    const WindowServices &services = m_parts.services;
+    const WindowServices &services = m_services;
     const QString file = services.plainDialogs.saveFileName(&services.window, listFileDialog());
     if (file.isEmpty())
         return;
-    const FileResult saved = saveListFile(file, m_parts.folderList.entries());
+    const FileResult saved = saveListFile(file, m_job.folderList().entries());
     if (!saved.ok)
         services.warn(saved.errorText);
 }
 
-void FileCommands::onCopyAllTriggered()
+void FileCommands::copyAll()
 {
-    QGuiApplication::clipboard()->setMimeData(copyAllMimeData(m_parts.folderList.entries()).release());
+    QGuiApplication::clipboard()->setMimeData(copyAllMimeData(m_job.folderList().entries()).release());
 }
 
-void FileCommands::onPasteTriggered()
+void FileCommands::paste()
 {
     if (const QMimeData *mime = QGuiApplication::clipboard()->mimeData())
-        pasteEntries(m_parts.folderList, *mime);
+        pasteEntries(m_job.folderList(), *mime);
     m_jobFile.write();
 }
 
-void FileCommands::onOpenFolderLocationTriggered()
+void FileCommands::openFolderLocations(const QStringList &folders)
 {
-    Shell &shell = m_parts.services.shell;
-    openFolderLocations(
-        m_folderListCommands.selectedEntries(), [&shell](const QString &path) { shell.showInFileManager(path); },
-        [&shell] { shell.beep(); });
+    Shell &shell = m_services.shell;
+    quillmere::openFolderLocations(
+        folders, [&shell](const QString &path) { shell.showInFileManager(path); }, [&shell] { shell.beep(); });
+}
+
+void FileCommands::exit()
+{
+    m_programEnd.end();
 }
 
 bool FileCommands::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_parts.widgets.folderListView->viewport()) {
+    if (watched == m_dropTarget) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove:
@@ -153,88 +142,49 @@ bool FileCommands::onDrop(QDropEvent *event)
     // Once the job file could not be written, the rest of the drop does not try again: one
     // warning says it, not one per dropped path.
     bool jobFileFailed = false;
-    handleDrop(m_parts.folderList, *event->mimeData(), [this, &jobFileFailed] {
+    handleDrop(m_job.folderList(), *event->mimeData(), [this, &jobFileFailed] {
         if (!jobFileFailed)
             jobFileFailed = !m_jobFile.write();
     });
     return true;
 }
 
-OperationJob FileCommands::currentJob() const
+void FileCommands::loadOperationFile()
 {
-    const LaunchOptions options = readLaunchOptions(m_parts.widgets, m_parts.menus);
-    OperationJob job;
-    job.noWarning = m_parts.state.noWarning;
-    job.method = options.method;
-    job.mergeType = options.mergeType;
-    job.existingFiles = options.existingFiles;
-    job.sources = m_parts.folderList.entries();
-    job.target = m_parts.widgets.targetFolderEdit->text();
-    return job;
-}
-
-void FileCommands::applyOperationJob(const OperationJob &job)
-{
-    const MainWindowWidgets &w = m_parts.widgets;
-    // Checking a button runs its handler as a click would: the merge type greys or enables
-    // the existing-files group.
-    (job.method == MergeMethod::Move ? w.moveRadio : w.copyRadio)->setChecked(true);
-    (job.mergeType == MergeType::PreserveFolderStructure ? w.preserveStructureRadio : w.intoRootRadio)
-        ->setChecked(true);
-    switch (job.existingFiles) {
-    case ExistingFiles::PreserveOriginalFile:
-        w.preserveOriginalRadio->setChecked(true);
-        break;
-    case ExistingFiles::CreateNumberedCopy:
-        w.numberedCopyRadio->setChecked(true);
-        break;
-    case ExistingFiles::Overwrite:
-        w.overwriteRadio->setChecked(true);
-        break;
-    }
-    if (w.targetFolderEdit->text() != job.target)
-        w.targetFolderEdit->setText(job.target);
-    // Once an operation file asked for silence, the window stays silent.
-    m_parts.state.noWarning = m_parts.state.noWarning || job.noWarning;
-}
-
-void FileCommands::onLoadOperationFileTriggered()
-{
-    const WindowServices &services = m_parts.services;
+    const WindowServices &services = m_services;
     const QString file = services.plainDialogs.openFileName(&services.window, operationFileDialog());
     if (file.isEmpty())
         return;
-    const OperationFileRead read = loadOperationFile(m_parts.folderList, file, currentJob());
+    const FileResult read = quillmere::loadOperationFile(m_job, file);
     if (!read.ok) {
         services.warn(read.errorText);
         return;
     }
-    applyOperationJob(read.job);
     m_operationFileName = file;
 }
 
-void FileCommands::onSaveOperationFileTriggered()
+void FileCommands::saveOperationFile()
 {
     if (m_operationFileName.isEmpty())
-        onSaveOperationFileAsTriggered();
+        saveOperationFileAs();
     else
-        saveOperationFile(m_operationFileName);
+        writeOperationFile(m_operationFileName);
 }
 
-void FileCommands::onSaveOperationFileAsTriggered()
+void FileCommands::saveOperationFileAs()
 {
-    const WindowServices &services = m_parts.services;
+    const WindowServices &services = m_services;
     const QString file = services.plainDialogs.saveFileName(&services.window, operationFileDialog());
     if (!file.isEmpty())
-        saveOperationFile(file);
+        writeOperationFile(file);
 }
 
 // The file becomes the one "Save Operation File..." writes to once it was written.
-void FileCommands::saveOperationFile(const QString &path)
+void FileCommands::writeOperationFile(const QString &path)
 {
-    const FileResult saved = quillmere::saveOperationFile(path, currentJob());
+    const FileResult saved = quillmere::saveOperationFile(path, operationJobOf(m_job));
     if (!saved.ok) {
-        m_parts.services.warn(saved.errorText);
+        m_services.warn(saved.errorText);
         return;
     }
     m_operationFileName = path;
@@ -242,20 +192,18 @@ void FileCommands::saveOperationFile(const QString &path)
 
 void FileCommands::runCommandLine(const QStringList &arguments)
 {
-    const CommandLineLoad load = loadCommandLine(arguments, m_parts.folderList, currentJob());
+    const CommandLineLoad load = loadCommandLine(arguments, m_job);
     if (load.request.isEmpty())
         return;
     if (!load.errorText.isEmpty())
-        m_parts.services.warn(load.errorText);
+        m_services.warn(load.errorText);
     if (!load.ok)
         return;
-    if (load.request.file.kind == CommandLinePath::Kind::OperationFile) {
-        applyOperationJob(load.job);
+    if (load.request.file.kind == CommandLinePath::Kind::OperationFile)
         m_operationFileName = load.request.file.path;
-    }
     // Folders from a file manager are a list to look at first, not a job to run.
     if (load.request.startsMerge())
-        m_parts.widgets.mergeButton->click();
+        m_mergeAction.trigger();
     else
         m_jobFile.write();
 }

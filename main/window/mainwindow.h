@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/identity.h"
 #include "common/jobfile.h"
-#include "main/folderlist/folderlistmodel.h"
-#include "ui/popupguard.h"
+#include "main/job/jobmodel.h"
 #include "main/window/mainwindowmenus.h"
 #include "main/window/mainwindowwidgets.h"
-#include "main/window/windowservices.h"
+#include "ui/popupguard.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -16,20 +16,25 @@
 
 namespace quillmere {
 
+class ButtonMenus;
 class Dialogs;
 class FileCommands;
 class FolderListCommands;
+class HelpCommands;
 class JobFileWriter;
 class MainWindow;
 class MergeLauncher;
-class OptionCommands;
 class PreviewCommand;
+class ProgramEnd;
+class SettingsCommands;
 class SettingsFile;
 class Shell;
 class StayOnTop;
 class StayOnTopDialogs;
+class TargetFolderCommands;
 class WindowPlacement;
 struct EnvironmentFolders;
+struct WindowServices;
 
 // What the main window is built from. Empty folders mean "as the running program finds them".
 struct MainWindowContext {
@@ -48,9 +53,10 @@ struct MainWindowContext {
     PopupReclickGuard::TickSource popupTicks;
 };
 
-// The main window, where a merge job is put together. It builds the controls and menus and
-// hands them to one command class per feature: the folder list, its files, the options, the
-// launch and the preview.
+// The main window, where a merge job is put together. The job lives in a model without widgets;
+// the controls bind to it and the menus' actions reach one command class per menu or feature
+// (the folder list, the File menu, the target row, the Settings and Help menus, the launch and
+// the preview), each given only what it works with.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -62,8 +68,8 @@ public:
 
     // One item per held variable in "Add using Environment Variables"; clicking it adds the folder.
     void addEnvironmentFolderItems(const EnvironmentFolders &variables);
-    // Loads the path given on the command line into the emptied list and presses the merge
-    // button; shows why when the path cannot be read. arguments: without the program name.
+    // Loads the path given on the command line into the emptied list and triggers the merge
+    // action; shows why when the path cannot be read. arguments: without the program name.
     void runCommandLine(const QStringList &arguments);
 
 protected:
@@ -73,13 +79,16 @@ private:
     void resolveFoldersAndSettings();
     void buildWindow();
     void createCommands();
-    void startTimers();
+    void connectFolderList();
+    void connectFileMenu();
+    void connectJobControls();
+    void connectSettingsMenu();
     void connectHelpMenu();
-    // The Help menu's windows, each opened through m_services (dialogs with Stay on Top suspended).
-    void openLanguageChooser();
-    void openFeedbackSender();
-    void openAboutWindow();
-    void switchUpdateNotifications(bool on);
+    // Only while Remember Settings is on: the remembered options, the target folder and the list
+    // of merge.txt.
+    void restoreRememberedOptions();
+    void startTimers();
+    int logicalDpi() const { return logicalDpiY(); }
 
     MainWindowContext m_context;
     Dialogs &m_plainDialogs;
@@ -87,20 +96,26 @@ private:
     ProgramIdentity m_identity;
     QString m_dataFolder;
     std::unique_ptr<SettingsFile> m_settings;
-    FolderListModel m_folderList;
+    JobModel m_job;
+    QString m_lastFolder; // where the next folder picker starts
     MainWindowWidgets m_widgets;
     MainWindowMenus m_menus;
-    WindowState m_state;
+    std::unique_ptr<ProgramEnd> m_programEnd;
     std::unique_ptr<StayOnTop> m_stayOnTop;
     std::unique_ptr<StayOnTopDialogs> m_dialogs;
     std::unique_ptr<WindowServices> m_services;
+    std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<JobFileWriter> m_jobFile;
-    WindowPlacement *m_placement = nullptr;
-    OptionCommands *m_options = nullptr;
-    FolderListCommands *m_folderListCommands = nullptr;
-    FileCommands *m_files = nullptr;
-    MergeLauncher *m_launcher = nullptr;
-    PreviewCommand *m_preview = nullptr;
+    // The commands work on the members above (the job, the services): declared after them, they
+    // are destroyed first, and a subfolder scan still running stops before the list is gone.
+    std::unique_ptr<ButtonMenus> m_buttonMenus;
+    std::unique_ptr<FolderListCommands> m_folderListCommands;
+    std::unique_ptr<FileCommands> m_files;
+    std::unique_ptr<TargetFolderCommands> m_targetFolder;
+    std::unique_ptr<SettingsCommands> m_settingsCommands;
+    std::unique_ptr<HelpCommands> m_help;
+    std::unique_ptr<MergeLauncher> m_launcher;
+    std::unique_ptr<PreviewCommand> m_preview;
     QTimer m_requiredFilesTimer;
     QTimer m_commandLineTimer;
 };

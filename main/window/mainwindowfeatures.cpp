@@ -3,6 +3,7 @@
 #include "main/online/updatenotifier.h"
 #include "main/recognition/environmentfolders.h"
 #include "main/recognition/pathrecognition.h"
+#include "main/window/windowservices.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -3,6 +3,7 @@
 #include "main/window/mainwindowwidgets.h"
 
 #include "common/translation.h"
+#include "main/core/scaling.h"
 #include "main/window/appicons.h"
 #include "main/window/singlelinevalidator.h"
 
@@ -28,6 +29,23 @@ constexpr int LargeButtonWidth = 100;
 constexpr int SmallButtonSize = 26;
 constexpr int MergeButtonHeight = 42;
 constexpr int TargetFontPoints = 10;
+constexpr int SmallButtonRowHeight = 26;
+constexpr int LargeButtonRowHeight = 30;
+constexpr int ButtonRowMargins = 4; // 2 above and 2 below
+constexpr int RadioIndicatorAllowance = 30;
+
+// A length of the layout, given at 96 DPI, at this logical DPI. Qt already scales logical
+// pixels to the screen; this covers a logical DPI other than 96.
+int scaled(int length, int dpi)
+{
+    return mulDiv(length, dpi, LayoutDpi);
+}
+
+void fitRadioButtonToText(QRadioButton *button, int dpi)
+{
+    const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+    button->setFixedWidth(textWidth + scaled(RadioIndicatorAllowance, dpi));
+}
 
 template <typename Widget>
 Widget *named(Widget *widget, const char *objectName, const QString &accessibleName)
@@ -257,6 +275,25 @@ MainWindowWidgets buildMainWindowWidgets(QWidget *central, QAbstractItemModel *f
     rows->addWidget(buildTargetRow(w));
     rows->addWidget(buildMergeRow(w));
     return w;
+}
+
+void setListButtonsSmall(const MainWindowWidgets &w, bool small, int dpi)
+{
+    for (QWidget *large : {static_cast<QWidget *>(w.addButton), static_cast<QWidget *>(w.removeButton),
+                           static_cast<QWidget *>(w.loadButton), static_cast<QWidget *>(w.saveButton)})
+        large->setVisible(!small);
+    for (QWidget *icon : {static_cast<QWidget *>(w.smallAddButton), static_cast<QWidget *>(w.smallRemoveSelectedButton),
+                          static_cast<QWidget *>(w.smallRemoveAllButton), static_cast<QWidget *>(w.smallLoadButton),
+                          static_cast<QWidget *>(w.smallSaveAsButton)})
+        icon->setVisible(small);
+    w.listButtonRow->setFixedHeight(scaled(small ? SmallButtonRowHeight : LargeButtonRowHeight, dpi) +
+                                    ButtonRowMargins);
+}
+
+void fitMethodButtons(const MainWindowWidgets &w, int dpi)
+{
+    fitRadioButtonToText(w.copyRadio, dpi);
+    fitRadioButtonToText(w.moveRadio, dpi);
 }
 
 } // namespace quillmere

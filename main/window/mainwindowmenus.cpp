@@ -56,6 +56,8 @@ void buildFileMenu(MainWindowMenus &m, QMainWindow *window)
     m.fileMenu->addSeparator();
     m.exitAction = item(m.fileMenu, "exitAction", "Exit", appIcon("application-exit", "exit"));
     m.exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    m.mergeAction = new QAction(translateText("QUILLMERE INTO ONE"), window);
+    m.mergeAction->setObjectName(QStringLiteral("mergeAction"));
 }
 
 void buildSettingsMenu(MainWindowMenus &m, QMainWindow *window)

@@ -18,6 +18,8 @@ struct MainWindowMenus {
     QAction *saveOperationFileAsAction = nullptr;
     QAction *previewAction = nullptr;
     QAction *exitAction = nullptr;
+    // Not in a menu: the merge button is its button, and the command line triggers it.
+    QAction *mergeAction = nullptr;
 
     QMenu *settingsMenu = nullptr;
     QAction *autoCloseAction = nullptr;

@@ -44,12 +44,18 @@ struct MainWindowWidgets {
     QToolButton *openTargetButton = nullptr;
     QPushButton *browseButton = nullptr;
 
-    QPushButton *mergeButton = nullptr;
+    QPushButton *mergeButton = nullptr;   // the merge action's button
     QPushButton *previewButton = nullptr; // beside the merge button: File > Preview...
 };
 
 // Builds the rows of the window, top to bottom, into the (empty) central widget, with every
 // caption and hint already translated. The list shows the model.
 MainWindowWidgets buildMainWindowWidgets(QWidget *central, QAbstractItemModel *folderList);
+
+// Shows the small icon buttons under the list instead of the large ones, or the reverse, with
+// the row's height to match. dpi: the window's logical DPI.
+void setListButtonsSmall(const MainWindowWidgets &widgets, bool small, int dpi);
+// Narrows the method's radio buttons to their translated captions.
+void fitMethodButtons(const MainWindowWidgets &widgets, int dpi);
 
 } // namespace quillmere

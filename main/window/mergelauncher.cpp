@@ -7,36 +7,24 @@
 #include "common/texttrim.h"
 #include "common/translation.h"
 #include "main/core/requiredfiles.h"
-#include "main/folderlist/folderlistmodel.h"
-#include "ui/desktopshell.h"
+#include "main/job/jobmodel.h"
 #include "main/window/windowlog.h"
+#include "main/window/windowservices.h"
+#include "ui/desktopshell.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 namespace quillmere {
 
-LaunchOptions readLaunchOptions(const MainWindowWidgets &w, const MainWindowMenus &m)
-{
-    LaunchOptions options;
-    options.autoClose = m.autoCloseAction->isChecked();
-    options.method = w.moveRadio->isChecked() ? MergeMethod::Move : MergeMethod::Copy;
-    options.mergeType =
-        w.preserveStructureRadio->isChecked() ? MergeType::PreserveFolderStructure : MergeType::IntoRoot;
-    if (w.preserveOriginalRadio->isChecked())
-        options.existingFiles = ExistingFiles::PreserveOriginalFile;
-    else if (w.numberedCopyRadio->isChecked())
-        options.existingFiles = ExistingFiles::CreateNumberedCopy;
-    else
-        options.existingFiles = ExistingFiles::Overwrite;
-    return options;
-}
-
-JobFileWriter::JobFileWriter(const MainWindowParts &parts, JobFileRecognitions recognitions)
-    : m_parts(parts)
+JobFileWriter::JobFileWriter(const WindowServices &services, const JobModel &job,
+                             const QAction &recognizeEnvironmentVariables, const QAction &recognizeNetworkDrives,
+                             JobFileRecognitions recognitions)
+    : m_services(services)
+    , m_job(job)
+    , m_recognizeEnvironmentVariables(recognizeEnvironmentVariables)
+    , m_recognizeNetworkDrives(recognizeNetworkDrives)
     , m_recognitions(std::move(recognitions))
 {
 }
@@ -49,19 +37,16 @@ bool JobFileWriter::write() const
 
 std::optional<QStringList> JobFileWriter::lines() const
 {
-    const MainWindowMenus &m = m_parts.menus;
-    const JobFileChoices choices{m.recognizeEnvironmentVariablesAction->isChecked(),
-                                 m.recognizeNetworkDrivesAction->isChecked()};
-    const QString target = m_parts.widgets.targetFolderEdit->text();
-    const QStringList entries = m_parts.folderList.entries();
+    const JobFileChoices choices{m_recognizeEnvironmentVariables.isChecked(), m_recognizeNetworkDrives.isChecked()};
+    const QString target = m_job.target();
+    const QStringList entries = m_job.folderList().entries();
     const JobLineBreak lineBreak = findJobLineBreak(target, entries, choices, m_recognitions);
     if (lineBreak.source != JobLineBreak::Source::None) {
         // One line would become several, and the worker would merge a folder nobody listed.
         const QString subject = lineBreak.source == JobLineBreak::Source::Target
                                     ? translateText("Target Folder:") + QLatin1Char(' ') + lineBreak.text
                                     : lineBreak.text;
-        m_parts.services.warn(
-            problemMessage("The job file was not written because this contains a line break:", subject));
+        m_services.warn(problemMessage("The job file was not written because this contains a line break:", subject));
         return std::nullopt;
     }
     return jobFileLines(target, entries, choices, m_recognitions);
@@ -69,40 +54,39 @@ std::optional<QStringList> JobFileWriter::lines() const
 
 bool JobFileWriter::write(const QStringList &lines) const
 {
-    const QString &dataFolder = m_parts.services.dataFolder;
+    const QString &dataFolder = m_services.dataFolder;
     const WriteResult result = writeJobFile(dataFolder, lines);
     qCDebug(lcMainWindow) << "job file written:" << result.ok << lines.size() << "lines";
     // The worker would run whatever job file is left over: never start it without this one.
     if (!result.ok)
-        m_parts.services.warn(
+        m_services.warn(
             problemMessage("The job file could not be written:", jobFilePath(dataFolder), result.errorText));
     return result.ok;
 }
 
-MergeLauncher::MergeLauncher(const MainWindowParts &parts, const JobFileWriter &jobFile, QObject *parent)
+MergeLauncher::MergeLauncher(const WindowServices &services, JobModel &job, const JobFileWriter &jobFile,
+                             const QAction &autoClose, QObject *parent)
     : QObject(parent)
-    , m_parts(parts)
+    , m_services(services)
+    , m_job(job)
     , m_jobFile(jobFile)
+    , m_autoClose(autoClose)
 {
-    connect(m_parts.widgets.mergeButton, &QPushButton::clicked, this, &MergeLauncher::onMergeClicked);
 }
 
 std::optional<PreparedLaunch> MergeLauncher::prepare() const
 {
-    const MainWindowWidgets &w = m_parts.widgets;
-    QLineEdit *edit = w.targetFolderEdit;
-    const QString target = trimBlanksAndControls(edit->text());
-    if (target != edit->text())
-        edit->setText(target);
+    const QString target = trimBlanksAndControls(m_job.target());
+    m_job.setTarget(target);
     if (target.isEmpty()) {
-        if (!m_parts.state.noWarning)
-            m_parts.services.warn(translateText("Target folder is not defined!"));
-        w.browseButton->setFocus();
+        if (!m_job.noWarning())
+            m_services.warn(translateText("Target folder is not defined!"));
+        Q_EMIT targetMissing();
         return std::nullopt;
     }
-    if (m_parts.folderList.count() == 0) {
-        if (!m_parts.state.noWarning)
-            m_parts.services.warn(translateText("Please add folders!"));
+    if (m_job.folderList().count() == 0) {
+        if (!m_job.noWarning())
+            m_services.warn(translateText("Please add folders!"));
         return std::nullopt;
     }
     std::optional<QStringList> lines = m_jobFile.lines();
@@ -110,14 +94,16 @@ std::optional<PreparedLaunch> MergeLauncher::prepare() const
         return std::nullopt;
     PreparedLaunch launch;
     launch.jobLines = std::move(*lines);
-    launch.words = buildOptionWords(readLaunchOptions(w, m_parts.menus));
+    LaunchOptions options = m_job.launchOptions();
+    options.autoClose = m_autoClose.isChecked();
+    launch.words = buildOptionWords(options);
     // Read back through the worker's own readers, so a preview plans exactly what the worker runs.
     launch.job = jobFromLines(launch.jobLines);
     launch.options = readOptionWords(launch.words);
     return launch;
 }
 
-void MergeLauncher::onMergeClicked()
+void MergeLauncher::merge()
 {
     const std::optional<PreparedLaunch> launch = prepare();
     if (!launch || !m_jobFile.write(launch->jobLines))
@@ -130,37 +116,37 @@ void MergeLauncher::onMergeClicked()
 bool MergeLauncher::writeActionPending() const
 {
     // A worker that finds no pending mark ends at once; starting it would look like a lost job.
-    SettingsFile &settings = m_parts.services.settings;
+    SettingsFile &settings = m_services.settings;
     if (setJobMark(settings, JobMark::Pending))
         return true;
-    m_parts.services.warn(problemMessage("The settings file could not be written:", settings.path()));
+    m_services.warn(problemMessage("The settings file could not be written:", settings.path()));
     return false;
 }
 
 void MergeLauncher::startWorker(const QStringList &words) const
 {
-    const QString program = withTrailingSlash(m_parts.services.programFolder) + QLatin1String(WorkerProgramName);
+    const QString program = withTrailingSlash(m_services.programFolder) + QLatin1String(WorkerProgramName);
     qCDebug(lcMainWindow) << "starting" << program << words;
     QString errorText;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     // The data folder, never wherever the main program was started: nothing the worker does may
     // depend on a folder the user did not choose.
-    const bool started = m_parts.services.shell.startProgram(program, words, &errorText, m_parts.services.dataFolder);
+    const bool started = m_services.shell.startProgram(program, words, &errorText, m_services.dataFolder);
     QGuiApplication::restoreOverrideCursor();
     if (!started)
-        m_parts.services.warn(problemMessage("The program could not be started:", program, errorText));
+        m_services.warn(problemMessage("The program could not be started:", program, errorText));
 }
 
 void MergeLauncher::checkRequiredFiles() const
 {
-    const QStringList missing = missingRequiredFiles(m_parts.services.programFolder);
+    const QStringList missing = missingRequiredFiles(m_services.programFolder);
     if (!missing.isEmpty())
-        m_parts.services.warn(requiredFilesMessage(missing));
+        m_services.warn(requiredFilesMessage(missing));
 }
 
 void MergeLauncher::closeOpenWorkers() const
 {
-    m_parts.services.shell.closeOpenWorkers();
+    m_services.shell.closeOpenWorkers();
 }
 
 } // namespace quillmere

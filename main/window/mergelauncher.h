@@ -2,23 +2,25 @@
 
 #include "common/jobfile.h"
 #include "common/optionwords.h"
-#include "main/window/mainwindowparts.h"
 
 #include <QObject>
 
 #include <optional>
 
+class QAction;
+
 namespace quillmere {
 
-// The choices the launch hands to the worker, as the controls show them.
-LaunchOptions readLaunchOptions(const MainWindowWidgets &widgets, const MainWindowMenus &menus);
+class JobModel;
+struct WindowServices;
 
-// Writes merge.txt from the target field and the list, with the path recognitions that are
-// switched on. Every change of the list that the job file follows goes through here.
+// Writes merge.txt from the job's target and list, with the path recognitions that are switched
+// on in the Settings menu. Every change of the list that the job file follows goes through here.
 class JobFileWriter final
 {
 public:
-    JobFileWriter(const MainWindowParts &parts, JobFileRecognitions recognitions);
+    JobFileWriter(const WindowServices &services, const JobModel &job, const QAction &recognizeEnvironmentVariables,
+                  const QAction &recognizeNetworkDrives, JobFileRecognitions recognitions);
     Q_DISABLE_COPY_MOVE(JobFileWriter)
 
     // False (after a warning) when the file could not be written, or was not because one of its
@@ -30,7 +32,10 @@ public:
     bool write(const QStringList &lines) const;
 
 private:
-    MainWindowParts m_parts;
+    const WindowServices &m_services;
+    const JobModel &m_job;
+    const QAction &m_recognizeEnvironmentVariables;
+    const QAction &m_recognizeNetworkDrives;
     JobFileRecognitions m_recognitions;
 };
 
@@ -43,32 +48,39 @@ struct PreparedLaunch {
     MergeOptions options;
 };
 
-// The merge button: check the job, write merge.txt, mark it pending, start the worker. Also
+// The merge action: check the job, write merge.txt, mark it pending, start the worker. Also
 // the check for the worker beside the program and the close request to open workers.
 class MergeLauncher final : public QObject
 {
     Q_OBJECT
 
 public:
-    MergeLauncher(const MainWindowParts &parts, const JobFileWriter &jobFile, QObject *parent);
+    MergeLauncher(const WindowServices &services, JobModel &job, const JobFileWriter &jobFile, const QAction &autoClose,
+                  QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(MergeLauncher)
 
     // The launch's checks (target trimmed and present, a folder in the list, no line break in the
     // job) and what it would hand over; none, after the launch's warning, when a check fails.
-    // Writes no file: the merge button and the preview both start here.
+    // Writes no file: the merge and the preview both start here.
     std::optional<PreparedLaunch> prepare() const;
 
+    void merge();
     // Warns when a program the launch needs is missing beside this one.
     void checkRequiredFiles() const;
     void closeOpenWorkers() const;
 
+Q_SIGNALS:
+    // The launch stopped because the target is empty: the window leads the person to "Browse...".
+    void targetMissing() const;
+
 private:
-    void onMergeClicked();
     bool writeActionPending() const;
     void startWorker(const QStringList &words) const;
 
-    MainWindowParts m_parts;
+    const WindowServices &m_services;
+    JobModel &m_job;
     const JobFileWriter &m_jobFile;
+    const QAction &m_autoClose;
 };
 
 } // namespace quillmere

@@ -1,27 +1,26 @@
 #pragma once
 
-#include "main/window/mainwindowparts.h"
-
 #include <QObject>
 
 namespace quillmere {
 
 class MergeLauncher;
+struct WindowServices;
 
-// File > Preview... and the button beside the merge button: the job the merge button would hand
-// to the worker, planned and shown in the preview dialog; nothing is written.
+// File > Preview... and the button beside the merge button: the job the merge would hand to the
+// worker, planned and shown in the preview dialog; nothing is written.
 class PreviewCommand final : public QObject
 {
     Q_OBJECT
 
 public:
-    PreviewCommand(const MainWindowParts &parts, const MergeLauncher &launcher, QObject *parent);
+    PreviewCommand(const WindowServices &services, const MergeLauncher &launcher, QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(PreviewCommand)
 
-private:
-    void onPreviewTriggered();
+    void preview();
 
-    MainWindowParts m_parts;
+private:
+    const WindowServices &m_services;
     const MergeLauncher &m_launcher;
 };
 

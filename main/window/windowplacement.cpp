@@ -58,11 +58,9 @@ WindowMode modeOf(Qt::WindowStates states)
 
 } // namespace
 
-WindowPlacement::WindowPlacement(QMainWindow &window, SettingsFile &settings, const WindowState &state)
-    : QObject(&window)
-    , m_window(window)
+WindowPlacement::WindowPlacement(QMainWindow &window, SettingsFile &settings)
+    : m_window(window)
     , m_settings(settings)
-    , m_state(state)
 {
     m_pendingWrite.setSingleShot(true);
     m_pendingWrite.setInterval(0);
@@ -85,14 +83,14 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
 {
     // Written once the size change has settled, so that a maximise, which the window system
     // may report as a resize before the state change, is stored as a state.
-    if (watched == &m_window && event->type() == QEvent::Resize && m_state.placementTracking)
+    if (watched == &m_window && event->type() == QEvent::Resize && m_tracking)
         m_pendingWrite.start();
     return QObject::eventFilter(watched, event);
 }
 
 void WindowPlacement::write()
 {
-    if (!m_state.placementTracking)
+    if (!m_tracking)
         return;
     for (const auto &[key, value] :
          placementWrites(modeOf(m_window.windowState()), QRect(m_window.pos(), m_window.size())))

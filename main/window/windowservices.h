@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/identity.h"
+#include "ui/desktopshell.h"
 
 #include <QString>
 
@@ -10,7 +11,6 @@ namespace quillmere {
 
 class Dialogs;
 class SettingsFile;
-class Shell;
 
 // What every command of the main window works with, and what the windows opened from it
 // (language chooser, about, feedback, update check) are handed.
@@ -33,12 +33,29 @@ struct WindowServices {
 QString problemMessage(const char *sentence, const QString &subject);
 QString problemMessage(const char *sentence, const QString &subject, const QString &reason);
 
-// What the commands of the window remember between them.
-struct WindowState {
-    QString lastFolder;             // where the next folder picker starts
-    bool noWarning = false;         // set by an operation file that asks for no warnings; nothing clears it
-    bool ending = false;            // Exit and the restart end without the close-time steps
-    bool placementTracking = false; // size changes are written to settings.ini
+// Ending the program from a command (Exit, the restart after a reset or a language change). A
+// program ended so skips the close-time steps: open workers are left running.
+class ProgramEnd final
+{
+public:
+    explicit ProgramEnd(Shell &shell)
+        : m_shell(shell)
+    {
+    }
+    Q_DISABLE_COPY_MOVE(ProgramEnd)
+
+    // For a window that ends the program itself (the language chooser's restart).
+    void markEnding() { m_ending = true; }
+    void end()
+    {
+        m_ending = true;
+        m_shell.endApplication();
+    }
+    bool isEnding() const { return m_ending; }
+
+private:
+    Shell &m_shell;
+    bool m_ending = false;
 };
 
 } // namespace quillmere

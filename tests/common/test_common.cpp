@@ -24,11 +24,6 @@ using namespace quillmere;
 
 namespace {
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(testsupport::writeFile(path, bytes));
-}
-
 using testsupport::readFile;
 
 // Run as another user by otherUserSeesFolderUnwritable(): prints whether the folder takes files.
@@ -100,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(workerDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), program.path() + "/");
         // The probe leaves nothing behind and touches nothing that was there, not even a stray
         // file of the name an older probe used.
-        writeBytes(program.filePath("chk.tmp"), "x");
+        QVERIFY(testsupport::writeFile(program.filePath("chk.tmp"), "x"));
         QCOMPARE(mainDataFolder(program.path(), "KESTRIN", "Quillmere", config.path()), program.path() + "/");
         QCOMPARE(QDir(program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"chk.tmp"});
@@ -139,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(program.path(), open));
         QVERIFY(QFile::setPermissions(config.path(), open | QFile::WriteGroup | QFile::WriteOther));
         const QString ini = program.filePath("settings.ini");
-        writeBytes(ini, "[Settings]\nAction=1\n");
+        QVERIFY(testsupport::writeFile(ini, "[Settings]\nAction=1\n"));
         QFile::Permissions iniMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
         if (settingsMode == "writable")
             iniMode |= QFile::WriteGroup | QFile::WriteOther;
@@ -162,8 +157,8 @@ private Q_SLOTS:
     void settings_defaultsAndGarbage()
     {
         QTemporaryDir dir;
-        writeBytes(dir.filePath("settings.ini"),
-                   "[Settings]\nWidth=abc\nRemember=7\nStayOnTop=2\nSmallButtons=1\nLeft=-40\nAction=1\n");
+        QVERIFY(testsupport::writeFile(dir.filePath("settings.ini"),
+                   "[Settings]\nWidth=abc\nRemember=7\nStayOnTop=2\nSmallButtons=1\nLeft=-40\nAction=1\n"));
         SettingsFile settings(dir.path() + "/");
         QCOMPARE(settings.readInt(SettingKey::Width), 0);
         QCOMPARE(settings.readInt(SettingKey::Remember), 7);
@@ -189,7 +184,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
-        writeBytes(dir.filePath("settings.ini"), bytes);
+        QVERIFY(testsupport::writeFile(dir.filePath("settings.ini"), bytes));
         SettingsFile settings(dir.path() + "/");
         QCOMPARE(settings.readString(SettingKey::Action), QStringLiteral("1"));
         QVERIFY(settings.write(SettingKey::Action, QStringLiteral("0")));
@@ -216,7 +211,7 @@ private Q_SLOTS:
     void settings_unwritableFolderReportsFailure()
     {
         QTemporaryDir dir;
-        writeBytes(dir.filePath("blocker"), "a file where the folder should be");
+        QVERIFY(testsupport::writeFile(dir.filePath("blocker"), "a file where the folder should be"));
         SettingsFile settings(dir.path() + "/blocker/");
         QVERIFY(!settings.write(SettingKey::Action, QStringLiteral("1")));
         QCOMPARE(settings.readString(SettingKey::Action), QString());
@@ -342,12 +337,12 @@ private Q_SLOTS:
         QTemporaryDir program;
         QDir(program.path()).mkdir("Languages");
         const QString languages = program.filePath("Languages/");
-        writeBytes(languages + "german.lang.txt",
+        QVERIFY(testsupport::writeFile(languages + "german.lang.txt",
                    "\xef\xbb\xbf; heading\r\n{OK}\r\n {Cancel}Nein\r\n{Copy} Kopieren\n{copy}klein\n"
-                   "{Copy}zweite\r{About %s}\xc3\x9c" "ber %s\r\n{INFO:Translated By}Anna, Ben\r\n");
-        writeBytes(languages + "Broken.lang.txt", "{OK}J\xff\n");
-        writeBytes(languages + "odd_lang.txt", "{OK}Odd\n");
-        writeBytes(languages + "LanguageCodes.csv", "1031 ; German.lang.txt\n 1031 , German.lang.txt \n1055,x,y.lang.txt\n");
+                   "{Copy}zweite\r{About %s}\xc3\x9c" "ber %s\r\n{INFO:Translated By}Anna, Ben\r\n"));
+        QVERIFY(testsupport::writeFile(languages + "Broken.lang.txt", "{OK}J\xff\n"));
+        QVERIFY(testsupport::writeFile(languages + "odd_lang.txt", "{OK}Odd\n"));
+        QVERIFY(testsupport::writeFile(languages + "LanguageCodes.csv", "1031 ; German.lang.txt\n 1031 , German.lang.txt \n1055,x,y.lang.txt\n"));
 
         // Automatic choice: the table names German.lang.txt, the folder spells it german.lang.txt.
         loadLanguageFile(QString(), program.path(), 1031);
@@ -377,7 +372,7 @@ private Q_SLOTS:
         // Keys match with their exact case: "{copy}" before "{Copy}" is another text's entry.
         QCOMPARE(lookupLanguageEntry("Copy", {"{copy}klein", "{COPY}GROSS", "{Copy}Kopieren"}), QStringLiteral("Kopieren"));
         // The first matching line of the code table decides.
-        writeBytes(languages + "LanguageCodes.csv", "1036,first.lang.txt\n1036,second.lang.txt\n");
+        QVERIFY(testsupport::writeFile(languages + "LanguageCodes.csv", "1036,first.lang.txt\n1036,second.lang.txt\n"));
         QCOMPARE(languageFileForId(languages + "LanguageCodes.csv", 1036), QStringLiteral("first.lang.txt"));
         // A folder with a language file's name is no language.
         QVERIFY(QDir(languages).mkdir("Folder.lang.txt"));

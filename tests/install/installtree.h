@@ -74,13 +74,6 @@ inline QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // Hands the folder (and everything below it) to the other user, so a program run as that user
 // can use it as its home or working folder. Nothing to do when the test is not root.
 inline bool giveToOtherUser(const QString &folder)

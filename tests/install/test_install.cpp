@@ -2,8 +2,10 @@
 // blank, the layout, the desktop files through their validators, and the installed programs run
 // from there by a user who cannot write the installation.
 #include "installtree.h"
+#include "support/files.h"
 #include "main/window/mainwindow.h"
-#include "main/window/fakes.h"
+#include "support/fakes.h"
+#include "support/programs.h"
 #include "common/versioninfo.h"
 
 #include <QApplication>
@@ -30,26 +32,6 @@ const char *const ChildOption = "--press-merge-for";
 QString sourcePath(const QString &relative)
 {
     return QStringLiteral(QUILLMERE_SOURCE_DIR "/") + relative;
-}
-
-// The ids of the processes running this program file.
-QList<pid_t> processesOf(const QString &program)
-{
-    const QString wanted = QFileInfo(program).canonicalFilePath();
-    QList<pid_t> found;
-    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-    while (processes.hasNext()) {
-        const QString folder = processes.next();
-        if (QFileInfo(folder + QStringLiteral("/exe")).symLinkTarget() == wanted)
-            found << pid_t(QFileInfo(folder).fileName().toInt());
-    }
-    return found;
-}
-
-void endProcessesOf(const QString &program)
-{
-    for (pid_t pid : processesOf(program))
-        ::kill(pid, SIGTERM);
 }
 
 QStringList filesIn(const QString &folder)
@@ -103,8 +85,8 @@ int pressMergeFor(int argc, char **argv)
     FakeShell shell;
     MainWindowContext context;
     context.programFolder = QString::fromLocal8Bit(argv[2]);
-    MainWindow form(context, dialogs, shell);
-    form.runCommandLine({QString::fromLocal8Bit(argv[3])});
+    MainWindow mainWindow(context, dialogs, shell);
+    mainWindow.runCommandLine({QString::fromLocal8Bit(argv[3])});
     for (const MessageRequest &message : dialogs.messages)
         std::printf("message: %s\n", qPrintable(QString(message.message).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     for (const FakeShell::Start &start : shell.starts)
@@ -354,14 +336,14 @@ void TestInstall::installedProgram_mergesAListFile()
     const QString source1 = work.path() + QStringLiteral("/src one");
     const QString source2 = work.path() + QStringLiteral("/src2");
     const QString target = work.path() + QStringLiteral("/merged files");
-    QVERIFY(writeBytes(source1 + "/a.txt", "first"));
-    QVERIFY(writeBytes(source2 + "/sub/b.txt", "bee"));
+    QVERIFY(testsupport::writeFile(source1 + "/a.txt", "first"));
+    QVERIFY(testsupport::writeFile(source2 + "/sub/b.txt", "bee"));
     const QString listFile = work.path() + QStringLiteral("/lists/folders.txt");
-    QVERIFY(writeBytes(listFile, source1.toUtf8() + "\r\n" + source2.toUtf8() + "\r\n"));
+    QVERIFY(testsupport::writeFile(listFile, source1.toUtf8() + "\r\n" + source2.toUtf8() + "\r\n"));
     // The per-user data folder of a user who has used Quillmere before: the target is remembered
     // and the worker closes itself.
     const QString dataFolder = home + QStringLiteral("/.config/KESTRIN/Quillmere/");
-    QVERIFY(writeBytes(dataFolder + "settings.ini",
+    QVERIFY(testsupport::writeFile(dataFolder + "settings.ini",
                        "[Settings]\nAutoClosePopup=1\nOutputFolder=" + target.toUtf8() + "\n"));
     if (!readOnlyPrefix)
         QVERIFY(giveToOtherUser(work.path()));
@@ -372,25 +354,17 @@ void TestInstall::installedProgram_mergesAListFile()
                                                : asOtherUser(launcher, {listFile});
     if (command.isEmpty())
         QSKIP("setpriv or unshare is not installed");
-    QProcess quillmere;
-    quillmere.setProcessEnvironment(desktopEnvironment(home, runtime));
-    quillmere.setProcessChannelMode(QProcess::ForwardedChannels);
-    auto cleanup = qScopeGuard([&] {
-        quillmere.kill();
-        quillmere.waitForFinished(10000);
-        endProcessesOf(installed(ProgramDir + "/merge"));
-    });
-    quillmere.start(command.first(), command.mid(1));
-    QVERIFY2(quillmere.waitForStarted(10000), qPrintable(quillmere.errorString()));
+    testsupport::RunningProgram quillmere(desktopEnvironment(home, runtime), QProcess::ForwardedChannels);
+    quillmere.endsWithWorkersOf(installed(ProgramDir + "/merge"));
+    QVERIFY2(quillmere.start(command.first(), command.mid(1)), qPrintable(quillmere.errorString()));
 
     // Started through the link in bin/, the program found the worker in its resolved folder.
     QTRY_COMPARE_WITH_TIMEOUT(filesIn(target), (QStringList{"a.txt", "b.txt"}), 60000);
     QTRY_COMPARE_WITH_TIMEOUT(settingIn(dataFolder + "settings.ini", "Action"), QString("0"), 60000);
     QVERIFY(fileBytes(dataFolder + "merge.txt").contains(source2.toUtf8()));
-    QTRY_VERIFY_WITH_TIMEOUT(processesOf(installed(ProgramDir + "/merge")).isEmpty(), 30000); // auto-close
+    QTRY_VERIFY_WITH_TIMEOUT(testsupport::processesOf(installed(ProgramDir + "/merge")).isEmpty(), 30000); // auto-close
     QCOMPARE(quillmere.state(), QProcess::Running);
-    quillmere.terminate();
-    QVERIFY(quillmere.waitForFinished(10000));
+    QVERIFY(quillmere.terminate());
     QCOMPARE(treeListing(m_installed), before);
 }
 
@@ -415,9 +389,9 @@ void TestInstall::unusableDataFolder()
         QVERIFY(makePrivateFolder(home, ReadableByAll));
     const QString source = work.path() + QStringLiteral("/src");
     const QString target = work.path() + QStringLiteral("/target");
-    QVERIFY(writeBytes(source + "/a.txt", "a"));
+    QVERIFY(testsupport::writeFile(source + "/a.txt", "a"));
     const QString listFile = work.path() + QStringLiteral("/folders.txt");
-    QVERIFY(writeBytes(listFile, source.toUtf8() + "\r\n"));
+    QVERIFY(testsupport::writeFile(listFile, source.toUtf8() + "\r\n"));
     const QStringList before = treeListing(m_installed);
     const QProcessEnvironment environment = desktopEnvironment(home, runtime);
 
@@ -425,16 +399,9 @@ void TestInstall::unusableDataFolder()
     const QStringList command = asOtherUser(installed("bin/quillmere"), {listFile});
     if (command.isEmpty())
         QSKIP("setpriv is not installed");
-    QProcess quillmere;
-    quillmere.setProcessEnvironment(environment);
-    quillmere.setProcessChannelMode(QProcess::ForwardedChannels);
-    auto cleanup = qScopeGuard([&] {
-        quillmere.kill();
-        quillmere.waitForFinished(10000);
-        endProcessesOf(installed(ProgramDir + "/merge"));
-    });
-    quillmere.start(command.first(), command.mid(1));
-    QVERIFY2(quillmere.waitForStarted(10000), qPrintable(quillmere.errorString()));
+    testsupport::RunningProgram quillmere(environment, QProcess::ForwardedChannels);
+    quillmere.endsWithWorkersOf(installed(ProgramDir + "/merge"));
+    QVERIFY2(quillmere.start(command.first(), command.mid(1)), qPrintable(quillmere.errorString()));
 
     // The same window code over the installed folder, in the same situation, tells what it shows.
     const QStringList child = asOtherUser(QCoreApplication::applicationFilePath(),
@@ -449,7 +416,7 @@ void TestInstall::unusableDataFolder()
 
     QTest::qWait(1000); // the installed program's command line ran half a second after its start
     QCOMPARE(quillmere.state(), QProcess::Running); // waiting on its message, not crashed
-    QVERIFY(processesOf(installed(ProgramDir + "/merge")).isEmpty());
+    QVERIFY(testsupport::processesOf(installed(ProgramDir + "/merge")).isEmpty());
     QVERIFY(!QFileInfo::exists(target));
     QCOMPARE(treeListing(m_installed), before);
     if (homeSet)

@@ -98,8 +98,8 @@ private Q_SLOTS:
     void onlyTheMatchingRequestIsActedOn_data()
     {
         QTest::addColumn<quint32>("message");
-        QTest::addColumn<quint32>("wParam");
-        QTest::addColumn<quint32>("lParam");
+        QTest::addColumn<quint32>("firstMarker");
+        QTest::addColumn<quint32>("secondMarker");
         QTest::addColumn<int>("acted");
         QTest::newRow("matching") << quint32(1025) << Marker << Marker << 1;
         QTest::newRow("wrong first parameter") << quint32(1025) << quint32(0) << Marker << 0;
@@ -110,13 +110,13 @@ private Q_SLOTS:
     void onlyTheMatchingRequestIsActedOn()
     {
         QFETCH(quint32, message);
-        QFETCH(quint32, wParam);
-        QFETCH(quint32, lParam);
+        QFETCH(quint32, firstMarker);
+        QFETCH(quint32, secondMarker);
         QFETCH(int, acted);
         ListenerOnThread worker;
         QVERIFY(worker.listening);
         // Every request is acknowledged, whether or not it asked the worker to close.
-        QCOMPARE(sendCloseRequestToAllWorkers(workerSocketPrefix(), message, wParam, lParam, 5000), 1);
+        QCOMPARE(sendCloseRequestToAllWorkers(workerSocketPrefix(), message, firstMarker, secondMarker, 5000), 1);
         QCOMPARE(worker.requests.load(), acted);
     }
 

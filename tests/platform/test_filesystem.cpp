@@ -6,6 +6,8 @@
 #include "platform/filecopy.h"
 #include "platform/filesystem.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +120,47 @@ private Q_SLOTS:
             QCOMPARE(copy.publishNew("a.txt"), EEXIST);
         }
         QCOMPARE(snapshot(dir.filePath("out")), (QMap<QString, QByteArray>{{"a.txt", "old"}}));
+    }
+
+    // What a killed run left behind goes, and only that: a staging name whose writer no longer
+    // runs, a regular file, directly in the folder. A writer that still runs (this test) keeps
+    // its file; names that merely look alike, folders, links and files further down stay.
+    void staleStagingFiles_onlyDeadWritersFilesGo()
+    {
+        // Process ids stay below pid_max, so this one never runs.
+        const QByteArray pidMax = readFile(QStringLiteral("/proc/sys/kernel/pid_max")).trimmed();
+        bool isNumber = false;
+        pidMax.toLongLong(&isNumber);
+        if (!isNumber)
+            QSKIP("/proc/sys/kernel/pid_max cannot be read");
+        const QString never = QString::fromLatin1(pidMax);
+        const QString dead = ".quillmere-" + never + "-k3x9.part";
+        const QString alive = ".quillmere-" + QString::number(qint64(::getpid())) + "-k3x9.part";
+
+        QTemporaryDir dir;
+        const QString out = dir.filePath("out");
+        const QStringList kept{alive,
+                               "a.txt",
+                               ".quillmere-" + never + "-K3X9.part", // upper case: not a name the copy makes
+                               ".quillmere-" + never + "-.part",
+                               ".quillmere--k3x9.part",
+                               "x.quillmere-" + never + "-k3x9.part",
+                               ".quillmere-" + never + "-k3x9.part.txt",
+                               "sub/" + dead};
+        for (const QString &name : kept)
+            QVERIFY(writeFile(out + "/" + name, "kept"));
+        QVERIFY(writeFile(out + "/" + dead, "stale"));
+        QVERIFY(QDir(out).mkdir(".quillmere-" + never + "-f0.part"));
+        QVERIFY(QFile::link(out + "/a.txt", out + "/.quillmere-" + never + "-l1.part"));
+        QMap<QString, QByteArray> expected = snapshot(out);
+        expected.remove(dead);
+
+        int error = 0;
+        const auto folder = platform::Folder::open(native(out), true, &error);
+        QVERIFY2(folder, qPrintable(QString::number(error)));
+        QCOMPARE(platform::removeStaleStagingFiles(*folder), 1);
+        QCOMPARE(snapshot(out), expected);
+        QCOMPARE(platform::removeStaleStagingFiles(*folder), 0);
     }
 
     void stagedCopy_refusals()

@@ -8,13 +8,20 @@
 
 namespace testsupport {
 
-// UTF-8 byte-order mark, "OutputFolder:" + target, then one source a line, CR LF after each.
+// The programs' own text file format (job, list and operation files): UTF-8 byte-order mark,
+// then the lines, CR LF after each.
+inline QByteArray textFileBytes(const QStringList &lines)
+{
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+// A job file: "OutputFolder:" + target, then one source a line.
 inline QByteArray jobBytes(const QString &target, const QStringList &sources)
 {
-    QByteArray bytes = "\xEF\xBB\xBFOutputFolder:" + target.toUtf8() + "\r\n";
-    for (const QString &source : sources)
-        bytes += source.toUtf8() + "\r\n";
-    return bytes;
+    return textFileBytes(QStringList{QStringLiteral("OutputFolder:") + target} + sources);
 }
 
 } // namespace testsupport

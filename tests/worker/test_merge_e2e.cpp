@@ -2,6 +2,7 @@
 
 #include "common/handoff.h"
 #include "platform/closerequest.h"
+#include "support/programs.h"
 
 #include <QProcess>
 #include <QTest>
@@ -23,30 +24,27 @@ constexpr int RunTimeoutMs = 15000;
 
 // The real worker, copied into the fixture's program folder: it takes the folder of its own
 // executable as its data folder once settings.ini lies there.
+QProcessEnvironment workerEnvironment(const WorkerFixture &fixture)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), fixture.runtimeFolder());
+    environment.insert(QStringLiteral("HOME"), fixture.path(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), fixture.path(QStringLiteral("home/.local/share")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), fixture.path(QStringLiteral("config")));
+    return environment;
+}
+
 class WorkerProcess
 {
 public:
     WorkerProcess(const WorkerFixture &fixture, const QStringList &arguments)
+        : m_worker(workerEnvironment(fixture))
+        , process(m_worker.process())
     {
         const QString program = fixture.programFolder() + QStringLiteral("/merge");
         QFile::copy(QStringLiteral(QUILLMERE_BIN_DIR "/merge"), program);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), fixture.runtimeFolder());
-        environment.insert(QStringLiteral("HOME"), fixture.path(QStringLiteral("home")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), fixture.path(QStringLiteral("home/.local/share")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), fixture.path(QStringLiteral("config")));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, arguments);
-    }
-
-    ~WorkerProcess()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
+        m_worker.start(program, arguments);
     }
 
     bool endsByItself()
@@ -55,7 +53,11 @@ public:
                && process.exitCode() == 0;
     }
 
-    QProcess process;
+private:
+    testsupport::RunningProgram m_worker; // killed when the test ends, however it ends
+
+public:
+    QProcess &process;
 };
 
 } // namespace

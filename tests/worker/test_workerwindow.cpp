@@ -2,6 +2,7 @@
 
 #include "common/textfile.h"
 #include "common/translation.h"
+#include "support/fakes.h"
 #include "support/mounts.h"
 #include "support/workerfakes.h"
 #include "engine/progressstatus.h"
@@ -25,7 +26,6 @@
 
 using quillmere::engine::formatByteSize;
 using quillmere::worker::MergeThread;
-using quillmere::worker::SaveFileRequest;
 using quillmere::worker::WorkerSeams;
 using quillmere::worker::WorkerWindow;
 using testsupport::FakeCloseRequests;
@@ -63,16 +63,16 @@ struct LogLine {
     QColor color;
 };
 
-LogLine lastLogLine(const WorkerWindow &form)
+LogLine lastLogLine(const WorkerWindow &workerWindow)
 {
-    const QTextBlock block = form.findChild<QPlainTextEdit *>(QStringLiteral("log"))->document()->lastBlock();
+    const QTextBlock block = workerWindow.findChild<QPlainTextEdit *>(QStringLiteral("log"))->document()->lastBlock();
     return {block.text(), block.begin().fragment().charFormat().foreground().color()};
 }
 
-QList<LogLine> logLines(const WorkerWindow &form)
+QList<LogLine> logLines(const WorkerWindow &workerWindow)
 {
     QList<LogLine> lines;
-    const QTextDocument *log = form.findChild<QPlainTextEdit *>(QStringLiteral("log"))->document();
+    const QTextDocument *log = workerWindow.findChild<QPlainTextEdit *>(QStringLiteral("log"))->document();
     for (QTextBlock block = log->firstBlock(); block.isValid(); block = block.next())
         lines << LogLine{block.text(), block.begin().fragment().charFormat().foreground().color()};
     return lines;
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_form.reset();
+        m_workerWindow.reset();
         m_fixture.reset();
         quillmere::resetLanguageState();
     }
@@ -146,7 +146,7 @@ private Q_SLOTS:
         const QByteArray jobBefore = WorkerFixture::readFile(m_fixture->jobPath());
 
         createForm({});
-        QVERIFY(!m_form->prepare());
+        QVERIFY(!m_workerWindow->prepare());
         QVERIFY(quillmere::languageState().languageFilePath.isEmpty());
         QVERIFY(QDir(m_fixture->runtimeFolder()).isEmpty(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot));
         QCOMPARE(WorkerFixture::readFile(m_fixture->settingsPath()), settingsBefore);
@@ -156,34 +156,34 @@ private Q_SLOTS:
     void finishedRunEndsAndDetailsToggle()
     {
         startRun({}, 2, {}, withFakeTaskbar());
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
-        QVERIFY(m_form->findChild<QPushButton *>(QStringLiteral("cancelButton"))->isHidden());
-        QCOMPARE(lastLogLine(*m_form).text, QStringLiteral("Completed!"));
-        QCOMPARE(lastLogLine(*m_form).color, QColor(0, 255, 0));
+        QVERIFY(m_workerWindow->findChild<QPushButton *>(QStringLiteral("cancelButton"))->isHidden());
+        QCOMPARE(lastLogLine(*m_workerWindow).text, QStringLiteral("Completed!"));
+        QCOMPARE(lastLogLine(*m_workerWindow).color, QColor(0, 255, 0));
         QCOMPARE(m_taskbar->value(), 100);
-        const auto *progress = m_form->findChild<QProgressBar *>(QStringLiteral("progressBar"));
+        const auto *progress = m_workerWindow->findChild<QProgressBar *>(QStringLiteral("progressBar"));
         QCOMPARE(progress->value(), progress->maximum());
-        QVERIFY(!m_form->findChild<QTimer *>(QStringLiteral("autoCloseTimer"))->isActive());
+        QVERIFY(!m_workerWindow->findChild<QTimer *>(QStringLiteral("autoCloseTimer"))->isActive());
 
-        m_form->findChild<QAction *>(QStringLiteral("selectAllAction"))->trigger();
-        m_form->findChild<QAction *>(QStringLiteral("copyAction"))->trigger();
+        m_workerWindow->findChild<QAction *>(QStringLiteral("selectAllAction"))->trigger();
+        m_workerWindow->findChild<QAction *>(QStringLiteral("copyAction"))->trigger();
         QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("Completed!")));
 
-        auto *details = m_form->findChild<QPushButton *>(QStringLiteral("detailsButton"));
-        auto *log = m_form->findChild<QWidget *>(QStringLiteral("log"));
-        QCOMPARE(m_form->size(), QSize(536, 260));
+        auto *details = m_workerWindow->findChild<QPushButton *>(QStringLiteral("detailsButton"));
+        auto *log = m_workerWindow->findChild<QWidget *>(QStringLiteral("log"));
+        QCOMPARE(m_workerWindow->size(), QSize(536, 260));
         // Bar, status line (4 + 16) and button row stay; only the log goes.
         details->click();
         QCOMPARE(details->text(), QStringLiteral("Show Details"));
         QVERIFY(log->isHidden());
-        QVERIFY(!m_form->findChild<QWidget *>(QStringLiteral("statusLine"))->isHidden());
-        QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35));
+        QVERIFY(!m_workerWindow->findChild<QWidget *>(QStringLiteral("statusLine"))->isHidden());
+        QCOMPARE(m_workerWindow->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35));
         details->click();
         QCOMPARE(details->text(), QStringLiteral("Hide Details"));
         QVERIFY(!log->isHidden());
-        QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35 + 300));
-        QVERIFY(m_form->isVisible());
+        QCOMPARE(m_workerWindow->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35 + 300));
+        QVERIFY(m_workerWindow->isVisible());
     }
 
     // Each log colour is an exact value; yellow marks a folder that was skipped.
@@ -193,10 +193,10 @@ private Q_SLOTS:
         const QString missing = m_fixture->path(QStringLiteral("missing"));
         m_fixture->writeJob({missing});
         createForm({});
-        QVERIFY(m_form->prepare());
-        m_form->show();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
-        const QTextDocument *log = m_form->findChild<QPlainTextEdit *>(QStringLiteral("log"))->document();
+        QVERIFY(m_workerWindow->prepare());
+        m_workerWindow->show();
+        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        const QTextDocument *log = m_workerWindow->findChild<QPlainTextEdit *>(QStringLiteral("log"))->document();
         QTextBlock block = log->firstBlock();
         while (block.isValid() && block.text() != QStringLiteral("Directory not found! - ") + missing)
             block = block.next();
@@ -224,22 +224,22 @@ private Q_SLOTS:
             sources[1] = m_fixture->path(QStringLiteral("missing"));
         m_fixture->writeJob(sources);
         createForm({});
-        QVERIFY(m_form->prepare());
-        auto *startTimer = m_form->findChild<QTimer *>(QStringLiteral("startTimer"));
+        QVERIFY(m_workerWindow->prepare());
+        auto *startTimer = m_workerWindow->findChild<QTimer *>(QStringLiteral("startTimer"));
         startTimer->setInterval(std::chrono::hours(1));
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_workerWindow->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_workerWindow.get()));
         QWidget other;
         if (inactive) {
             other.show();
             other.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&other));
-            QVERIFY(!m_form->isActiveWindow());
+            QVERIFY(!m_workerWindow->isActiveWindow());
         }
         startTimer->setInterval(0);
         startTimer->start();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
-        QCOMPARE(m_form->exitCode(), missingSource ? 1 : 0);
+        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QCOMPARE(m_workerWindow->exitCode(), missingSource ? 1 : 0);
         if (!inactive) {
             QVERIFY(m_notifications->shown.isEmpty());
             return;
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(shown.body, QStringLiteral("1 file merged into target; 1 folder failed"));
         QCOMPARE(shown.actionLabel, QStringLiteral("Show"));
         Q_EMIT m_notifications->actionInvoked();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_workerWindow.get()));
     }
 
     void unwritableSettingsAtTheEndIsLogged()
@@ -258,19 +258,19 @@ private Q_SLOTS:
         m_fixture->writeSettings("Action=1\r\n");
         m_fixture->writeJob(m_fixture->makeSources(1));
         createForm({});
-        QVERIFY(m_form->prepare());
+        QVERIFY(m_workerWindow->prepare());
         // A folder where settings.ini was: the end of the run cannot store Action=0.
         QVERIFY(QFile::remove(m_fixture->settingsPath()));
         QVERIFY(QDir().mkdir(m_fixture->settingsPath()));
-        m_form->show();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
-        const QStringList lines = m_form->findChild<QPlainTextEdit *>(QStringLiteral("log"))
+        m_workerWindow->show();
+        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        const QStringList lines = m_workerWindow->findChild<QPlainTextEdit *>(QStringLiteral("log"))
                                       ->toPlainText()
                                       .split(QLatin1Char('\n'));
         QVERIFY(lines.size() >= 2);
         QCOMPARE(lines.at(lines.size() - 2),
                  QStringLiteral("The settings file could not be written: ") + m_fixture->settingsPath());
-        QCOMPARE(lastLogLine(*m_form).text, QStringLiteral("Completed!"));
+        QCOMPARE(lastLogLine(*m_workerWindow).text, QStringLiteral("Completed!"));
     }
 
     void stayOnTopFollowsTheSetting_data()
@@ -289,23 +289,23 @@ private Q_SLOTS:
         // The worker reads the key whatever "Remember" says.
         m_fixture->writeSettings("Action=1\r\nRemember=0\r\nStayOnTop=" + value + "\r\n");
         createForm({});
-        QVERIFY(m_form->prepare());
-        QCOMPARE(m_form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+        QVERIFY(m_workerWindow->prepare());
+        QCOMPARE(m_workerWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
     }
 
     void progressStepsStopAtTheirCeilings()
     {
         m_fixture->writeSettings("Action=1\r\n");
         createForm({}, withFakeTaskbar());
-        QVERIFY(m_form->prepare());
-        auto *progress = m_form->findChild<QProgressBar *>(QStringLiteral("progressBar"));
+        QVERIFY(m_workerWindow->prepare());
+        auto *progress = m_workerWindow->findChild<QProgressBar *>(QStringLiteral("progressBar"));
         progress->setMaximum(200);
         for (int step = 0; step < 150; ++step)
-            m_form->stepProgress();
+            m_workerWindow->stepProgress();
         QCOMPARE(m_taskbar->value(), 95);
         QCOMPARE(progress->value(), 150);
         for (int step = 0; step < 60; ++step)
-            m_form->stepProgress();
+            m_workerWindow->stepProgress();
         QCOMPARE(progress->value(), 200);
     }
 
@@ -322,30 +322,30 @@ private Q_SLOTS:
         m_fixture->writeSettings("Action=1\r\n");
         m_fixture->writeJob(m_fixture->makeSources(3));
         createForm({QStringLiteral("autoclose")});
-        QVERIFY(m_form->prepare());
+        QVERIFY(m_workerWindow->prepare());
         // The start timer is held back until the cancel was asked, so the run stops before its
         // first folder however long the window takes to become active.
-        auto *startTimer = m_form->findChild<QTimer *>(QStringLiteral("startTimer"));
+        auto *startTimer = m_workerWindow->findChild<QTimer *>(QStringLiteral("startTimer"));
         startTimer->setInterval(std::chrono::hours(1));
-        m_form->show();
+        m_workerWindow->show();
         if (byEscape) {
-            QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-            QTest::keyClick(m_form.get(), Qt::Key_Escape);
+            QVERIFY(QTest::qWaitForWindowActive(m_workerWindow.get()));
+            QTest::keyClick(m_workerWindow.get(), Qt::Key_Escape);
         } else {
-            m_form->onCancelClicked();
+            m_workerWindow->onCancelClicked();
         }
         QVERIFY(startTimer->isActive());
         startTimer->setInterval(0);
         startTimer->start();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Canceled!"));
-        QCOMPARE(lastLogLine(*m_form).text, QStringLiteral("CANCELED upon User Request"));
-        QCOMPARE(lastLogLine(*m_form).color, QColor(255, 0, 0));
-        QCOMPARE(m_form->findChild<QProgressBar *>(QStringLiteral("progressBar"))->value(), 0);
-        QVERIFY(m_form->findChild<QPushButton *>(QStringLiteral("cancelButton"))->isHidden());
+        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Canceled!"));
+        QCOMPARE(lastLogLine(*m_workerWindow).text, QStringLiteral("CANCELED upon User Request"));
+        QCOMPARE(lastLogLine(*m_workerWindow).color, QColor(255, 0, 0));
+        QCOMPARE(m_workerWindow->findChild<QProgressBar *>(QStringLiteral("progressBar"))->value(), 0);
+        QVERIFY(m_workerWindow->findChild<QPushButton *>(QStringLiteral("cancelButton"))->isHidden());
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=1"));
         QVERIFY(!QFile::exists(m_fixture->targetFolder() + QStringLiteral("/file0.txt")));
-        QVERIFY(!m_form->findChild<QTimer *>(QStringLiteral("autoCloseTimer"))->isActive());
-        QVERIFY(m_form->isVisible());
+        QVERIFY(!m_workerWindow->findChild<QTimer *>(QStringLiteral("autoCloseTimer"))->isActive());
+        QVERIFY(m_workerWindow->isVisible());
     }
 
     void countdownClosesTheWindow_data()
@@ -374,26 +374,26 @@ private Q_SLOTS:
         if (!languageFile.isEmpty())
             m_fixture->installLanguage(languageFile);
         startRun({QStringLiteral("autoclose")}, 1, "LanguageFile=" + languageFile.toUtf8() + "\r\n");
-        QCOMPARE(m_form->findChild<QPushButton *>(QStringLiteral("detailsButton"))->text(), buttons.at(0));
-        QCOMPARE(m_form->findChild<QPushButton *>(QStringLiteral("cancelButton"))->text(), buttons.at(1));
-        CaptionRecorder recorder(m_form.get());
-        m_form->findChild<QTimer *>(QStringLiteral("autoCloseTimer"))->setInterval(10);
+        QCOMPARE(m_workerWindow->findChild<QPushButton *>(QStringLiteral("detailsButton"))->text(), buttons.at(0));
+        QCOMPARE(m_workerWindow->findChild<QPushButton *>(QStringLiteral("cancelButton"))->text(), buttons.at(1));
+        CaptionRecorder recorder(m_workerWindow.get());
+        m_workerWindow->findChild<QTimer *>(QStringLiteral("autoCloseTimer"))->setInterval(10);
 
-        QTRY_VERIFY(!m_form->isVisible());
+        QTRY_VERIFY(!m_workerWindow->isVisible());
         QCOMPARE(recorder.captions.mid(recorder.captions.indexOf(captions.at(0))), captions);
-        QCOMPARE(lastLogLine(*m_form).text, captions.at(0));
+        QCOMPARE(lastLogLine(*m_workerWindow).text, captions.at(0));
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
     }
 
     void closeDuringRunWaitsForItsEndWithoutCountdown()
     {
         startRun({QStringLiteral("autoclose")}, 20);
-        CaptionRecorder recorder(m_form.get());
-        m_form->close();
-        QVERIFY(m_form->isVisible());
-        QTRY_VERIFY(!m_form->isVisible());
+        CaptionRecorder recorder(m_workerWindow.get());
+        m_workerWindow->close();
+        QVERIFY(m_workerWindow->isVisible());
+        QTRY_VERIFY(!m_workerWindow->isVisible());
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
-        QCOMPARE(lastLogLine(*m_form).text, QStringLiteral("Completed!"));
+        QCOMPARE(lastLogLine(*m_workerWindow).text, QStringLiteral("Completed!"));
         QVERIFY(QFile::exists(m_fixture->targetFolder() + QStringLiteral("/file19.txt")));
         QVERIFY(!recorder.captions.join(QLatin1Char('|')).contains(QStringLiteral("Auto-Closing")));
     }
@@ -418,11 +418,11 @@ private Q_SLOTS:
         m_fixture->writeSettings("Action=1\r\n");
         m_fixture->writeJob(sources);
         createForm({QStringLiteral("move")}, std::move(seams));
-        QVERIFY(m_form->prepare());
-        m_form->show();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QVERIFY(m_workerWindow->prepare());
+        m_workerWindow->show();
+        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
 
-        const QStringList lines = m_form->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText().split('\n');
+        const QStringList lines = m_workerWindow->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText().split('\n');
         QVERIFY(lines.size() >= 2);
         QCOMPARE(lines.at(lines.size() - 2),
                  "Copied, but could not be moved to the trash: " + reason + " - " + sources.at(0));
@@ -444,7 +444,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(trash.entered(), 15000);
 
         constexpr qint64 MB = 1024 * 1024;
-        quillmere::engine::RunProgress &progress = m_form->findChild<MergeThread *>(QStringLiteral("mergeThread"))->progress();
+        quillmere::engine::RunProgress &progress = m_workerWindow->findChild<MergeThread *>(QStringLiteral("mergeThread"))->progress();
         progress.foldersTotal = 2;
         progress.foldersDone = 1;
         progress.folderFilesTotal = 10;
@@ -454,13 +454,13 @@ private Q_SLOTS:
         progress.runBytesDone = 60 * MB;
         progress.runFilesDone = 5;
         progress.setCurrentFile("/s/x.bin");
-        const auto *status = m_form->findChild<QLabel *>(QStringLiteral("statusLine"));
+        const auto *status = m_workerWindow->findChild<QLabel *>(QStringLiteral("statusLine"));
         const QString expected = QStringLiteral("/s/x.bin \u2014 3 of 10 files, %1 of %2")
                                      .arg(formatByteSize(50 * MB), formatByteSize(100 * MB));
         QTRY_VERIFY2(status->text().startsWith(expected), qPrintable(status->text()));
         QCOMPARE(status->toolTip(), QStringLiteral("/s/x.bin"));
         QTRY_COMPARE(m_taskbar->value(), 75); // (1 folder + half of this one) of 2
-        m_form->stepProgress();
+        m_workerWindow->stepProgress();
         QCOMPARE(m_taskbar->value(), 75);
 
         // A path far wider than the window is shortened in its middle; the window keeps its width.
@@ -468,12 +468,12 @@ private Q_SLOTS:
         progress.setCurrentFile(longPath);
         QTRY_VERIFY(status->text().startsWith(QStringLiteral("/start/")) && status->text().contains(QStringLiteral("end.bin")));
         QVERIFY(status->text().contains(QChar(0x2026)));
-        QCOMPARE(m_form->width(), 536);
+        QCOMPARE(m_workerWindow->width(), 536);
 
         trash.release();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
         QCOMPARE(m_taskbar->value(), 100);
-        QVERIFY(!m_form->findChild<QTimer *>(QStringLiteral("statusTimer"))->isActive());
+        QVERIFY(!m_workerWindow->findChild<QTimer *>(QStringLiteral("statusTimer"))->isActive());
         QVERIFY(!status->text().contains(QStringLiteral("x.bin")));
     }
 
@@ -488,9 +488,9 @@ private Q_SLOTS:
         };
         auto *openReport = static_cast<QAction *>(nullptr);
         startRun({}, 2, {}, std::move(seams));
-        openReport = m_form->findChild<QAction *>(QStringLiteral("openReportAction"));
+        openReport = m_workerWindow->findChild<QAction *>(QStringLiteral("openReportAction"));
         QCOMPARE(openReport->text(), QStringLiteral("Open Report"));
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
         QVERIFY(openReport->isEnabled());
         openReport->trigger();
         QCOMPARE(opened.size(), 1);
@@ -510,9 +510,9 @@ private Q_SLOTS:
         WorkerSeams seams;
         seams.openFile = [](const QString &) { return false; };
         startRun({}, 2, {}, std::move(seams));
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
-        m_form->findChild<QAction *>(QStringLiteral("openReportAction"))->trigger();
-        const LogLine line = lastLogLine(*m_form);
+        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        m_workerWindow->findChild<QAction *>(QStringLiteral("openReportAction"))->trigger();
+        const LogLine line = lastLogLine(*m_workerWindow);
         QVERIFY2(line.text.startsWith(QStringLiteral("The report could not be opened: ") + m_fixture->programFolder() +
                                       QStringLiteral("/reports/merge-")),
                  qPrintable(line.text));
@@ -539,10 +539,10 @@ private Q_SLOTS:
             QVERIFY(testsupport::writeFile(reports, "not a folder"));
         }
         startRun({}, 2);
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
         const QString warning = QStringLiteral("The run report could not be written: ") + reports;
         int warnings = 0;
-        for (const LogLine &line : logLines(*m_form)) {
+        for (const LogLine &line : logLines(*m_workerWindow)) {
             if (line.text == warning) {
                 ++warnings;
                 QCOMPARE(line.color, QColor(255, 255, 0));
@@ -551,9 +551,9 @@ private Q_SLOTS:
         QCOMPARE(warnings, 1);
         QVERIFY(QFile::exists(m_fixture->targetFolder() + QStringLiteral("/file0.txt")));
         QVERIFY(QFile::exists(m_fixture->targetFolder() + QStringLiteral("/file1.txt")));
-        QCOMPARE(lastLogLine(*m_form).text, QStringLiteral("Completed!"));
+        QCOMPARE(lastLogLine(*m_workerWindow).text, QStringLiteral("Completed!"));
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
-        QVERIFY(!m_form->findChild<QAction *>(QStringLiteral("openReportAction"))->isEnabled());
+        QVERIFY(!m_workerWindow->findChild<QAction *>(QStringLiteral("openReportAction"))->isEnabled());
     }
 
     void saveLogAsWritesTextOrHtml_data()
@@ -570,18 +570,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, fileName);
         QFETCH(bool, html);
-        QString answer;
-        QList<SaveFileRequest> asked;
+        quillmere::FakeDialogs person;
+        const QList<quillmere::FileDialogRequest> &asked = person.saveRequests;
         WorkerSeams seams;
-        seams.pickSaveFile = [&](QWidget *, const SaveFileRequest &request) {
-            asked << request;
-            return answer;
-        };
+        seams.dialogs = &person;
         startRun({}, 1, {}, std::move(seams));
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
-        auto *save = m_form->findChild<QAction *>(QStringLiteral("saveLogAction"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        auto *save = m_workerWindow->findChild<QAction *>(QStringLiteral("saveLogAction"));
         QCOMPARE(save->text(), QStringLiteral("Save Log As..."));
-        const QStringList lines = m_form->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText().split('\n');
+        const QStringList lines = m_workerWindow->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText().split('\n');
 
         save->trigger(); // cancelled: nothing is written
         QCOMPARE(asked.size(), 1);
@@ -589,10 +586,11 @@ private Q_SLOTS:
         // The suggested name pairs the log with the run's report.
         const QStringList reports = QDir(m_fixture->programFolder() + QStringLiteral("/reports")).entryList(QDir::Files);
         QCOMPARE(reports.size(), 1);
-        QCOMPARE(QFileInfo(asked.at(0).suggestedPath).fileName(), QFileInfo(reports.at(0)).completeBaseName() + ".txt");
+        QCOMPARE(asked.at(0).fileName, QFileInfo(reports.at(0)).completeBaseName() + ".txt");
 
-        answer = m_fixture->path(QStringLiteral("saved/") + fileName);
+        QString answer = m_fixture->path(QStringLiteral("saved/") + fileName);
         QVERIFY(QDir().mkpath(m_fixture->path(QStringLiteral("saved"))));
+        person.fileAnswers << answer;
         save->trigger();
         const QByteArray bytes = WorkerFixture::readFile(answer);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
@@ -609,9 +607,10 @@ private Q_SLOTS:
 
         // A place that cannot take the file: the log says so in yellow.
         answer = m_fixture->path(QStringLiteral("no such folder/") + fileName);
+        person.fileAnswers << answer;
         save->trigger();
-        QVERIFY(lastLogLine(*m_form).text.startsWith(QStringLiteral("The log could not be saved: ") + answer));
-        QCOMPARE(lastLogLine(*m_form).color, QColor(255, 255, 0));
+        QVERIFY(lastLogLine(*m_workerWindow).text.startsWith(QStringLiteral("The log could not be saved: ") + answer));
+        QCOMPARE(lastLogLine(*m_workerWindow).color, QColor(255, 255, 0));
     }
 
     void closeRequestsArriveThroughTheListener()
@@ -624,13 +623,13 @@ private Q_SLOTS:
         m_fixture->writeSettings("Action=1\r\n");
         m_fixture->writeJob(m_fixture->makeSources(1));
         createForm({}, std::move(seams));
-        QVERIFY(m_form->prepare());
+        QVERIFY(m_workerWindow->prepare());
         QCOMPARE(listener->listenCalls, 1);
-        m_form->show();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
-        QVERIFY(m_form->isVisible());
+        m_workerWindow->show();
+        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QVERIFY(m_workerWindow->isVisible());
         listener->requestClose();
-        QVERIFY(!m_form->isVisible());
+        QVERIFY(!m_workerWindow->isVisible());
     }
 
 private:
@@ -651,7 +650,7 @@ private:
             m_notifications = notifications.get();
             seams.notifications = std::move(notifications);
         }
-        m_form = std::make_unique<WorkerWindow>(m_fixture->programFolder(), arguments, std::move(seams));
+        m_workerWindow = std::make_unique<WorkerWindow>(m_fixture->programFolder(), arguments, std::move(seams));
     }
 
     void startRun(const QStringList &arguments, int sourceCount, const QByteArray &moreSettings = {},
@@ -660,14 +659,14 @@ private:
         m_fixture->writeSettings("Action=1\r\n" + moreSettings);
         m_fixture->writeJob(m_fixture->makeSources(sourceCount));
         createForm(arguments, std::move(seams));
-        QVERIFY(m_form->prepare());
-        m_form->show();
+        QVERIFY(m_workerWindow->prepare());
+        m_workerWindow->show();
     }
 
     std::unique_ptr<WorkerFixture> m_fixture;
-    std::unique_ptr<WorkerWindow> m_form;
-    FakeTaskbar *m_taskbar = nullptr; // owned by m_form
-    FakeNotifications *m_notifications = nullptr; // owned by m_form
+    std::unique_ptr<WorkerWindow> m_workerWindow;
+    FakeTaskbar *m_taskbar = nullptr; // owned by m_workerWindow
+    FakeNotifications *m_notifications = nullptr; // owned by m_workerWindow
 };
 
 QTEST_MAIN(TestWorkerWindow)

@@ -2,7 +2,7 @@
 // Run it under a real X server (xvfb-run) so fonts and style are the desktop's:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/tests/quillmere_about_screenshot docs/screenshot-about.png
 #include "main/about/aboutwindow.h"
-#include "main/window/fakes.h"
+#include "support/fakes.h"
 
 #include <QApplication>
 #include <QFrame>

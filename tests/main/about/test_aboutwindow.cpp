@@ -3,7 +3,7 @@
 #include "main/about/aboutpictures.h"
 #include "main/about/aboutwindow.h"
 #include "main/about/rainview.h"
-#include "main/window/fakes.h"
+#include "support/fakes.h"
 #include "support/otheruser.h"
 
 #include "common/makerweb.h"

@@ -1,8 +1,10 @@
 // List files, operation files, the clipboard, dropped files, the command line and
 // "Open Folder Location...", over real files in temporary folders.
 #include "common/textfile.h"
+#include "support/files.h"
 #include "main/files/clipboardtext.h"
 #include "main/files/commandline.h"
+#include "main/job/jobmodel.h"
 #include "main/files/filedrop.h"
 #include "main/files/folderlocation.h"
 #include "main/files/listfile.h"
@@ -24,13 +26,6 @@ using namespace quillmere;
 Q_DECLARE_METATYPE(quillmere::OperationJob)
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray readBytes(const QString &path)
 {
@@ -59,7 +54,8 @@ QStringList entriesAfterLoading(const QByteArray &bytes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
-    writeBytes(path, bytes);
+    if (!testsupport::writeFile(path, bytes))
+        return {QStringLiteral("<unwritable>")};
     FolderListModel model;
     const FileResult loaded = loadListFile(model, path);
     return loaded.ok ? model.entries() : QStringList{QStringLiteral("<failed>")};
@@ -145,7 +141,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("list.txt"));
-        writeBytes(path, "/b\r\n/a\r\n/c\r\n");
+        QVERIFY(testsupport::writeFile(path, "/b\r\n/a\r\n/c\r\n"));
         FolderListModel model;
         model.addEntry(QStringLiteral("/a"));
         model.addEntry(QStringLiteral("/z"));
@@ -204,7 +200,7 @@ private Q_SLOTS:
         if (how == QLatin1String("missing")) {
             path = dir.filePath(QStringLiteral("no/such/folder/list.txt"));
         } else if (how == QLatin1String("readonly")) {
-            writeBytes(path, previous);
+            QVERIFY(testsupport::writeFile(path, previous));
             if (!run(QStringLiteral("mount"), {QStringLiteral("--bind"), folder, folder}))
                 QSKIP("mount --bind is not allowed here");
             guard.mountPoints.append(folder);
@@ -214,7 +210,7 @@ private Q_SLOTS:
                                                QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder}))
                 QSKIP("mounting a tmpfs is not allowed here");
             guard.mountPoints.append(folder);
-            writeBytes(path, previous);
+            QVERIFY(testsupport::writeFile(path, previous));
             // Far more than the 64 KiB file system holds.
             entries = QStringList(2000, QStringLiteral("/a folder name that takes some room in the file"));
         }
@@ -361,7 +357,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("dup.tjob"));
-        writeBytes(path, "[SOURCE]\n/a\n/b/\n/a\n/b\n");
+        QVERIFY(testsupport::writeFile(path, "[SOURCE]\n/a\n/b/\n/a\n/b\n"));
         FolderListModel model;
         model.addEntry(QStringLiteral("/old"));
         OperationJob current;
@@ -414,24 +410,25 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("My Jobs")));
         const QString folder = dir.filePath(QStringLiteral("My Jobs"));
         // Only the upper-case name exists: lower-casing the path would miss it.
-        writeBytes(folder + QStringLiteral("/Run.TJOB"), "[SETTINGS]\r\nMove\r\n[SOURCE]\r\n/s1\r\n[TARGET]\r\n/t\r\n");
-        writeBytes(folder + QStringLiteral("/List.txt"), "/l1\r\n/l2\r\n");
-        const QString job = folder + QStringLiteral("/Run.TJOB");
+        QVERIFY(testsupport::writeFile(folder + QStringLiteral("/Run.TJOB"), "[SETTINGS]\r\nMove\r\n[SOURCE]\r\n/s1\r\n[TARGET]\r\n/t\r\n"));
+        QVERIFY(testsupport::writeFile(folder + QStringLiteral("/List.txt"), "/l1\r\n/l2\r\n"));
+        const QString jobPath = folder + QStringLiteral("/Run.TJOB");
         const QString listFile = folder + QStringLiteral("/List.txt");
-        const QStringList split = job.split(QLatin1Char(' '));
+        const QStringList split = jobPath.split(QLatin1Char(' '));
         QCOMPARE(split.size(), dir.path().count(QLatin1Char(' ')) + 2);
 
-        FolderListModel model;
+        JobModel job;
+        FolderListModel &model = job.folderList();
         model.addEntry(QStringLiteral("/old"));
-        const CommandLineLoad loaded = loadCommandLine(split, model, OperationJob());
+        const CommandLineLoad loaded = loadCommandLine(split, job);
         QVERIFY2(loaded.ok, qPrintable(loaded.errorText));
         QCOMPARE(int(loaded.request.file.kind), int(CommandLinePath::Kind::OperationFile));
-        QCOMPARE(loaded.request.file.path, job);
-        QCOMPARE(loaded.job.method, MergeMethod::Move);
-        QCOMPARE(loaded.job.target, QStringLiteral("/t"));
+        QCOMPARE(loaded.request.file.path, jobPath);
+        QCOMPARE(job.method(), MergeMethod::Move);
+        QCOMPARE(job.target(), QStringLiteral("/t"));
         QCOMPARE(model.entries(), QStringList{QStringLiteral("/s1")});
 
-        const CommandLineLoad list = loadCommandLine(listFile.split(QLatin1Char(' ')), model, OperationJob());
+        const CommandLineLoad list = loadCommandLine(listFile.split(QLatin1Char(' ')), job);
         QVERIFY(list.ok);
         QCOMPARE(int(list.request.file.kind), int(CommandLinePath::Kind::ListFile));
         QCOMPARE(model.entries(), (QStringList{"/l1", "/l2"}));
@@ -439,13 +436,13 @@ private Q_SLOTS:
         // A path that names nothing readable: an error, and the list keeps its rows.
         const QStringList missingPaths{folder + QStringLiteral("/run.tjob"), folder + QStringLiteral("/nothing.txt")};
         for (const QString &missing : missingPaths) {
-            const CommandLineLoad failed = loadCommandLine(missing.split(QLatin1Char(' ')), model, OperationJob());
+            const CommandLineLoad failed = loadCommandLine(missing.split(QLatin1Char(' ')), job);
             QVERIFY(!failed.ok);
             QVERIFY2(failed.errorText.contains(missing), qPrintable(failed.errorText));
             QCOMPARE(model.entries(), (QStringList{"/l1", "/l2"}));
         }
 
-        const CommandLineLoad none = loadCommandLine({}, model, OperationJob());
+        const CommandLineLoad none = loadCommandLine({}, job);
         QVERIFY(!none.ok);
         QVERIFY(none.errorText.isEmpty());
         QCOMPARE(model.count(), 2);
@@ -478,14 +475,15 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString root = dir.path();
         QVERIFY(QDir(root).mkpath("My Jobs"));
-        writeBytes(root + "/My Jobs/run.TJOB", "[SETTINGS]\r\nMove\r\n[SOURCE]\r\n/s1\r\n[TARGET]\r\n/t\r\n");
-        writeBytes(root + "/My Jobs/list.txt", "/l1\r\n");
+        QVERIFY(testsupport::writeFile(root + "/My Jobs/run.TJOB", "[SETTINGS]\r\nMove\r\n[SOURCE]\r\n/s1\r\n[TARGET]\r\n/t\r\n"));
+        QVERIFY(testsupport::writeFile(root + "/My Jobs/list.txt", "/l1\r\n"));
         QVERIFY(QDir(root).mkpath("My") && QDir(root).mkpath("other"));
-        FolderListModel model;
+        JobModel job;
+        FolderListModel &model = job.folderList();
         model.addEntry(QStringLiteral("/old"));
 
         const QStringList split = arguments.replace('@', root).split('|');
-        const CommandLineLoad load = loadCommandLine(split, model, OperationJob());
+        const CommandLineLoad load = loadCommandLine(split, job);
         for (QString &entry : entries)
             entry.replace('@', root);
         QCOMPARE(model.entries(), entries);
@@ -513,8 +511,8 @@ private Q_SLOTS:
         const QString file1 = dir.filePath(QStringLiteral("a b.txt"));
         const QString file2 = dir.filePath(QStringLiteral("ü%20.bin"));
         const QString folder = dir.filePath(QStringLiteral("sub folder"));
-        writeBytes(file1, "x");
-        writeBytes(file2, "y");
+        QVERIFY(testsupport::writeFile(file1, "x"));
+        QVERIFY(testsupport::writeFile(file2, "y"));
         QVERIFY(QDir().mkdir(folder));
         const QList<QUrl> urls{QUrl::fromLocalFile(file1), QUrl::fromLocalFile(file2), QUrl::fromLocalFile(folder)};
         const QStringList paths{file1, file2, folder};
@@ -559,9 +557,9 @@ private Q_SLOTS:
         const QString folder = dir.filePath(QStringLiteral("dropped folder"));
         QVERIFY(QDir().mkdir(folder));
         const QString listFile = dir.filePath(QStringLiteral("list.txt"));
-        writeBytes(listFile, "/from/list\r\n/other\r\n");
+        QVERIFY(testsupport::writeFile(listFile, "/from/list\r\n/other\r\n"));
         const QString picture = dir.filePath(QStringLiteral("picture.png"));
-        writeBytes(picture, QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xFE\0", 20));
+        QVERIFY(testsupport::writeFile(picture, QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xFE\0", 20)));
         const QString pipe = dir.filePath(QStringLiteral("pipe"));
         QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
@@ -604,7 +602,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("f.txt"));
-        writeBytes(file, "x");
+        QVERIFY(testsupport::writeFile(file, "x"));
         QStringList events;
         openFolderLocations({dir.path() + QLatin1Char('/'), dir.filePath(QStringLiteral("missing")), file, QString(),
                              QStringLiteral("%HOME%")},

@@ -7,7 +7,8 @@
 #include "main/language/flagcombobox.h"
 #include "main/language/languagechooser.h"
 #include "ui/desktopshell.h"
-#include "main/window/fakes.h"
+#include "support/fakes.h"
+#include "support/programs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,22 +55,10 @@ int chooseAndRestart(int argc, char *argv[])
     return QApplication::exec();
 }
 
+// pid when that process runs the program file, else 0.
 pid_t pidOfProgram(pid_t pid, const QString &program)
 {
-    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    return !exe.isEmpty() && exe == QFileInfo(program).canonicalFilePath() ? pid : 0;
-}
-
-QList<pid_t> processesOf(const QString &program)
-{
-    QList<pid_t> found;
-    QDirIterator processes("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
-    while (processes.hasNext()) {
-        const pid_t pid = QFileInfo(processes.next()).fileName().toInt();
-        if (pid > 0 && pidOfProgram(pid, program))
-            found << pid;
-    }
-    return found;
+    return testsupport::processesOf(program).contains(pid) ? pid : 0;
 }
 
 QByteArray readAll(const QString &path)
@@ -110,23 +99,15 @@ void TestLanguageRestartEndToEnd::okWithYes_restartsTheRealProgramInTheChosenLan
     bool ended = false;
     auto cleanup = qScopeGuard([&] {
         for (QDeadlineTimer grace(ended ? 0 : 3000); !grace.hasExpired(); QTest::qWait(100))
-            for (pid_t pid : processesOf(copiedMain))
+            for (pid_t pid : testsupport::processesOf(copiedMain))
                 ::kill(pid, SIGKILL);
-        for (pid_t pid : processesOf(copiedMain))
+        for (pid_t pid : testsupport::processesOf(copiedMain))
             ::kill(pid, SIGKILL);
     });
 
     // Both processes run offscreen in folders of the test's own, in the C locale (so the automatic
     // choice picks nothing), and write their messages with their process ids into one file.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"runtime", "config", "home"})
-        QVERIFY(QDir().mkpath(root.path() + "/" + name));
-    QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
-    environment.insert("XDG_RUNTIME_DIR", root.path() + "/runtime");
-    environment.insert("XDG_CONFIG_HOME", root.path() + "/config");
-    environment.insert("HOME", root.path() + "/home");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment environment = testsupport::isolatedEnvironment(root.path());
     environment.insert("LC_ALL", "C");
     environment.insert("LANGUAGE", "");
     environment.insert("QT_LOGGING_RULES", "quillmere.language.info=true");

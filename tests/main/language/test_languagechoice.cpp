@@ -1,6 +1,7 @@
 // The chooser's decisions without a window, reading real language files in temporary folders,
 // the language codes shipped for the translated languages, and the restart script.
 #include "common/languageids.h"
+#include "support/files.h"
 #include "common/translation.h"
 #include "main/core/restartscript.h"
 #include "main/language/languagechoice.h"
@@ -16,13 +17,6 @@ using namespace quillmere;
 namespace {
 
 const QString ShippedLanguages = QStringLiteral(QUILLMERE_SOURCE_DIR "/assets/Languages");
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray hugeLanguageFile(qint64 size)
 {
@@ -144,7 +138,7 @@ void TestLanguageChoice::translators_readFromTheFileWhateverItHolds()
     if (bytes == "folder")
         QVERIFY(QDir().mkpath(path));
     else if (bytes != "missing")
-        writeBytes(path, bytes);
+        QVERIFY(testsupport::writeFile(path, bytes));
     QCOMPARE(translatorsOf("Some", folder.path()), translators);
     // English needs no file: its texts are the maker's own.
     QCOMPARE(translatorsOf("English", folder.path()), QString("Kestrin"));
@@ -175,7 +169,7 @@ void TestLanguageChoice::loadLanguageFile_badFilesGiveEnglish()
     if (bytes == "folder")
         QVERIFY(QDir().mkpath(path));
     else
-        writeBytes(path, bytes);
+        QVERIFY(testsupport::writeFile(path, bytes));
     loadLanguageFile(setting, program.path(), 1031);
     QCOMPARE(translateText("OK"), ok);
     QCOMPARE(translateText("Cancel"), QString("Cancel"));
@@ -255,7 +249,7 @@ void TestLanguageChoice::restartScript_startsExactlyThatProgram()
     QVERIFY(QDir().mkpath(programFolder));
     // The stand-in records the path it was started as; the record goes to a fixed place.
     const QString program = programFolder + name;
-    writeBytes(program, "#!/bin/sh\nprintf '%s' \"$0\" > \"$RECORD\"\n");
+    QVERIFY(testsupport::writeFile(program, "#!/bin/sh\nprintf '%s' \"$0\" > \"$RECORD\"\n"));
     QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QVERIFY(writeRestartScript(data, program).ok);

@@ -6,7 +6,7 @@
 #include "main/language/flagcombobox.h"
 #include "main/language/languagechoice.h"
 #include "main/language/languagechooser.h"
-#include "main/window/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -382,9 +382,9 @@ void TestLanguageChooser::mainWindow_languageItemOpensTheChooser()
     MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\n");
-    MainWindow &form = fx.create(featureContext());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    MainWindow &mainWindow = fx.create(featureContext());
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     bool seen = false;
     bool topmostWhileOpen = true;
     // Looks for the chooser until it is open, then answers it with Cancel; gives up after a while.
@@ -397,19 +397,19 @@ void TestLanguageChooser::mainWindow_languageItemOpensTheChooser()
             return;
         poll.stop();
         seen = chooser != nullptr;
-        topmostWhileOpen = form.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        topmostWhileOpen = mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         if (chooser)
             chooser->reject();
         else if (QWidget *other = QApplication::activeModalWidget())
             other->close();
     });
     poll.start(10);
-    menusOf(form).languageAction->trigger();
+    menusOf(mainWindow).languageAction->trigger();
     QVERIFY(seen);
     QVERIFY(!topmostWhileOpen);
-    QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!fx.hasSetting("LanguageFile"));
-    form.close();
+    mainWindow.close();
     QCOMPARE(fx.shell.closeRequests, 1); // a user's close reaches the open workers
 }
 
@@ -421,9 +421,9 @@ void TestLanguageChooser::mainWindow_restartLeavesWorkersRunning()
     QVERIFY(QDir().mkpath(fx.path("Languages")));
     QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt",
                         fx.path("Languages/German.lang.txt")));
-    MainWindow &form = fx.create(featureContext());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    MainWindow &mainWindow = fx.create(featureContext());
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     QTimer poll;
     QElapsedTimer waited;
     waited.start();
@@ -438,12 +438,12 @@ void TestLanguageChooser::mainWindow_restartLeavesWorkersRunning()
         chooser->okButton()->click(); // the stand-in person answers Yes
     });
     poll.start(10);
-    menusOf(form).languageAction->trigger();
+    menusOf(mainWindow).languageAction->trigger();
     QCOMPARE(fx.shell.endRequests, 1);
     QCOMPARE(fx.setting("LanguageFile"), QString("German.lang.txt"));
     QCOMPARE(fx.shell.restartScripts, QStringList{fx.path("start.sh")});
     QVERIFY(fx.readFile("start.sh").endsWith(QByteArray("'" + fx.path("quillmere").toUtf8() + "'\n")));
-    form.close();
+    mainWindow.close();
     QCOMPARE(fx.shell.closeRequests, 0);
 }
 

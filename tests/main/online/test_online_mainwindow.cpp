@@ -3,7 +3,8 @@
 #include "main/online/feedbackwindow.h"
 #include "main/online/updatenotifier.h"
 #include "main/online/updatestore.h"
-#include "main/window/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
+#include "support/programs.h"
 #include "testserver.h"
 
 #include <QAction>
@@ -51,14 +52,14 @@ private Q_SLOTS:
         server->answer(CheckPath, Answer::text(NewerVersion));
         MainWindowFixture fx;
         fx.placeWorker();
-        MainWindow &form = fx.create(withUpdateCheck(featureContext()));
-        QAction *item = menusOf(form).updateNotificationsAction;
+        MainWindow &mainWindow = fx.create(withUpdateCheck(featureContext()));
+        QAction *item = menusOf(mainWindow).updateNotificationsAction;
         QVERIFY(item->isChecked());
         QVERIFY(!item->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(item->isEnabled(), 15000);
         QCOMPARE(server->requests.size(), 1);
         QVERIFY(item->isChecked());
-        auto *notifier = form.findChild<UpdateNotifier *>();
+        auto *notifier = mainWindow.findChild<UpdateNotifier *>();
         QVERIFY(notifier && notifier->popup());
         QTRY_VERIFY(notifier->popup()->isVisible());
 
@@ -75,22 +76,22 @@ private Q_SLOTS:
         MainWindowFixture fx;
         fx.placeWorker();
         fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\nRemember=1\n");
-        MainWindow &form = fx.create(featureContext());
-        QVERIFY(menusOf(form).stayOnTopAction->isChecked());
+        MainWindow &mainWindow = fx.create(featureContext());
+        QVERIFY(menusOf(mainWindow).stayOnTopAction->isChecked());
         bool seen = false;
         bool onTopWhileOpen = true;
         QTimer::singleShot(50, [&] {
             auto *window = qobject_cast<FeedbackWindow *>(QApplication::activeModalWidget());
             seen = window != nullptr;
-            onTopWhileOpen = form.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            onTopWhileOpen = mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             if (window)
                 window->reject();
         });
-        menusOf(form).sendFeedbackAction->trigger();
+        menusOf(mainWindow).sendFeedbackAction->trigger();
         QVERIFY(seen);
         QVERIFY(!onTopWhileOpen);
-        QVERIFY(menusOf(form).stayOnTopAction->isChecked());
-        QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(menusOf(mainWindow).stayOnTopAction->isChecked());
+        QVERIFY(mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(server->requests.isEmpty());
     }
 
@@ -104,29 +105,15 @@ private Q_SLOTS:
         fx.placeWorker();
         QVERIFY(QFile::copy(built, fx.path("quillmere")));
         const QString root = fx.root.path();
-        for (const char *name : {"runtime", "config", "home"})
-            QDir().mkpath(root + "/" + name);
-        QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                     QFileDevice::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_RUNTIME_DIR", root + "/runtime");
-        environment.insert("XDG_CONFIG_HOME", root + "/config");
-        environment.insert("HOME", root + "/home");
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcessEnvironment environment = testsupport::isolatedEnvironment(root);
         environment.insert("QUILLMERE_WEB_HOST", QString::fromLatin1(server->hostAndPort()));
         environment.insert("QT_LOGGING_RULES", "quillmere.update.info=true");
 
-        QProcess quillmere;
-        quillmere.setProcessEnvironment(environment);
-        QByteArray log;
-        QObject::connect(&quillmere, &QProcess::readyReadStandardError,
-                         [&] { log += quillmere.readAllStandardError(); });
-        auto stop = qScopeGuard([&] {
-            quillmere.kill();
-            quillmere.waitForFinished(10000);
-        });
-        quillmere.start(fx.path("quillmere"), {});
-        QVERIFY2(quillmere.waitForStarted(10000), qPrintable(quillmere.errorString()));
+        QByteArray log; // outlives the program, which may still write while it is ended
+        testsupport::RunningProgram quillmere(environment, QProcess::SeparateChannels);
+        QObject::connect(&quillmere.process(), &QProcess::readyReadStandardError,
+                         [&] { log += quillmere.process().readAllStandardError(); });
+        QVERIFY2(quillmere.start(fx.path("quillmere")), qPrintable(quillmere.errorString()));
 
         QTRY_VERIFY_WITH_TIMEOUT(log.contains("update popup shown"), 20000);
         QCOMPARE(server->requests.size(), 1);

@@ -7,7 +7,7 @@
 #include "main/online/updatenotifier.h"
 #include "main/online/updatepopup.h"
 #include "main/online/updatestore.h"
-#include "main/window/fakes.h"
+#include "support/fakes.h"
 #include "onlinetestmain.h"
 #include "testserver.h"
 
@@ -270,12 +270,12 @@ private Q_SLOTS:
         QTest::mouseClick(window.likePanel()->findChild<QLabel *>(), Qt::LeftButton);
         QVERIFY(window.likePanel()->isChosen());
         window.emailEdit()->setFocus();
-        window.memo()->setPlainText(" \r\n\t \n");
+        window.feedbackEdit()->setPlainText(" \r\n\t \n");
         QTest::mouseClick(window.sendButton(), Qt::LeftButton);
         QCOMPARE(shell.beeps, 1);
         QVERIFY(server->requests.isEmpty());
         QVERIFY(dialogs.messages.isEmpty());
-        QVERIFY(window.memo()->hasFocus());
+        QVERIFY(window.feedbackEdit()->hasFocus());
         QVERIFY(window.isVisible());
     }
 
@@ -307,7 +307,7 @@ private Q_SLOTS:
         FeedbackWindow window(identity(), dialogs, shell, nullptr, 1000);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.memo()->setPlainText("Nice program.");
+        window.feedbackEdit()->setPlainText("Nice program.");
         window.emailEdit()->setText(typed);
         QTest::mouseClick(window.sendButton(), Qt::LeftButton);
         QCOMPARE(dialogs.messages.size(), 1);
@@ -362,7 +362,7 @@ private Q_SLOTS:
         window.show();
         for (const QString &panel : clicks)
             QTest::mouseClick(window.findChild<MoodPanel *>(panel), Qt::LeftButton);
-        window.memo()->setPlainText("\n  Great tool \r\n");
+        window.feedbackEdit()->setPlainText("\n  Great tool \r\n");
         QTest::mouseClick(window.sendButton(), Qt::LeftButton);
         QCOMPARE(server->requests.size(), 1);
         QCOMPARE(lastFields().value(3), (QPair<QString, QString>("feedback", feedback)));
@@ -388,7 +388,7 @@ private Q_SLOTS:
         FeedbackWindow window(identity(), dialogs, shell, nullptr, 1000);
         window.show();
         QTest::mouseClick(window.dislikePanel(), Qt::LeftButton);
-        window.memo()->setPlainText("Too many clicks.");
+        window.feedbackEdit()->setPlainText("Too many clicks.");
         window.emailEdit()->setText("me@example.org");
         QTest::mouseClick(window.sendButton(), Qt::LeftButton);
         // https fails against the plain server, http carries the request.
@@ -410,7 +410,7 @@ private Q_SLOTS:
                                           "Please try again later."));
         // Everything entered stays for another try.
         QVERIFY(window.isVisible());
-        QCOMPARE(window.memo()->toPlainText(), QString("Too many clicks."));
+        QCOMPARE(window.feedbackEdit()->toPlainText(), QString("Too many clicks."));
         QCOMPARE(window.emailEdit()->text(), QString("me@example.org"));
         QVERIFY(window.dislikePanel()->isChosen());
         QVERIFY(!window.likePanel()->isChosen());
@@ -423,11 +423,11 @@ private Q_SLOTS:
         server->answer(FeedbackPath, Answer::none());
         FeedbackWindow window(identity(), dialogs, shell, nullptr, 500);
         window.show();
-        window.memo()->setPlainText("Hello");
+        window.feedbackEdit()->setPlainText("Hello");
         int paints = 0;
         QTimer repaint;
         QObject::connect(&repaint, &QTimer::timeout, &window, [&] {
-            window.memo()->viewport()->repaint();
+            window.feedbackEdit()->viewport()->repaint();
             ++paints;
         });
         repaint.start(50);
@@ -450,9 +450,9 @@ private Q_SLOTS:
             text.back() = QLatin1Char('z');
         text.back() = QLatin1Char('!');
         FeedbackWindow window(identity(), dialogs, shell, nullptr, 1000);
-        window.memo()->setPlainText(text + "overflow");
-        QCOMPARE(window.memo()->toPlainText().size(), FeedbackMaxLength);
-        window.memo()->setPlainText(text);
+        window.feedbackEdit()->setPlainText(text + "overflow");
+        QCOMPARE(window.feedbackEdit()->toPlainText().size(), FeedbackMaxLength);
+        window.feedbackEdit()->setPlainText(text);
         window.send();
         QCOMPARE(server->requests.size(), 1);
         QCOMPARE(lastFields().value(3).second, text);
@@ -466,7 +466,7 @@ private Q_SLOTS:
         QCOMPARE(window.windowTitle(), QString("Quillmere feedback"));
         QCOMPARE(window.sendButton()->text(), QString("Send"));
         QVERIFY(!window.sendButton()->icon().isNull());
-        QCOMPARE(window.likePanel()->caption(), QString("I like it!"));
+        QCOMPARE(window.likePanel()->text(), QString("I like it!"));
         QCOMPARE(window.size(), QSize(525, 326));
         QCOMPARE(window.emailEdit()->maxLength(), FeedbackEmailMaxLength);
     }
@@ -477,13 +477,13 @@ private Q_SLOTS:
         FeedbackWindow window(identity(), dialogs, shell);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.memo()->setPlainText("Hello");
+        window.feedbackEdit()->setPlainText("Hello");
         window.emailEdit()->setFocus();
         // Enter in the e-mail field sends nothing; Escape closes the window.
         QTest::keyClick(window.emailEdit(), Qt::Key_Return);
         QVERIFY(window.isVisible());
         QVERIFY(server->requests.isEmpty());
-        QTest::keyClick(window.memo(), Qt::Key_Escape);
+        QTest::keyClick(window.feedbackEdit(), Qt::Key_Escape);
         QVERIFY(!window.isVisible());
         QVERIFY(dialogs.messages.isEmpty());
     }

@@ -1,7 +1,7 @@
 // File > Preview... and the button beside the merge button in the real main window: the dialog
 // plans the job the merge button would hand over (job-file lines with the recognitions, the
 // trimmed target), warns as the merge button does, and writes nothing.
-#include "main/window/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "common/translation.h"
 #include "main/preview/previewdialog.h"
@@ -75,17 +75,17 @@ void TestPreviewMainWindow::command_inFileMenuAndBesideMerge()
 {
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create();
-    const MainWindowMenus menus = menusOf(form);
+    MainWindow &mainWindow = fx.create();
+    const MainWindowMenus menus = menusOf(mainWindow);
     QVERIFY(menus.fileMenu->actions().contains(menus.previewAction));
     QCOMPARE(menus.previewAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    QVERIFY(form.actions().contains(menus.previewAction)); // works while the menu is closed
+    QVERIFY(mainWindow.actions().contains(menus.previewAction)); // works while the menu is closed
     // No other command of the window has the shortcut.
-    for (QAction *action : form.findChildren<QAction *>()) {
+    for (QAction *action : mainWindow.findChildren<QAction *>()) {
         if (action != menus.previewAction)
             QVERIFY2(action->shortcut() != menus.previewAction->shortcut(), qPrintable(action->objectName()));
     }
-    const MainWindowWidgets widgets = widgetsOf(form);
+    const MainWindowWidgets widgets = widgetsOf(mainWindow);
     QCOMPARE(widgets.previewButton->parentWidget(), widgets.mergeButton->parentWidget());
     QCOMPARE(widgets.previewButton->text(), translateText("Preview..."));
     fx.settle();
@@ -116,12 +116,12 @@ void TestPreviewMainWindow::preview_plansTheWindowsJob()
         out.replaceInStrings("%TREES%", trees);
         return out;
     };
-    MainWindow &form = fx.create(std::move(context));
+    MainWindow &mainWindow = fx.create(std::move(context));
     fx.settle();
-    const MainWindowWidgets widgets = widgetsOf(form);
+    const MainWindowWidgets widgets = widgetsOf(mainWindow);
     widgets.targetFolderEdit->setText(" %TREES%/target\t");
-    fx.addEntries(form, {"%TREES%/one"});
-    menusOf(form).recognizeEnvironmentVariablesAction->trigger();
+    fx.addEntries(mainWindow, {"%TREES%/one"});
+    menusOf(mainWindow).recognizeEnvironmentVariablesAction->trigger();
     widgets.moveRadio->click();
     if (preserveStructure)
         widgets.preserveStructureRadio->click();
@@ -129,11 +129,11 @@ void TestPreviewMainWindow::preview_plansTheWindowsJob()
     const QString actionBefore = fx.setting("Action");
     const auto treesBefore = snapshot(trees);
 
-    const PreviewSeen seen = previewOf(form, [&] {
+    const PreviewSeen seen = previewOf(mainWindow, [&] {
         if (byButton)
             widgets.previewButton->click();
         else
-            menusOf(form).previewAction->trigger();
+            menusOf(mainWindow).previewAction->trigger();
     });
 
     QVERIFY(seen.opened);
@@ -171,13 +171,13 @@ void TestPreviewMainWindow::preview_warnsLikeTheMerge()
     QFETCH(QString, warning);
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
     fx.settle();
-    widgetsOf(form).targetFolderEdit->setText(target);
+    widgetsOf(mainWindow).targetFolderEdit->setText(target);
     if (!entries.isEmpty())
-        fx.addEntries(form, entries);
+        fx.addEntries(mainWindow, entries);
     fx.dialogs.messages.clear();
-    const PreviewSeen seen = previewOf(form, [&] { menusOf(form).previewAction->trigger(); });
+    const PreviewSeen seen = previewOf(mainWindow, [&] { menusOf(mainWindow).previewAction->trigger(); });
     QVERIFY(!seen.opened);
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QCOMPARE(fx.dialogs.messages[0].kind, MessageKind::Warning);

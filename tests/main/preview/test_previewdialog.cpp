@@ -5,7 +5,7 @@
 #include "main/preview/previewcsv.h"
 #include "main/preview/previewdialog.h"
 #include "engine/previewrows.h"
-#include "main/window/fakes.h"
+#include "support/fakes.h"
 #include "support/files.h"
 
 #include <QApplication>

@@ -116,7 +116,7 @@ void TestRecognition::findEnvironmentFolders_holdsExistingAbsoluteFolders()
     QCOMPARE(held.names, (QStringList{"Second", "first", "LINK", "ROOT"}));
     QCOMPARE(held.values,
              (QStringList{dir.path() + QStringLiteral("/two"), one, dir.path() + QStringLiteral("/linked"), "/"}));
-    QCOMPARE(held.caption(1), QStringLiteral("first= ") + one);
+    QCOMPARE(held.label(1), QStringLiteral("first= ") + one);
     QCOMPARE(held.folderToAdd(0), dir.path() + QStringLiteral("/two"));
 }
 
@@ -139,7 +139,7 @@ void TestRecognition::menuText_keepsAmpersands()
     EnvironmentFolders held;
     held.names = QStringList{"R&D"};
     held.values = QStringList{"/srv/R&D"};
-    QCOMPARE(held.caption(0), QStringLiteral("R&D= /srv/R&D"));
+    QCOMPARE(held.label(0), QStringLiteral("R&D= /srv/R&D"));
     QCOMPARE(held.actionText(0), QStringLiteral("R&&D= /srv/R&&D"));
 }
 

@@ -1,7 +1,7 @@
 // Renders the main window with a sample job into a PNG for the user guide. Run it under a
 // real X server (xvfb-run) so fonts and style are the desktop's:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/tests/quillmere_screenshot docs/screenshot-main.png
-#include "fakes.h"
+#include "support/fakes.h"
 #include "main/window/mainwindow.h"
 
 #include <QApplication>
@@ -46,11 +46,11 @@ int main(int argc, char *argv[])
     FakeShell shell;
     MainWindowContext context;
     context.programFolder = folder.path();
-    MainWindow form(context, dialogs, shell);
-    form.move(0, 0);
-    form.show();
+    MainWindow mainWindow(context, dialogs, shell);
+    mainWindow.move(0, 0);
+    mainWindow.show();
     QTimer::singleShot(800, &application, [&] {
-        const bool saved = form.grab().save(output);
+        const bool saved = mainWindow.grab().save(output);
         QApplication::exit(saved ? 0 : 1);
     });
     return QApplication::exec();

@@ -1,5 +1,5 @@
 // The real main window, driven under the offscreen platform, with dialogs and shell replaced.
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "common/translation.h"
 #include "main/core/scaling.h"
@@ -28,7 +28,7 @@ using namespace quillmere;
 
 namespace {
 
-constexpr auto jobBytes = &MainWindowFixture::jobBytes;
+constexpr auto jobBytes = &testsupport::textFileBytes;
 
 } // namespace
 
@@ -125,31 +125,31 @@ void TestMainWindow::startupRestore()
         fx.writeFile("settings.ini", settings);
     if (!job.isEmpty())
         fx.writeFile("merge.txt", job);
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
 
-    QCOMPARE(form.windowTitle(), QString("KESTRIN - Quillmere"));
-    QTEST(menusOf(form).rememberSettingsAction->isChecked(), "remember");
+    QCOMPARE(mainWindow.windowTitle(), QString("KESTRIN - Quillmere"));
+    QTEST(menusOf(mainWindow).rememberSettingsAction->isChecked(), "remember");
     QStringList checked;
-    for (QAction *action : menusOf(form).settingsMenu->actions()) {
+    for (QAction *action : menusOf(mainWindow).settingsMenu->actions()) {
         if (action->isChecked())
             checked << action->objectName();
     }
     QTEST(checked, "checked");
-    QTEST(widgetsOf(form).targetFolderEdit->text(), "target");
-    QCOMPARE(fx.lastFolder(form), widgetsOf(form).targetFolderEdit->text());
-    QTEST(entriesOf(form), "entries");
-    QCOMPARE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), checked.contains("stayOnTopAction"));
-    QCOMPARE(widgetsOf(form).smallAddButton->isHidden(), !checked.contains("smallButtonsAction"));
-    QCOMPARE(widgetsOf(form).addButton->isHidden(), checked.contains("smallButtonsAction"));
+    QTEST(widgetsOf(mainWindow).targetFolderEdit->text(), "target");
+    QCOMPARE(fx.lastFolder(mainWindow), widgetsOf(mainWindow).targetFolderEdit->text());
+    QTEST(entriesOf(mainWindow), "entries");
+    QCOMPARE(mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint), checked.contains("stayOnTopAction"));
+    QCOMPARE(widgetsOf(mainWindow).smallAddButton->isHidden(), !checked.contains("smallButtonsAction"));
+    QCOMPARE(widgetsOf(mainWindow).addButton->isHidden(), checked.contains("smallButtonsAction"));
     // The initial choices, which are never restored from settings.
-    QVERIFY(widgetsOf(form).copyRadio->isChecked());
-    QVERIFY(widgetsOf(form).intoRootRadio->isChecked());
-    QVERIFY(widgetsOf(form).numberedCopyRadio->isChecked());
+    QVERIFY(widgetsOf(mainWindow).copyRadio->isChecked());
+    QVERIFY(widgetsOf(mainWindow).intoRootRadio->isChecked());
+    QVERIFY(widgetsOf(mainWindow).numberedCopyRadio->isChecked());
     // Putting the target into the field stores it (the Desktop default included).
-    if (menusOf(form).rememberSettingsAction->isChecked())
-        QCOMPARE(fx.setting("OutputFolder"), widgetsOf(form).targetFolderEdit->text());
+    if (menusOf(mainWindow).rememberSettingsAction->isChecked())
+        QCOMPARE(fx.setting("OutputFolder"), widgetsOf(mainWindow).targetFolderEdit->text());
     // The data folder is the program folder: an option is written to its settings.ini.
-    QAction *autoClose = menusOf(form).autoCloseAction;
+    QAction *autoClose = menusOf(mainWindow).autoCloseAction;
     autoClose->trigger();
     QCOMPARE(fx.setting("AutoClosePopup"), QString(autoClose->isChecked() ? "1" : "0"));
     autoClose->trigger();
@@ -164,8 +164,8 @@ void TestMainWindow::startupRestore_binaryJobFileDoesNotCrash()
     for (int i = 0; i < 4096; ++i)
         noise += char((i * 7919) & 0xff);
     fx.writeFile("merge.txt", noise);
-    MainWindow &form = fx.create();
-    QVERIFY(entriesOf(form).size() > 0);
+    MainWindow &mainWindow = fx.create();
+    QVERIFY(entriesOf(mainWindow).size() > 0);
     fx.settle();
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
@@ -197,12 +197,12 @@ void TestMainWindow::fifoInPlaceOfAFile_neverWaitedOn()
     QVERIFY(testsupport::makeFifo(fx.folder + fifo));
     testsupport::FifoWatch watch({fx.folder + fifo});
 
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
     fx.settle();
-    widgetsOf(form).targetFolderEdit->setText("/t");
-    fx.addEntries(form, {"/a"});
+    widgetsOf(mainWindow).targetFolderEdit->setText("/t");
+    fx.addEntries(mainWindow, {"/a"});
     fx.dialogs.messages.clear();
-    widgetsOf(form).mergeButton->click();
+    widgetsOf(mainWindow).mergeButton->click();
 
     QVERIFY2(watch.waitedOn().isEmpty(), qPrintable(watch.waitedOn().join(", ")));
     QCOMPARE(fx.shell.starts.size(), starts ? 1 : 0);
@@ -218,13 +218,13 @@ void TestMainWindow::programFolder_defaultsToTheExecutables()
     FakeShell shell;
     MainWindowContext context;
     context.dataFolder = data.path();
-    MainWindow form(context, dialogs, shell);
-    menusOf(form).autoCloseAction->trigger();
+    MainWindow mainWindow(context, dialogs, shell);
+    menusOf(mainWindow).autoCloseAction->trigger();
     QVERIFY(QFile::exists(data.path() + "/settings.ini"));
     // The restart after Reset to Defaults starts the program of the program folder; its script
     // lies in the data folder.
     dialogs.messageAnswers << DialogButton::Yes;
-    menusOf(form).resetToDefaultsAction->trigger();
+    menusOf(mainWindow).resetToDefaultsAction->trigger();
     QFile script(data.path() + "/start.sh");
     QVERIFY(script.open(QIODevice::ReadOnly));
     const QByteArray programLine = "\n'" + QCoreApplication::applicationDirPath().toUtf8() + "/quillmere'\n";
@@ -239,15 +239,15 @@ void TestMainWindow::language_loadedBeforeCaptionsWhateverRemember()
     QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt",
                         fx.path("Languages/German.lang.txt")));
     fx.writeFile("settings.ini", "[Settings]\nLanguageFile=German.lang.txt\nRemember=0\n");
-    MainWindow &form = fx.create();
-    QCOMPARE(widgetsOf(form).mergeButton->text(), QString::fromUtf8("ZU EINEM ORDNER ZUSAMMENFÜHREN"));
-    QCOMPARE(menusOf(form).fileMenu->menuAction()->text(), QString("&Datei"));
-    QCOMPARE(menusOf(form).settingsMenu->menuAction()->text(), QString("&Einstellungen"));
-    QCOMPARE(widgetsOf(form).smallRemoveSelectedButton->accessibleName(), QString::fromUtf8("Ausgewählte entfernen"));
-    QCOMPARE(widgetsOf(form).folderListView->model()->headerData(0, Qt::Horizontal).toString(), QString("Ordner"));
+    MainWindow &mainWindow = fx.create();
+    QCOMPARE(widgetsOf(mainWindow).mergeButton->text(), QString::fromUtf8("ZU EINEM ORDNER ZUSAMMENFÜHREN"));
+    QCOMPARE(menusOf(mainWindow).fileMenu->menuAction()->text(), QString("&Datei"));
+    QCOMPARE(menusOf(mainWindow).settingsMenu->menuAction()->text(), QString("&Einstellungen"));
+    QCOMPARE(widgetsOf(mainWindow).smallRemoveSelectedButton->accessibleName(), QString::fromUtf8("Ausgewählte entfernen"));
+    QCOMPARE(widgetsOf(mainWindow).folderListView->model()->headerData(0, Qt::Horizontal).toString(), QString("Ordner"));
     // Each menu item has its own letter within the menu.
     QSet<QChar> letters;
-    for (QAction *action : menusOf(form).settingsMenu->actions()) {
+    for (QAction *action : menusOf(mainWindow).settingsMenu->actions()) {
         if (action->isSeparator())
             continue;
         const qsizetype at = action->text().indexOf('&');
@@ -294,17 +294,17 @@ void TestMainWindow::placementRestore()
     MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", settings + "Remember=0\n"); // placement ignores Remember
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
 
-    const QSize initial(545, 507 + form.menuWidget()->sizeHint().height());
+    const QSize initial(545, 507 + mainWindow.menuWidget()->sizeHint().height());
     const QSize expected(width < 0 ? initial.width() : width, height < 0 ? initial.height() : height);
-    QCOMPARE(form.size(), expected);
+    QCOMPARE(mainWindow.size(), expected);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint centred = available.topLeft() + QPoint((available.width() - expected.width()) / 2,
                                                         (available.height() - expected.height()) / 2);
     QFETCH(QPoint, position);
-    QCOMPARE(form.pos(), storedPosition ? position : centred);
-    QTEST(form.windowState().testFlag(Qt::WindowMaximized), "maximized");
+    QCOMPARE(mainWindow.pos(), storedPosition ? position : centred);
+    QTEST(mainWindow.windowState().testFlag(Qt::WindowMaximized), "maximized");
 }
 
 void TestMainWindow::placementWrites_onSizeChangesOnly()
@@ -312,24 +312,24 @@ void TestMainWindow::placementWrites_onSizeChangesOnly()
     MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nLeft=30\nTop=40\n");
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
     QVERIFY(!fx.hasSetting("Width")); // creation alone writes nothing
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     QTRY_COMPARE(fx.setting("WindowState"), QString("Normal")); // the first size event
-    QCOMPARE(fx.setting("Width"), QString::number(form.width()));
+    QCOMPARE(fx.setting("Width"), QString::number(mainWindow.width()));
 
-    form.move(50, 60);
+    mainWindow.move(50, 60);
     fx.settle();
     QCOMPARE(fx.setting("Left"), QString("30")); // a move alone writes nothing
 
-    form.resize(500, 450);
+    mainWindow.resize(500, 450);
     QTRY_COMPARE(fx.setting("Width"), QString("500"));
     QCOMPARE(fx.setting("Height"), QString("450"));
-    QCOMPARE(fx.setting("Left"), QString::number(form.pos().x()));
-    QCOMPARE(fx.setting("Top"), QString::number(form.pos().y()));
+    QCOMPARE(fx.setting("Left"), QString::number(mainWindow.pos().x()));
+    QCOMPARE(fx.setting("Top"), QString::number(mainWindow.pos().y()));
 
-    form.showMaximized();
+    mainWindow.showMaximized();
     QTRY_COMPARE(fx.setting("WindowState"), QString("Maximized"));
     QCOMPARE(fx.setting("Width"), QString("500")); // the normal placement stays
     QCOMPARE(fx.setting("Height"), QString("450"));
@@ -339,8 +339,8 @@ void TestMainWindow::optionToggles_writtenAtOnce()
 {
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create();
-    const MainWindowMenus &m = menusOf(form);
+    MainWindow &mainWindow = fx.create();
+    const MainWindowMenus &m = menusOf(mainWindow);
     const QList<std::pair<QAction *, const char *>> toggles{
         {m.autoCloseAction, "AutoClosePopup"},
         {m.recognizeEnvironmentVariablesAction, "EnvironmentVariables"},
@@ -360,7 +360,7 @@ void TestMainWindow::optionToggles_writtenAtOnce()
     m.smallButtonsAction->trigger();
     QCOMPARE(fx.setting("SmallButtons"), QString("1"));
     // ...but the next start shows none of them.
-    fx.form.reset();
+    fx.window.reset();
     MainWindow &again = fx.create();
     QVERIFY(!menusOf(again).rememberSettingsAction->isChecked());
     QVERIFY(!menusOf(again).smallButtonsAction->isChecked());
@@ -371,8 +371,8 @@ void TestMainWindow::targetField_writtenOnEveryChange()
 {
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create();
-    QLineEdit *edit = widgetsOf(form).targetFolderEdit;
+    MainWindow &mainWindow = fx.create();
+    QLineEdit *edit = widgetsOf(mainWindow).targetFolderEdit;
     edit->clear();
     QCOMPARE(fx.setting("OutputFolder"), QString());
     QVERIFY(fx.hasSetting("OutputFolder"));
@@ -406,9 +406,9 @@ void TestMainWindow::targetField_keepsOneLine()
         escaped.replace("\n", "\\n").replace("\r", "\\r");
         fx.writeFile("settings.ini", "[Settings]\nAction=0\nOutputFolder=" + escaped.toUtf8() + "\n");
     }
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
     fx.settle();
-    QLineEdit *edit = widgetsOf(form).targetFolderEdit;
+    QLineEdit *edit = widgetsOf(mainWindow).targetFolderEdit;
     if (!stored) {
         QGuiApplication::clipboard()->setText(text);
         edit->setFocus();
@@ -417,8 +417,8 @@ void TestMainWindow::targetField_keepsOneLine()
     }
     QCOMPARE(edit->text(), kept);
     QCOMPARE(fx.setting("OutputFolder"), kept);
-    fx.addEntries(form, {"/a"});
-    widgetsOf(form).mergeButton->click();
+    fx.addEntries(mainWindow, {"/a"});
+    widgetsOf(mainWindow).mergeButton->click();
     QVERIFY(fx.dialogs.messages.isEmpty());
     QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:" + kept, "/a"}));
     QCOMPARE(fx.shell.starts.size(), 1);
@@ -453,17 +453,17 @@ void TestMainWindow::mergeButton_lineBreakStartsNothing()
     QVERIFY(QDir().mkpath(victim));
     qputenv("QUILLMERE_TEST_BREAK", odd.toUtf8());
     auto restore = qScopeGuard([] { qunsetenv("QUILLMERE_TEST_BREAK"); });
-    MainWindow &form = fx.create(featureContext());
+    MainWindow &mainWindow = fx.create(featureContext());
     fx.settle();
     if (recognize)
-        menusOf(form).recognizeEnvironmentVariablesAction->trigger();
-    QCOMPARE(menusOf(form).recognizeEnvironmentVariablesAction->isChecked(), recognize);
-    widgetsOf(form).targetFolderEdit->setText(target);
-    fx.addEntries(form, {entry});
+        menusOf(mainWindow).recognizeEnvironmentVariablesAction->trigger();
+    QCOMPARE(menusOf(mainWindow).recognizeEnvironmentVariablesAction->isChecked(), recognize);
+    widgetsOf(mainWindow).targetFolderEdit->setText(target);
+    fx.addEntries(mainWindow, {entry});
     fx.dialogs.messages.clear();
     QFile::remove(fx.path("merge.txt"));
 
-    widgetsOf(form).mergeButton->click();
+    widgetsOf(mainWindow).mergeButton->click();
 
     if (named.isEmpty()) {
         QVERIFY(fx.dialogs.messages.isEmpty());
@@ -502,25 +502,25 @@ void TestMainWindow::mergeButton_validation()
     MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nAction=0\n");
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
     fx.settle();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    widgetsOf(form).targetFolderEdit->setText(target);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+    widgetsOf(mainWindow).targetFolderEdit->setText(target);
     if (noWarning) {
         // Only an operation file asks for silence; its sources replace the list.
         QByteArray job("[SETTINGS]\nNo Warning\n[SOURCE]\n");
         for (const QString &entry : entries)
             job += entry.toUtf8() + "\n";
-        fx.loadOperationFile(form, job);
+        fx.loadOperationFile(mainWindow, job);
     } else {
-        fx.addEntries(form, entries);
+        fx.addEntries(mainWindow, entries);
     }
     QFile::remove(fx.path("merge.txt"));
 
-    QTest::mouseClick(widgetsOf(form).mergeButton, Qt::LeftButton);
+    QTest::mouseClick(widgetsOf(mainWindow).mergeButton, Qt::LeftButton);
 
-    QCOMPARE(widgetsOf(form).targetFolderEdit->text(), target.trimmed());
+    QCOMPARE(widgetsOf(mainWindow).targetFolderEdit->text(), target.trimmed());
     if (warning.isEmpty()) {
         QVERIFY(fx.dialogs.messages.isEmpty());
     } else {
@@ -531,7 +531,7 @@ void TestMainWindow::mergeButton_validation()
         QCOMPARE(fx.dialogs.messages[0].kind, MessageKind::Warning);
     }
     if (target.trimmed().isEmpty())
-        QCOMPARE(QApplication::focusWidget(), widgetsOf(form).browseButton);
+        QCOMPARE(QApplication::focusWidget(), widgetsOf(mainWindow).browseButton);
     QVERIFY(!QFile::exists(fx.path("merge.txt")));
     QCOMPARE(fx.setting("Action"), QString("0"));
     QVERIFY(fx.shell.starts.isEmpty());
@@ -556,16 +556,16 @@ void TestMainWindow::mergeButton_optionWords()
     QFETCH(QStringList, clicks);
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create();
-    widgetsOf(form).targetFolderEdit->setText("/t");
-    fx.addEntries(form, {"/a"});
+    MainWindow &mainWindow = fx.create();
+    widgetsOf(mainWindow).targetFolderEdit->setText("/t");
+    fx.addEntries(mainWindow, {"/a"});
     for (const QString &name : clicks) {
         if (name == "autoclose")
-            menusOf(form).autoCloseAction->trigger();
+            menusOf(mainWindow).autoCloseAction->trigger();
         else
-            form.findChild<QRadioButton *>(name)->click();
+            mainWindow.findChild<QRadioButton *>(name)->click();
     }
-    widgetsOf(form).mergeButton->click();
+    widgetsOf(mainWindow).mergeButton->click();
     QCOMPARE(fx.shell.starts.size(), 1);
     QCOMPARE(fx.shell.starts[0].program, fx.path("merge"));
     QTEST(fx.shell.starts[0].arguments, "words");
@@ -585,20 +585,20 @@ void TestMainWindow::mergeButton_jobFileBytesAndRecognitions()
     context.recognitions.networkDrives = [](const QStringList &lines) {
         return lines + QStringList{"net"};
     };
-    MainWindow &form = fx.create(std::move(context));
-    widgetsOf(form).targetFolderEdit->setText(" %X%/t\t");
-    fx.addEntries(form, {"%X%/a", QString::fromUtf8("/ü b"), ""});
-    widgetsOf(form).mergeButton->click();
+    MainWindow &mainWindow = fx.create(std::move(context));
+    widgetsOf(mainWindow).targetFolderEdit->setText(" %X%/t\t");
+    fx.addEntries(mainWindow, {"%X%/a", QString::fromUtf8("/ü b"), ""});
+    widgetsOf(mainWindow).mergeButton->click();
     // Without the recognitions: the target trimmed, entries as they stand, the empty one left out.
     QCOMPARE(fx.readFile("merge.txt"), jobBytes({"OutputFolder:%X%/t", "%X%/a", QString::fromUtf8("/ü b")}));
 
-    menusOf(form).recognizeEnvironmentVariablesAction->trigger();
-    menusOf(form).recognizeNetworkDrivesAction->trigger();
-    widgetsOf(form).mergeButton->click();
+    menusOf(mainWindow).recognizeEnvironmentVariablesAction->trigger();
+    menusOf(mainWindow).recognizeNetworkDrivesAction->trigger();
+    widgetsOf(mainWindow).mergeButton->click();
     QCOMPARE(fx.readFile("merge.txt"),
              jobBytes({"OutputFolder:/x/t", "/x/a", QString::fromUtf8("/ü b"), "net"}));
     // The list on screen keeps its entries.
-    QCOMPARE(entriesOf(form).at(0), QString("%X%/a"));
+    QCOMPARE(entriesOf(mainWindow).at(0), QString("%X%/a"));
 }
 
 void TestMainWindow::mergeButton_actionWrittenBeforeStart()
@@ -606,20 +606,20 @@ void TestMainWindow::mergeButton_actionWrittenBeforeStart()
     MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nAction=0\n");
-    MainWindow &form = fx.create();
-    widgetsOf(form).targetFolderEdit->setText("/t");
-    fx.addEntries(form, {"/a"});
+    MainWindow &mainWindow = fx.create();
+    widgetsOf(mainWindow).targetFolderEdit->setText("/t");
+    fx.addEntries(mainWindow, {"/a"});
     QString actionAtStart;
     QByteArray jobAtStart;
     fx.shell.onStart = [&] {
         actionAtStart = fx.setting("Action");
         jobAtStart = fx.readFile("merge.txt");
     };
-    widgetsOf(form).mergeButton->click();
+    widgetsOf(mainWindow).mergeButton->click();
     QCOMPARE(actionAtStart, QString("1"));
     QCOMPARE(jobAtStart, jobBytes({"OutputFolder:/t", "/a"}));
     // A second press starts a second worker.
-    widgetsOf(form).mergeButton->click();
+    widgetsOf(mainWindow).mergeButton->click();
     QCOMPARE(fx.shell.starts.size(), 2);
 }
 
@@ -637,14 +637,14 @@ void TestMainWindow::mergeButton_unwritableFileStartsNothing()
     QFETCH(QString, message);
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
     fx.settle();
-    widgetsOf(form).targetFolderEdit->setText("/t");
-    fx.addEntries(form, {"/a"});
+    widgetsOf(mainWindow).targetFolderEdit->setText("/t");
+    fx.addEntries(mainWindow, {"/a"});
     // A folder in the file's place cannot be replaced by a file, whoever runs the test.
     QFile::remove(fx.folder + blocked);
     QVERIFY(QDir().mkdir(fx.folder + blocked));
-    widgetsOf(form).mergeButton->click();
+    widgetsOf(mainWindow).mergeButton->click();
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QVERIFY2(fx.dialogs.messages[0].message.startsWith(message), qPrintable(fx.dialogs.messages[0].message));
     QVERIFY(fx.shell.starts.isEmpty());
@@ -661,13 +661,13 @@ void TestMainWindow::dataFolder_perUserWhenProgramFolderIsNotWritable()
         QSKIP(qPrintable(mounts.error));
     MainWindowContext context;
     context.configBase = fx.root.path() + "/config";
-    MainWindow &form = fx.create(std::move(context));
+    MainWindow &mainWindow = fx.create(std::move(context));
     const QString perUser = fx.root.path() + "/config/KESTRIN/Quillmere/";
     QVERIFY(QFile::exists(perUser + "settings.ini")); // the target field's start value is written there
-    QVERIFY(widgetsOf(form).targetFolderEdit->text() != "/theirs");
-    widgetsOf(form).targetFolderEdit->setText("/t");
-    fx.addEntries(form, {"/a"});
-    widgetsOf(form).mergeButton->click();
+    QVERIFY(widgetsOf(mainWindow).targetFolderEdit->text() != "/theirs");
+    widgetsOf(mainWindow).targetFolderEdit->setText("/t");
+    fx.addEntries(mainWindow, {"/a"});
+    widgetsOf(mainWindow).mergeButton->click();
     QVERIFY(QFile::exists(perUser + "merge.txt"));
     QVERIFY(QFile::exists(perUser + "settings.ini"));
     QVERIFY(!QFile::exists(fx.path("merge.txt")));
@@ -678,12 +678,12 @@ void TestMainWindow::mergeButton_failedStartIsReported()
 {
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
     fx.settle();
     fx.shell.startSucceeds = false;
-    widgetsOf(form).targetFolderEdit->setText("/t");
-    fx.addEntries(form, {"/a"});
-    widgetsOf(form).mergeButton->click();
+    widgetsOf(mainWindow).targetFolderEdit->setText("/t");
+    fx.addEntries(mainWindow, {"/a"});
+    widgetsOf(mainWindow).mergeButton->click();
     QCOMPARE(fx.dialogs.messages.size(), 1);
     QVERIFY(fx.dialogs.messages[0].message.contains(fx.path("merge")));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
@@ -709,7 +709,7 @@ void TestMainWindow::requiredFiles_warning()
         fx.writeFile("merge", worker);
     if (runnable)
         fx.placeWorker();
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
     QVERIFY(fx.dialogs.messages.isEmpty()); // not during creation: once messages are handled
     fx.settle();
     QCOMPARE(fx.dialogs.messages.size(), warned ? 1 : 0);
@@ -718,7 +718,7 @@ void TestMainWindow::requiredFiles_warning()
                  QString("A required file is missing:\n\nmerge\n\nPlease reinstall the software."));
         QCOMPARE(fx.dialogs.messages[0].title, QString("Warning"));
     }
-    QVERIFY(form.isEnabled());
+    QVERIFY(mainWindow.isEnabled());
 }
 
 void TestMainWindow::resetToDefaults_yesRemovesFilesAndRestarts()
@@ -728,11 +728,11 @@ void TestMainWindow::resetToDefaults_yesRemovesFilesAndRestarts()
     fx.writeFile("settings.ini", "[Settings]\nSmallButtons=1\nLanguageFile=German.lang.txt\n");
     fx.writeFile("merge.txt", "OutputFolder:/t\r\n/a\r\n");
     fx.writeFile("other.txt", "kept");
-    MainWindow &form = fx.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    MainWindow &mainWindow = fx.create();
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     fx.dialogs.messageAnswers << DialogButton::Yes;
-    menusOf(form).resetToDefaultsAction->trigger();
+    menusOf(mainWindow).resetToDefaultsAction->trigger();
 
     QCOMPARE(fx.dialogs.messages.size(), 1);
     const MessageRequest &question = fx.dialogs.messages[0];
@@ -748,10 +748,10 @@ void TestMainWindow::resetToDefaults_yesRemovesFilesAndRestarts()
     QCOMPARE(fx.shell.restartScripts, QStringList{fx.path("start.sh")});
     QCOMPARE(fx.shell.endRequests, 1);
     // Nothing writes the settings any more, not even a size change on the way out.
-    form.resize(300, 300);
+    mainWindow.resize(300, 300);
     fx.settle();
     QVERIFY(!QFile::exists(fx.path("settings.ini")));
-    form.close();
+    mainWindow.close();
     QCOMPARE(fx.shell.closeRequests, 0);
 }
 
@@ -761,12 +761,12 @@ void TestMainWindow::resetToDefaults_noKeepsEverythingAndRestoresStayOnTop()
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\n");
     fx.writeFile("merge.txt", "OutputFolder:/t\r\n/a\r\n");
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
     fx.dialogs.messageAnswers << DialogButton::No;
-    menusOf(form).resetToDefaultsAction->trigger();
+    menusOf(mainWindow).resetToDefaultsAction->trigger();
     QVERIFY(QFile::exists(fx.path("merge.txt")));
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
-    QVERIFY(menusOf(form).stayOnTopAction->isChecked());
+    QVERIFY(menusOf(mainWindow).stayOnTopAction->isChecked());
     QVERIFY(fx.shell.restartScripts.isEmpty());
     QCOMPARE(fx.shell.endRequests, 0);
 }
@@ -778,15 +778,15 @@ void TestMainWindow::resetToDefaults_undeletableFileWarnsAndDoesNotRestart()
     fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\n");
     // A folder where merge.txt should be cannot be deleted as a file.
     QVERIFY(QDir().mkpath(fx.path("merge.txt") + "/inside"));
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
     fx.dialogs.messageAnswers << DialogButton::Yes << DialogButton::OK;
-    menusOf(form).resetToDefaultsAction->trigger();
+    menusOf(mainWindow).resetToDefaultsAction->trigger();
     QCOMPARE(fx.dialogs.messages.size(), 2);
     QCOMPARE(fx.dialogs.messages[1].title, QString("Warning"));
     QVERIFY(fx.dialogs.messages[1].message.startsWith("The file could not be deleted:\n\n" + fx.path("merge.txt")));
     QVERIFY(fx.shell.restartScripts.isEmpty());
     QCOMPARE(fx.shell.endRequests, 0);
-    QVERIFY(menusOf(form).stayOnTopAction->isChecked());
+    QVERIFY(menusOf(mainWindow).stayOnTopAction->isChecked());
 }
 
 void TestMainWindow::stayOnTopSuspension_aroundModalWindow()
@@ -794,37 +794,37 @@ void TestMainWindow::stayOnTopSuspension_aroundModalWindow()
     MainWindowFixture fx;
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nStayOnTop=1\n");
-    MainWindow &form = fx.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    MainWindow &mainWindow = fx.create();
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QVERIFY(mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
     QString storedWhileOpen;
     bool topmostWhileOpen = true;
     fx.dialogs.onMessage = [&](const MessageRequest &) {
         storedWhileOpen = fx.setting("StayOnTop");
-        topmostWhileOpen = form.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        topmostWhileOpen = mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     };
     fx.dialogs.messageAnswers << DialogButton::No;
-    menusOf(form).resetToDefaultsAction->trigger();
+    menusOf(mainWindow).resetToDefaultsAction->trigger();
     QCOMPARE(storedWhileOpen, QString("0"));
     QVERIFY(!topmostWhileOpen);
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
-    QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QVERIFY(form.isVisible()); // shown again in place
+    QVERIFY(mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(mainWindow.isVisible()); // shown again in place
 
     // A folder picker is a modal window too.
     QStringList storedWhilePicking;
     fx.dialogs.onFolderPick = [&](const FolderPickRequest &) { storedWhilePicking << fx.setting("StayOnTop"); };
-    menusOf(form).addFoldersAction->trigger();
+    menusOf(mainWindow).addFoldersAction->trigger();
     QCOMPARE(storedWhilePicking, QStringList{"0"});
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
     // Without Stay on Top the suspension changes nothing.
-    menusOf(form).stayOnTopAction->trigger();
-    menusOf(form).addFoldersAction->trigger();
+    menusOf(mainWindow).stayOnTopAction->trigger();
+    menusOf(mainWindow).addFoldersAction->trigger();
     QCOMPARE(storedWhilePicking, (QStringList{"0", "0"}));
     QCOMPARE(fx.setting("StayOnTop"), QString("0"));
-    QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void TestMainWindow::closeSendsCloseRequest_exitDoesNot()
@@ -832,21 +832,21 @@ void TestMainWindow::closeSendsCloseRequest_exitDoesNot()
     {
         MainWindowFixture fx;
         fx.placeWorker();
-        MainWindow &form = fx.create();
-        form.show();
-        form.close();
+        MainWindow &mainWindow = fx.create();
+        mainWindow.show();
+        mainWindow.close();
         QCOMPARE(fx.shell.closeRequests, 1);
         QCOMPARE(fx.shell.endRequests, 0);
     }
     {
         MainWindowFixture fx;
         fx.placeWorker();
-        MainWindow &form = fx.create();
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QTest::keyClick(&form, Qt::Key_W, Qt::ControlModifier);
+        MainWindow &mainWindow = fx.create();
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        QTest::keyClick(&mainWindow, Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(fx.shell.endRequests, 1);
-        form.close(); // what ending the event loop does to the window
+        mainWindow.close(); // what ending the event loop does to the window
         QCOMPARE(fx.shell.closeRequests, 0);
     }
 }
@@ -855,8 +855,8 @@ void TestMainWindow::mergeType_greysExistingFiles()
 {
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create();
-    const MainWindowWidgets &w = widgetsOf(form);
+    MainWindow &mainWindow = fx.create();
+    const MainWindowWidgets &w = widgetsOf(mainWindow);
     w.overwriteRadio->click();
     w.preserveStructureRadio->click();
     for (QWidget *control : {static_cast<QWidget *>(w.existingFilesLabel),
@@ -877,10 +877,10 @@ void TestMainWindow::browseAndOpenTarget()
 {
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create();
-    const MainWindowWidgets &w = widgetsOf(form);
+    MainWindow &mainWindow = fx.create();
+    const MainWindowWidgets &w = widgetsOf(mainWindow);
     w.targetFolderEdit->setText("/typed");
-    fx.setLastFolder(form, "/elsewhere");
+    fx.setLastFolder(mainWindow, "/elsewhere");
 
     w.browseButton->click(); // cancelled
     QCOMPARE(fx.dialogs.folderRequests.size(), 1);
@@ -889,12 +889,12 @@ void TestMainWindow::browseAndOpenTarget()
     QCOMPARE(fx.dialogs.folderRequests[0].startFolder, QString("/typed"));
     QVERIFY(!fx.dialogs.folderRequests[0].multiple);
     QCOMPARE(w.targetFolderEdit->text(), QString("/typed"));
-    QCOMPARE(fx.lastFolder(form), QString("/typed"));
+    QCOMPARE(fx.lastFolder(mainWindow), QString("/typed"));
 
     fx.dialogs.folderAnswers << QStringList{fx.folder + "picked"};
     w.browseButton->click();
     QCOMPARE(w.targetFolderEdit->text(), fx.folder + "picked");
-    QCOMPARE(fx.lastFolder(form), fx.folder + "picked");
+    QCOMPARE(fx.lastFolder(mainWindow), fx.folder + "picked");
     QCOMPARE(fx.setting("OutputFolder"), fx.folder + "picked");
 
     // The open button: a missing or empty target only beeps.
@@ -913,10 +913,10 @@ void TestMainWindow::onlineHelp_opensProductPage()
 {
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::keyClick(&form, Qt::Key_F1);
+    MainWindow &mainWindow = fx.create();
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+    QTest::keyClick(&mainWindow, Qt::Key_F1);
     QCOMPARE(fx.shell.webPages.size(), 1);
     QVERIFY(fx.shell.webPages[0].toString().endsWith("/help/quillmere/"));
     QCOMPARE(fx.shell.webPages[0].scheme(), QString("https"));
@@ -926,21 +926,21 @@ void TestMainWindow::smallButtons_switchLayout()
 {
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const MainWindowWidgets &w = widgetsOf(form);
+    MainWindow &mainWindow = fx.create();
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    const MainWindowWidgets &w = widgetsOf(mainWindow);
     const int largeRow = w.listButtonRow->height();
-    menusOf(form).smallButtonsAction->trigger();
+    menusOf(mainWindow).smallButtonsAction->trigger();
     for (QWidget *small : {static_cast<QWidget *>(w.smallAddButton),
                            static_cast<QWidget *>(w.smallRemoveSelectedButton),
                            static_cast<QWidget *>(w.smallRemoveAllButton), static_cast<QWidget *>(w.smallLoadButton),
                            static_cast<QWidget *>(w.smallSaveAsButton)})
         QVERIFY(small->isVisible());
     QVERIFY(!w.addButton->isVisible());
-    QCOMPARE(w.listButtonRow->height(), mulDiv(26, form.logicalDpiY(), LayoutDpi) + 4);
-    QCOMPARE(largeRow, mulDiv(30, form.logicalDpiY(), LayoutDpi) + 4);
-    menusOf(form).smallButtonsAction->trigger();
+    QCOMPARE(w.listButtonRow->height(), mulDiv(26, mainWindow.logicalDpiY(), LayoutDpi) + 4);
+    QCOMPARE(largeRow, mulDiv(30, mainWindow.logicalDpiY(), LayoutDpi) + 4);
+    menusOf(mainWindow).smallButtonsAction->trigger();
     QVERIFY(w.saveButton->isVisible());
     QVERIFY(!w.smallSaveAsButton->isVisible());
 }
@@ -949,20 +949,20 @@ void TestMainWindow::controls_namedAndAccessible()
 {
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create();
+    MainWindow &mainWindow = fx.create();
     const QStringList controls{"folderListView", "addButton", "removeButton", "loadButton", "saveButton",
                                "smallAddButton", "smallRemoveSelectedButton", "smallRemoveAllButton", "smallLoadButton",
                                "smallSaveAsButton", "copyRadio", "moveRadio", "intoRootRadio", "preserveStructureRadio",
                                "preserveOriginalRadio", "numberedCopyRadio", "overwriteRadio", "targetFolderEdit",
                                "openTargetButton", "browseButton", "mergeButton"};
     for (const QString &name : controls) {
-        auto *widget = form.findChild<QWidget *>(name);
+        auto *widget = mainWindow.findChild<QWidget *>(name);
         QVERIFY2(widget, qPrintable(name));
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(name));
     }
-    QCOMPARE(form.findChild<QWidget *>("folderListView")->accessibleName(), QString("Folders"));
-    QCOMPARE(widgetsOf(form).smallRemoveSelectedButton->accessibleName(), QString("Remove Selected"));
-    QCOMPARE(widgetsOf(form).mergeButton->text(), QString("QUILLMERE INTO ONE"));
+    QCOMPARE(mainWindow.findChild<QWidget *>("folderListView")->accessibleName(), QString("Folders"));
+    QCOMPARE(widgetsOf(mainWindow).smallRemoveSelectedButton->accessibleName(), QString("Remove Selected"));
+    QCOMPARE(widgetsOf(mainWindow).mergeButton->text(), QString("QUILLMERE INTO ONE"));
     const QStringList actions{"clearAction", "loadListAction", "saveListAsAction", "loadOperationFileAction",
                               "saveOperationFileAction", "saveOperationFileAsAction", "exitAction", "autoCloseAction",
                               "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
@@ -972,13 +972,13 @@ void TestMainWindow::controls_namedAndAccessible()
                               "copyAllAction", "pasteAction", "addFoldersAction", "addSubfoldersAction",
                               "addRecursiveSubfoldersAction", "removeSelectedAction", "removeAllAction"};
     for (const QString &name : actions)
-        QVERIFY2(form.findChild<QAction *>(name), qPrintable(name));
-    QCOMPARE(menusOf(form).exitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
-    QVERIFY(menusOf(form).updateNotificationsAction->isChecked());
-    QVERIFY(!menusOf(form).updateNotificationsAction->isEnabled());
-    QCOMPARE(menusOf(form).fileMenu->menuAction()->text(), QString("&File"));
+        QVERIFY2(mainWindow.findChild<QAction *>(name), qPrintable(name));
+    QCOMPARE(menusOf(mainWindow).exitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    QVERIFY(menusOf(mainWindow).updateNotificationsAction->isChecked());
+    QVERIFY(!menusOf(mainWindow).updateNotificationsAction->isEnabled());
+    QCOMPARE(menusOf(mainWindow).fileMenu->menuAction()->text(), QString("&File"));
     // The list: report style, whole rows, several at once, not editable, the column caption.
-    QTableView *list = widgetsOf(form).folderListView;
+    QTableView *list = widgetsOf(mainWindow).folderListView;
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);

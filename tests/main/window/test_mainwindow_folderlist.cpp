@@ -1,7 +1,7 @@
 // The folder list's commands on the real main window: which of them rewrite merge.txt, the
 // Delete key, the pickers and subfolder adds, the environment-variable submenu, the drop-down
 // guard.
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "common/translation.h"
 
@@ -33,9 +33,9 @@ void prepareList(MainWindowFixture &fx)
     fx.writeFile("merge.txt", StartJob);
 }
 
-void selectRows(MainWindow &form, const QList<int> &rows)
+void selectRows(MainWindow &mainWindow, const QList<int> &rows)
 {
-    QTableView *view = widgetsOf(form).folderListView;
+    QTableView *view = widgetsOf(mainWindow).folderListView;
     view->clearSelection();
     for (int row : rows)
         view->selectionModel()->select(view->model()->index(row, 0),
@@ -49,9 +49,9 @@ void makeFolders(const QString &root, const QStringList &relative)
 }
 
 // The item of the list's context menu, the same command as in the Remove drop-down.
-QAction *contextMenuItem(MainWindow &form, const char *name)
+QAction *contextMenuItem(MainWindow &mainWindow, const char *name)
 {
-    for (QAction *action : menusOf(form).listContextMenu->actions()) {
+    for (QAction *action : menusOf(mainWindow).listContextMenu->actions()) {
         if (action->objectName() == QLatin1String(name))
             return action;
     }
@@ -154,19 +154,19 @@ void TestMainWindowFolderList::listOperations_rowsAndJobFile()
 
     MainWindowFixture fx;
     prepareList(fx);
-    MainWindow &form = fx.create(featureContext());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(entriesOf(form), (QStringList{"/a", "/b", "/c"}));
-    selectRows(form, selected);
-    widgetsOf(form).folderListView->setFocus();
+    MainWindow &mainWindow = fx.create(featureContext());
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QCOMPARE(entriesOf(mainWindow), (QStringList{"/a", "/b", "/c"}));
+    selectRows(mainWindow, selected);
+    widgetsOf(mainWindow).folderListView->setFocus();
 
-    operations().at(operation)(fx, form);
+    operations().at(operation)(fx, mainWindow);
     QTRY_VERIFY(!QGuiApplication::overrideCursor());
 
-    QCOMPARE(entriesOf(form), rows);
+    QCOMPARE(entriesOf(mainWindow), rows);
     QCOMPARE(fx.readFile("merge.txt"),
-             rewrites ? MainWindowFixture::jobBytes(QStringList{"OutputFolder:/t"} + rows) : StartJob);
+             rewrites ? testsupport::textFileBytes(QStringList{"OutputFolder:/t"} + rows) : StartJob);
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
 
@@ -178,10 +178,10 @@ void TestMainWindowFolderList::removeSelected_rowsPickedWithShiftAndCtrl()
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/t\n");
     fx.writeFile("merge.txt", "OutputFolder:/t\r\n/0\r\n/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n");
-    MainWindow &form = fx.create(featureContext());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTableView *view = widgetsOf(form).folderListView;
+    MainWindow &mainWindow = fx.create(featureContext());
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QTableView *view = widgetsOf(mainWindow).folderListView;
     auto click = [view](int row, Qt::KeyboardModifiers modifiers) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
                           view->visualRect(view->model()->index(row, 0)).center());
@@ -193,9 +193,9 @@ void TestMainWindowFolderList::removeSelected_rowsPickedWithShiftAndCtrl()
     click(2, Qt::ControlModifier | Qt::ShiftModifier); // 2 to 5 added; 2 and 3 once more
     click(4, Qt::ControlModifier); // 4 off again
 
-    menusOf(form).removeSelectedAction->trigger();
-    QCOMPARE(entriesOf(form), (QStringList{"/1", "/4"}));
-    QCOMPARE(fx.readFile("merge.txt"), MainWindowFixture::jobBytes({"OutputFolder:/t", "/1", "/4"}));
+    menusOf(mainWindow).removeSelectedAction->trigger();
+    QCOMPARE(entriesOf(mainWindow), (QStringList{"/1", "/4"}));
+    QCOMPARE(fx.readFile("merge.txt"), testsupport::textFileBytes({"OutputFolder:/t", "/1", "/4"}));
 }
 
 void TestMainWindowFolderList::pickers_titlesTranslatedOnlyForAddFolders()
@@ -206,15 +206,15 @@ void TestMainWindowFolderList::pickers_titlesTranslatedOnlyForAddFolders()
     QVERIFY(QFile::copy(QUILLMERE_SOURCE_DIR "/assets/Languages/German.lang.txt",
                         fx.path("Languages/German.lang.txt")));
     fx.writeFile("settings.ini", "[Settings]\nLanguageFile=German.lang.txt\nOutputFolder=/start\nStayOnTop=1\n");
-    MainWindow &form = fx.create(featureContext());
-    QCOMPARE(fx.lastFolder(form), QString("/start"));
+    MainWindow &mainWindow = fx.create(featureContext());
+    QCOMPARE(fx.lastFolder(mainWindow), QString("/start"));
     QStringList stayOnTopWhilePicking;
     fx.dialogs.onFolderPick = [&](const FolderPickRequest &) { stayOnTopWhilePicking << fx.setting("StayOnTop"); };
 
     fx.dialogs.folderAnswers << QStringList{"/picked", "/second"};
-    menusOf(form).addFoldersAction->trigger();
-    menusOf(form).addSubfoldersAction->trigger();
-    menusOf(form).addRecursiveSubfoldersAction->trigger();
+    menusOf(mainWindow).addFoldersAction->trigger();
+    menusOf(mainWindow).addSubfoldersAction->trigger();
+    menusOf(mainWindow).addRecursiveSubfoldersAction->trigger();
     QCOMPARE(fx.dialogs.folderRequests.size(), 3);
     const FolderPickRequest &folders = fx.dialogs.folderRequests[0];
     QCOMPARE(folders.title, QString::fromUtf8("Ordner auswählen:"));
@@ -228,11 +228,11 @@ void TestMainWindowFolderList::pickers_titlesTranslatedOnlyForAddFolders()
         QVERIFY(!sub.multiple);
         QCOMPARE(sub.startFolder, QString("/picked")); // the first of the folders chosen before
     }
-    QCOMPARE(fx.lastFolder(form), QString("/picked"));
+    QCOMPARE(fx.lastFolder(mainWindow), QString("/picked"));
     // Stay on Top is off while each picker is open and on again afterwards.
     QCOMPARE(stayOnTopWhilePicking, (QStringList{"0", "0", "0"}));
     QCOMPARE(fx.setting("StayOnTop"), QString("1"));
-    QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void TestMainWindowFolderList::subfolders_addedThroughTheWindow_data()
@@ -259,19 +259,19 @@ void TestMainWindowFolderList::subfolders_addedThroughTheWindow()
     fx.placeWorker();
     fx.writeFile("settings.ini", "[Settings]\nOutputFolder=/t\n");
     fx.writeFile("merge.txt", "OutputFolder:/t\r\n" + root.toUtf8() + "/B\r\n");
-    MainWindow &form = fx.create(featureContext());
+    MainWindow &mainWindow = fx.create(featureContext());
 
     fx.dialogs.folderAnswers << QStringList{root + "/"};
-    (recursive ? menusOf(form).addRecursiveSubfoldersAction : menusOf(form).addSubfoldersAction)->trigger();
+    (recursive ? menusOf(mainWindow).addRecursiveSubfoldersAction : menusOf(mainWindow).addSubfoldersAction)->trigger();
 
     QStringList expected{root + "/B"};
     for (const QString &folder : added)
         expected << root + "/" + folder;
     // The job file is written once the add has finished.
     QTRY_COMPARE_WITH_TIMEOUT(fx.readFile("merge.txt"),
-                              MainWindowFixture::jobBytes(QStringList{"OutputFolder:/t"} + expected), 30000);
-    QCOMPARE(entriesOf(form), expected);
-    QCOMPARE(fx.lastFolder(form), root + "/");
+                              testsupport::textFileBytes(QStringList{"OutputFolder:/t"} + expected), 30000);
+    QCOMPARE(entriesOf(mainWindow), expected);
+    QCOMPARE(fx.lastFolder(mainWindow), root + "/");
     QVERIFY(!QGuiApplication::overrideCursor()); // the busy cursor of the recursive add is gone
 }
 
@@ -287,11 +287,11 @@ void TestMainWindowFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpa
         qunsetenv("QUILLMERE_TEST_NOFOLDER");
     });
     prepareList(fx);
-    MainWindow &form = fx.create(featureContext());
+    MainWindow &mainWindow = fx.create(featureContext());
 
     QAction *item = nullptr;
     QStringList captions;
-    for (QAction *action : menusOf(form).environmentVariablesMenu->actions()) {
+    for (QAction *action : menusOf(mainWindow).environmentVariablesMenu->actions()) {
         captions << action->text();
         if (action->text().startsWith("QUILLMERE_TEST_FOLDER="))
             item = action;
@@ -301,15 +301,15 @@ void TestMainWindowFolderList::environmentSubmenu_addsTheFolderAndTheJobFileExpa
     QVERIFY(!captions.join('\n').contains("QUILLMERE_TEST_NOFOLDER"));
 
     item->trigger();
-    QCOMPARE(entriesOf(form).last(), folder);
+    QCOMPARE(entriesOf(mainWindow).last(), folder);
     QCOMPARE(fx.readFile("merge.txt"), StartJob); // not rewritten
 
     // The job file expands references to the same variables when the option is on.
-    menusOf(form).recognizeEnvironmentVariablesAction->trigger();
-    fx.addEntries(form, {"%quillmere_test_folder%/sub"}); // a load rewrites the job file
+    menusOf(mainWindow).recognizeEnvironmentVariablesAction->trigger();
+    fx.addEntries(mainWindow, {"%quillmere_test_folder%/sub"}); // a load rewrites the job file
     QVERIFY(fx.dialogs.messages.isEmpty());
     QVERIFY(fx.readFile("merge.txt").endsWith(QByteArray(folder.toUtf8() + "\r\n" + folder.toUtf8() + "/sub\r\n")));
-    QCOMPARE(entriesOf(form).last(), QString("%quillmere_test_folder%/sub")); // the list keeps it
+    QCOMPARE(entriesOf(mainWindow).last(), QString("%quillmere_test_folder%/sub")); // the list keeps it
 }
 
 void TestMainWindowFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReopen()
@@ -317,20 +317,20 @@ void TestMainWindowFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReop
     quint32 now = 5000;
     MainWindowFixture fx;
     fx.placeWorker();
-    MainWindow &form = fx.create(featureContext([&now] { return now; }));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    MainWindow &mainWindow = fx.create(featureContext([&now] { return now; }));
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
 
     // Each menu that opens is closed again at once, as a click outside it would.
     QStringList shown;
-    for (QMenu *menu : {menusOf(form).addMenu, menusOf(form).removeMenu}) {
+    for (QMenu *menu : {menusOf(mainWindow).addMenu, menusOf(mainWindow).removeMenu}) {
         connect(menu, &QMenu::aboutToShow, menu, [menu, &shown] {
             shown << menu->objectName();
             QTimer::singleShot(0, menu, &QMenu::close);
         });
     }
-    QPushButton *add = widgetsOf(form).addButton;
-    QPushButton *remove = widgetsOf(form).removeButton;
+    QPushButton *add = widgetsOf(mainWindow).addButton;
+    QPushButton *remove = widgetsOf(mainWindow).removeButton;
 
     add->click();
     QCOMPARE(shown, QStringList{"addMenu"});
@@ -347,9 +347,9 @@ void TestMainWindowFolderList::dropDownGuard_reclickRightAfterClosingDoesNotReop
     QCOMPARE(shown, (QStringList{"addMenu", "addMenu", "removeMenu", "removeMenu"}));
 
     // The small Add button drops the same menu down under itself.
-    menusOf(form).smallButtonsAction->trigger();
+    menusOf(mainWindow).smallButtonsAction->trigger();
     now += 5;
-    widgetsOf(form).smallAddButton->click();
+    widgetsOf(mainWindow).smallAddButton->click();
     QCOMPARE(shown.last(), QString("addMenu"));
     QCOMPARE(shown.size(), 5);
 }

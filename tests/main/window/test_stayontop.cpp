@@ -1,6 +1,6 @@
 // Stay on Top around a window of the program's own, run through the Dialogs decorator as the
 // Help menu's windows are.
-#include "fakes.h"
+#include "support/fakes.h"
 
 #include "common/settingsfile.h"
 #include "main/window/stayontop.h"

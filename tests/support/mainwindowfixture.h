@@ -3,7 +3,9 @@
 // A throwaway program folder (which is also the data folder, being writable) with the
 // settings.ini and merge.txt a test asks for, and the main window created over it.
 
-#include "fakes.h"
+#include "support/fakes.h"
+#include "support/files.h"
+#include "support/jobbytes.h"
 #include "main/window/mainwindow.h"
 #include "main/window/mainwindowfeatures.h"
 
@@ -83,6 +85,7 @@ inline MainWindowMenus menusOf(const QWidget &window)
     m.saveOperationFileAsAction = child<QAction>(window, "saveOperationFileAsAction");
     m.previewAction = child<QAction>(window, "previewAction");
     m.exitAction = child<QAction>(window, "exitAction");
+    m.mergeAction = child<QAction>(window, "mergeAction");
     m.settingsMenu = child<QMenu>(window, "settingsMenu");
     m.autoCloseAction = child<QAction>(window, "autoCloseAction");
     m.recognizeEnvironmentVariablesAction = child<QAction>(window, "recognizeEnvironmentVariablesAction");
@@ -137,7 +140,7 @@ struct MainWindowFixture {
     QString folder = root.path() + QStringLiteral("/prog/");
     FakeDialogs dialogs;
     FakeShell shell;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
 
     MainWindowFixture() { QDir().mkpath(folder); }
 
@@ -145,24 +148,13 @@ struct MainWindowFixture {
 
     void writeFile(const char *name, const QByteArray &bytes) const
     {
-        QFile file(path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
+        QVERIFY(testsupport::writeFile(path(name), bytes));
     }
 
     QByteArray readFile(const char *name) const
     {
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // A job file in the programs' own format (BOM, CR LF after every line).
-    static QByteArray jobBytes(const QStringList &lines)
-    {
-        QByteArray bytes("\xEF\xBB\xBF");
-        for (const QString &line : lines)
-            bytes += line.toUtf8() + "\r\n";
-        return bytes;
     }
 
     // A runnable "merge" beside the program, so the start-up check stays quiet.
@@ -204,10 +196,7 @@ struct MainWindowFixture {
     void addEntries(QWidget &window, const QStringList &entries)
     {
         const QString list = root.path() + QStringLiteral("/added entries.txt");
-        QFile file(list);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(jobBytes(entries));
-        file.close();
+        QVERIFY(testsupport::writeFile(list, testsupport::textFileBytes(entries)));
         dialogs.fileAnswers.prepend(list);
         menusOf(window).loadListAction->trigger();
         dialogs.openRequests.removeLast();
@@ -217,10 +206,7 @@ struct MainWindowFixture {
     void loadOperationFile(QWidget &window, const QByteArray &bytes)
     {
         const QString job = root.path() + QStringLiteral("/loaded.tjob");
-        QFile file(job);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
+        QVERIFY(testsupport::writeFile(job, bytes));
         dialogs.fileAnswers.prepend(job);
         menusOf(window).loadOperationFileAction->trigger();
         dialogs.openRequests.removeLast();
@@ -275,8 +261,8 @@ struct MainWindowFixture {
     {
         context.programFolder = root.path() + QStringLiteral("/prog");
         context.desktopFolder = QString::fromLatin1(FakeDesktop);
-        form = std::make_unique<MainWindow>(std::move(context), dialogs, shell);
-        return *form;
+        window = std::make_unique<MainWindow>(std::move(context), dialogs, shell);
+        return *window;
     }
 
     // Lets the window's 1 ms start-up check run.

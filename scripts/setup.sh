@@ -1,7 +1,22 @@
 # Sourced by ./run and ./test: installs what is missing (as root) and builds into build/.
 # Quiet when everything is in place.
 
+# Every Debian package the build and the tests need, in this one place: ./run installs the first
+# list, ./test both, and .ci/run checks after set-up that each one is really installed (a misspelt
+# or virtual name would otherwise be "installed" again on every run and missing on a fresh machine).
 QUILLMERE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libglib2.0-dev)
+QUILLMERE_TEST_PACKAGES=(
+    util-linux         # setpriv (runs as another user), unshare (a read-only prefix)
+    mount              # mount and umount for the read-only bind mounts
+    dbus-daemon        # a private session bus for the file-manager test
+    locales libc-l10n  # localedef and the C library's German texts (engine tests under de_DE)
+    desktop-file-utils # desktop-file-validate
+    appstream          # appstreamcli validate-tree
+    dpkg-dev           # dpkg-shlibdeps for the Debian package
+    file               # CPack's Debian generator reads the programs' dependencies with it
+    groff-base         # groff -man -ww: the man pages' syntax
+    man-db             # lexgrog: the man pages' whatis lines
+)
 
 quillmere_missing_packages() {
     local missing=()

@@ -307,6 +307,11 @@ void TestInstall::installedProgram_mergesAListFile()
     QFETCH(bool, readOnlyPrefix);
     if (readOnlyPrefix && !isRoot())
         QSKIP("a read-only bind mount needs root");
+    if (readOnlyPrefix) {
+        const QString unavailable = readOnlyFolderUnavailable(m_installed);
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+    }
 
     QTemporaryDir work(m_root.path() + QStringLiteral("/run XXXXXX"));
     QVERIFY(QFile::setPermissions(work.path(), ReadableByAll | QFileDevice::WriteOwner));
@@ -333,7 +338,7 @@ void TestInstall::installedProgram_mergesAListFile()
     const QStringList command = readOnlyPrefix ? withReadOnlyFolder(m_installed, launcher, {listFile})
                                                : asOtherUser(launcher, {listFile});
     if (command.isEmpty())
-        QSKIP("setpriv or unshare is not installed");
+        QSKIP("cannot run a program as another user (setpriv)");
     QProcess quillmere;
     quillmere.setProcessEnvironment(desktopEnvironment(home, runtime));
     quillmere.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -386,7 +391,7 @@ void TestInstall::unusableDataFolder()
     // The installed program itself: it must neither fall back on its own folder nor start a job.
     const QStringList command = asOtherUser(installed("bin/quillmere"), {listFile});
     if (command.isEmpty())
-        QSKIP("setpriv is not installed");
+        QSKIP("cannot run a program as another user (setpriv)");
     QProcess quillmere;
     quillmere.setProcessEnvironment(environment);
     quillmere.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -3,9 +3,9 @@
 #include "common/csv.h"
 #include "common/datafolder.h"
 #include "common/translation.h"
-#include "platform/filesystem.h"
 #include "engine/logtext.h"
 #include "engine/progressstatus.h"
+#include "platform/filesystem.h"
 
 #include <QDir>
 #include <QFile>

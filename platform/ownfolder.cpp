@@ -71,7 +71,9 @@ std::unique_ptr<OwnFolder> OwnFolder::open(const QByteArray &path, int *error)
     while (trimmed.size() > 1 && trimmed.endsWith('/'))
         trimmed.chop(1);
     const qsizetype slash = trimmed.lastIndexOf('/');
-    const QByteArray parent = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : trimmed.left(slash);
+    const QByteArray parent = slash < 0    ? QByteArrayLiteral(".")
+                              : slash == 0 ? QByteArrayLiteral("/")
+                                           : trimmed.left(slash);
     const QByteArray name = trimmed.mid(slash + 1);
     if (name.isEmpty() || name == "." || name == "..") {
         *error = EINVAL;
@@ -141,7 +143,8 @@ QList<QByteArray> OwnFolder::fileNames() const
         return names;
     }
     while (const dirent *entry = ::readdir(dir)) {
-        const bool regular = entry->d_type == DT_REG || (entry->d_type == DT_UNKNOWN && isRegularFileIn(m_fd, entry->d_name));
+        const bool regular =
+            entry->d_type == DT_REG || (entry->d_type == DT_UNKNOWN && isRegularFileIn(m_fd, entry->d_name));
         if (regular)
             names.append(QByteArray(entry->d_name));
     }

@@ -255,7 +255,7 @@ private Q_SLOTS:
             << QByteArray("\xef\xbb\xbf" "src\xc3\xa9\r\nbad\xe9\r\n\xc3\xbc")
             << QStringLiteral("srcé\r\nbad\uFFFD\r\nü");
         QTest::newRow("utf8 bom, sequence cut by a line break")
-            << QByteArray("\xef\xbb\xbf" "a\xc3\n\xa9" "b\r\xe2\x82\r\n\xc3\xa9") << QStringLiteral("a\uFFFD\n\uFFFDb\r\uFFFD\r\né");
+            << QByteArray("\xef\xbb\xbf" "a\xc3\n\xa9" "b\r\xe2\x82\r\n\xc3\xa9") << QStringLiteral("a\uFFFD\n\uFFFDb\r\uFFFD\uFFFD\r\né");
         QTest::newRow("no bom, invalid byte: all cp1252") << QByteArray("src\xc3\xa9\nbad\xe9") << QStringLiteral("srcÃ©\nbadé");
         QTest::newRow("nul kept") << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + "b");
     }

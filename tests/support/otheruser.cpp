@@ -16,7 +16,7 @@ OtherUserRun runAsOtherUser(const QString &program, const QStringList &arguments
     const QString id = QString::number(NobodyId);
     // A container without the right to change users has setpriv and still cannot: found out once,
     // so such a test skips instead of failing on the program's missing output.
-    static const QString switchFailure = [&] {
+    static const QString switchFailure = [&]() -> QString {
         QProcess probe;
         probe.setProcessChannelMode(QProcess::MergedChannels);
         probe.start(setpriv, {QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,

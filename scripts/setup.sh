@@ -21,11 +21,16 @@ QUILLMERE_TEST_PACKAGES=(
 )
 
 quillmere_missing_packages() {
+    local wanted=("${QUILLMERE_PACKAGES[@]}" "$@")
+    # One dpkg-query for all of them: the check stays within a second or two.
+    local -A installed=()
+    local package status
+    while read -r package status; do
+        [ "$status" = "install ok installed" ] && installed[${package%%:*}]=1
+    done < <(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null || true)
     local missing=()
-    for package in "${QUILLMERE_PACKAGES[@]}" "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$package")
-        fi
+    for package in "${wanted[@]}"; do
+        [ -n "${installed[$package]:-}" ] || missing+=("$package")
     done
     echo "${missing[@]}"
 }

@@ -61,13 +61,41 @@ QString decodeWindows1252(const QByteArray &bytes)
     return text;
 }
 
-bool decodeUtf8Strict(const QByteArray &bytes, QString *text)
+bool hasUtf8Mark(const QByteArray &bytes)
 {
-    QByteArray body = bytes;
-    if (startsWith(body, {0xEF, 0xBB, 0xBF}))
-        body.remove(0, 3);
+    return startsWith(bytes, {0xEF, 0xBB, 0xBF});
+}
+
+QString decodeMarkedUtf8(const QByteArray &bytes)
+{
+    // Line by line with a fresh decoder each: a broken sequence at a line's end can then never
+    // take the line break, or the next line's first characters, into its replacement.
+    const QByteArrayView body = QByteArrayView(bytes).sliced(hasUtf8Mark(bytes) ? 3 : 0);
+    QString text;
+    text.reserve(body.size());
+    qsizetype start = 0;
+    while (start < body.size()) {
+        qsizetype end = start;
+        while (end < body.size() && body[end] != '\r' && body[end] != '\n')
+            ++end;
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text += decoder.decode(body.sliced(start, end - start));
+        // CR and LF never occur inside a UTF-8 sequence, so they are copied as they are.
+        while (end < body.size() && (body[end] == '\r' || body[end] == '\n'))
+            text += QLatin1Char(body[end++]);
+        start = end;
+    }
+    return text;
+}
+
+bool decodeUtf8Only(const QByteArray &bytes, QString *text)
+{
+    if (hasUtf8Mark(bytes)) {
+        *text = decodeMarkedUtf8(bytes);
+        return true;
+    }
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString decoded = decoder.decode(body);
+    QString decoded = decoder.decode(bytes);
     if (decoder.hasError())
         return false;
     *text = std::move(decoded);
@@ -80,13 +108,12 @@ QString decodeText(const QByteArray &bytes)
         return decodeWith(QStringConverter::Utf16LE, bytes.mid(2));
     if (startsWith(bytes, {0xFE, 0xFF}))
         return decodeWith(QStringConverter::Utf16BE, bytes.mid(2));
-    // The mark goes first, so a UTF-8 file with one bad byte falls back without the mark
-    // turning into text at the start of its first line.
-    const QByteArray body = startsWith(bytes, {0xEF, 0xBB, 0xBF}) ? bytes.mid(3) : bytes;
+    // A UTF-8 mark was written on purpose: one bad byte (a truncated copy, a stray edit) is a
+    // damaged character, not a sign that the whole file is in another code page.
     QString text;
-    if (decodeUtf8Strict(body, &text))
+    if (decodeUtf8Only(bytes, &text))
         return text;
-    return decodeWindows1252(body);
+    return decodeWindows1252(bytes);
 }
 
 QStringList splitLines(const QString &text)

@@ -6,13 +6,20 @@
 
 namespace quillmere {
 
-// Decodes a text file's bytes the way the programs read every text file:
-// a byte-order mark decides (UTF-16 LE/BE); otherwise, a UTF-8 mark removed first, strict UTF-8,
-// and bytes that are not valid UTF-8 are read as Windows-1252, so no byte is dropped.
+// Decodes a text file's bytes the way the programs read every text file: a byte-order mark
+// decides (UTF-8, UTF-16 LE/BE); without one, strict UTF-8, and a file that is not valid UTF-8 is
+// read as Windows-1252, so no byte is dropped.
 QString decodeText(const QByteArray &bytes);
 
-// Strict UTF-8 only (a UTF-8 BOM is skipped). Returns false on invalid UTF-8.
-bool decodeUtf8Strict(const QByteArray &bytes, QString *text);
+bool hasUtf8Mark(const QByteArray &bytes);
+
+// UTF-8 behind a UTF-8 mark (removed): every invalid sequence becomes U+FFFD within its own line,
+// and every other character is kept.
+QString decodeMarkedUtf8(const QByteArray &bytes);
+
+// UTF-8 only, as language files are read: with a UTF-8 mark as decodeMarkedUtf8 (never fails);
+// without one strict, false on invalid UTF-8.
+bool decodeUtf8Only(const QByteArray &bytes, QString *text);
 
 QString decodeWindows1252(const QByteArray &bytes);
 

@@ -94,7 +94,7 @@ bool readLanguageFile(const QString &path, QStringList *lines)
     // Only a regular file is read: a FIFO in its place would hold the program before its window.
     const platform::RegularFileRead read = platform::readRegularFile(path, MaxLanguageFileBytes);
     QString text;
-    if (read.status != platform::RegularFileStatus::Ok || !decodeUtf8Strict(read.bytes, &text))
+    if (read.status != platform::RegularFileStatus::Ok || !decodeUtf8Only(read.bytes, &text))
         return false;
     *lines = splitLines(text);
     return true;

@@ -28,8 +28,9 @@ void listLanguageFiles(const QString &folder, QStringList &names);
 // Larger language files are refused as unreadable: a real one stays far below this.
 inline constexpr qint64 MaxLanguageFileBytes = qint64(1024) * 1024;
 
-// The lines of a language file: a regular file of at most MaxLanguageFileBytes in valid UTF-8
-// (a byte-order mark skipped). False, and no lines, for anything else.
+// The lines of a language file: a regular file of at most MaxLanguageFileBytes in UTF-8. Behind a
+// UTF-8 mark an invalid sequence becomes U+FFFD in its line; without a mark the file must be valid
+// UTF-8. False, and no lines, for anything else.
 bool readLanguageFile(const QString &path, QStringList *lines);
 
 // English source text in, translation out; the input itself without a language or an entry.

@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +21,8 @@ namespace {
 const QString StampFormat = QStringLiteral("yyyyMMdd-HHmmss");
 const QString TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr qint64 CopyChunk = 1024 * 1024;
+// Reports of one second, "-2", "-3" ...: far more than runs can start in a second.
+constexpr int MaxReportsPerSecond = 10000;
 
 const QRegularExpression &reportNamePattern()
 {
@@ -151,14 +151,28 @@ QString secondField(const QString &line)
 
 } // namespace
 
-void pruneReports(const QString &folder, int keep)
+void pruneReports(const platform::OwnFolder &folder, int keep)
 {
-    const std::vector<ReportName> reports = reportNames(folder);
+    // Only through the held folder, and only regular files: a link placed among the reports is
+    // never followed, nor removed.
+    struct Report {
+        QString stamp;
+        int number;
+        QByteArray name;
+    };
+    std::vector<Report> reports;
+    for (const QByteArray &name : folder.fileNames()) {
+        const QRegularExpressionMatch match = reportNamePattern().match(QString::fromLatin1(name));
+        if (match.hasMatch())
+            reports.push_back({match.captured(1), match.captured(2).isEmpty() ? 1 : match.captured(2).toInt(), name});
+    }
     if (int(reports.size()) <= keep)
         return;
-    const QDir dir(folder);
+    std::sort(reports.begin(), reports.end(), [](const Report &a, const Report &b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.number > b.number;
+    });
     for (auto it = reports.begin() + std::max(keep, 0); it != reports.end(); ++it)
-        QFile::remove(dir.filePath(it->name));
+        folder.removeFile(it->name);
 }
 
 QStringList reportPaths(const QString &folder)
@@ -233,18 +247,17 @@ RunReport::~RunReport() = default;
 
 bool RunReport::begin()
 {
-    if (!QDir().mkpath(m_folder) || !isFolderWritable(m_folder))
+    int error = 0;
+    m_held = platform::OwnFolder::open(platform::nativePath(m_folder), &error);
+    if (!m_held)
         return false;
-    // The rows wait in the system's temporary folder, where a crash leaves nothing for long; the
-    // reports folder itself serves when that one is full or read-only.
-    for (const QString &scratchFolder : {QDir::tempPath(), m_folder}) {
-        m_rows = std::make_unique<QTemporaryFile>(scratchFolder + QStringLiteral("/.merge-report-XXXXXX.rows"));
-        if (m_rows->open())
-            break;
-        m_rows.reset();
+    // The rows wait in a file without a name inside the reports folder: a crash leaves nothing
+    // behind, and a folder that takes no file is known before the run starts.
+    m_rows = m_held->createUnnamedFile(&error);
+    if (!m_rows) {
+        m_held.reset();
+        return false;
     }
-    if (!m_rows)
-        return false;
     addRow({translateText("Source"), translateText("Target"), translateText("Action"), translateText("Size"),
             translateText("Result"), translateText("Reason")});
     return true;
@@ -308,34 +321,38 @@ QByteArray RunReport::summary(RunOutcome outcome, const QDateTime &finishedAt) c
     return head;
 }
 
-bool RunReport::writeReport(const QString &path, const QByteArray &head)
+bool RunReport::writeReport(const QByteArray &head)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size() || !m_rows->seek(0))
+    platform::NewFile file(*m_held);
+    if (file.open() != 0 || file.write(head.constData(), head.size()) != 0 || !m_rows->seek(0))
         return false;
     while (!m_rows->atEnd()) {
         const QByteArray chunk = m_rows->read(CopyChunk);
-        if (chunk.isEmpty() || file.write(chunk) != chunk.size())
+        if (chunk.isEmpty() || file.write(chunk.constData(), chunk.size()) != 0)
             return false;
     }
-    return file.commit();
+    // The name is taken only when free: a report of the same second keeps its own.
+    for (int number = 1;; ++number) {
+        const QString name = reportFileName(m_startedAt, number);
+        const int error = file.publish(QFile::encodeName(name));
+        if (error == 0) {
+            m_path = QDir(m_folder).filePath(name);
+            return true;
+        }
+        if (error != EEXIST || number >= MaxReportsPerSecond)
+            return false;
+    }
 }
 
 bool RunReport::finish(RunOutcome outcome, const QDateTime &finishedAt)
 {
     if (!m_rows || m_rowsFailed || !m_rows->flush())
         return false;
-    const QDir dir(m_folder);
-    int number = 1;
-    while (QFile::exists(dir.filePath(reportFileName(m_startedAt, number))))
-        ++number;
-    const QString path = dir.filePath(reportFileName(m_startedAt, number));
-    const bool written = writeReport(path, summary(outcome, finishedAt));
+    const bool written = writeReport(summary(outcome, finishedAt));
     m_rows.reset();
     if (!written)
         return false;
-    m_path = path;
-    pruneReports(m_folder);
+    pruneReports(*m_held);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "common/optionwords.h"
 #include "engine/mergerun.h"
 #include "engine/plan.h"
+#include "platform/ownfolder.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,7 +12,7 @@
 
 #include <memory>
 
-class QTemporaryFile;
+class QFile;
 
 namespace quillmere::engine {
 
@@ -26,7 +27,8 @@ QString reportFileName(const QDateTime &startedAt, int number = 1);
 
 // Removes every report (by the name pattern above; other files are never touched) but the newest
 // `keep`, newest by the time in the name. Removal failures are ignored: the next run tries again.
-void pruneReports(const QString &folder, int keep = KeptReports);
+// Only through the held folder: a name swapped for a link meanwhile cannot lead elsewhere.
+void pruneReports(const platform::OwnFolder &folder, int keep = KeptReports);
 
 // The reports in the folder (by the name pattern above), newest first.
 QStringList reportPaths(const QString &folder);
@@ -53,7 +55,9 @@ QByteArray csvLine(const QStringList &fields);
 // The record of one run, written as a CSV file a spreadsheet opens as it is: the job's options
 // and totals on top, then one row per file. Rows arrive folder by folder while the run goes on
 // and wait in a scratch file, so a run of a million files costs no memory; the report appears
-// under its final name only when it is complete. Used from one thread at a time.
+// under its final name only when it is complete. The reports folder is held open from begin()
+// on and must be the running user's own folder, never a link (see platform::OwnFolder): a run as
+// root writes and prunes nowhere else. Used from one thread at a time.
 class RunReport final
 {
 public:
@@ -61,8 +65,9 @@ public:
     ~RunReport();
     Q_DISABLE_COPY_MOVE(RunReport)
 
-    // Makes the reports folder and the scratch file. False when the folder cannot be written:
-    // the report is then given up and the other calls do nothing.
+    // Opens (or makes) the reports folder and the scratch file. False when the folder cannot be
+    // written, is a link or is not the running user's: the report is then given up and the other
+    // calls do nothing.
     bool begin();
     void addFolder(const FolderPlan &plan);
     // Writes the report and prunes the folder. False when the report could not be written.
@@ -83,13 +88,14 @@ private:
 
     void addRow(const QStringList &fields);
     QByteArray summary(RunOutcome outcome, const QDateTime &finishedAt) const;
-    bool writeReport(const QString &path, const QByteArray &head);
+    bool writeReport(const QByteArray &head);
 
     QString m_folder;
+    std::unique_ptr<platform::OwnFolder> m_held;
     MergeOptions m_options;
     QString m_targetFolder;
     QDateTime m_startedAt;
-    std::unique_ptr<QTemporaryFile> m_rows;
+    std::unique_ptr<QFile> m_rows;
     bool m_rowsFailed = false;
     Totals m_totals;
     QString m_path;

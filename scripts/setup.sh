@@ -1,14 +1,38 @@
 # Sourced by ./run and ./test: installs what is missing (as root) and builds into build/.
 # Quiet when everything is in place.
 
+# Every Debian package the build and the tests need, in this one place: ./run installs the first
+# list, ./test both, and .ci/run checks after set-up that each one is really installed (a misspelt
+# or virtual name would otherwise be "installed" again on every run and missing on a fresh machine).
 QUILLMERE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libglib2.0-dev)
+QUILLMERE_TEST_PACKAGES=(
+    util-linux         # setpriv (runs as another user), unshare (a read-only prefix)
+    mount              # mount and umount for the read-only bind mounts
+    dbus-daemon        # a private session bus for the file-manager test
+    locales libc-l10n  # localedef and the C library's German texts (engine tests under de_DE)
+    desktop-file-utils # desktop-file-validate
+    appstream          # appstreamcli validate-tree
+    dpkg-dev           # dpkg-shlibdeps for the Debian package
+    file               # CPack's Debian generator reads the programs' dependencies with it
+    groff-base         # groff -man -ww: the man pages' syntax
+    man-db             # lexgrog: the man pages' whatis lines
+    clang-format       # the formatting the suite checks (tests/layers)
+    clang-tidy         # the habits the suite checks (tests/layers)
+    shared-mime-info   # update-mime-database: the operation file's type after installing
+    xdg-utils          # xdg-mime query filetype on the installed type
+)
 
 quillmere_missing_packages() {
+    local wanted=("${QUILLMERE_PACKAGES[@]}" "$@")
+    # One dpkg-query for all of them: the check stays within a second or two.
+    local -A installed=()
+    local package status
+    while read -r package status; do
+        [ "$status" = "install ok installed" ] && installed[${package%%:*}]=1
+    done < <(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null || true)
     local missing=()
-    for package in "${QUILLMERE_PACKAGES[@]}" "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$package")
-        fi
+    for package in "${wanted[@]}"; do
+        [ -n "${installed[$package]:-}" ] || missing+=("$package")
     done
     echo "${missing[@]}"
 }

@@ -244,8 +244,14 @@ private Q_SLOTS:
         QTest::newRow("utf16le bom") << QByteArray("\xff\xfe" "c\0\xe9\0", 6) << QStringLiteral("cé");
         QTest::newRow("utf16be bom") << QByteArray("\xfe\xff\0c\0\xe9", 6) << QStringLiteral("cé");
         QTest::newRow("cp1252") << QByteArray("M\xfcller \x80 \x81") << QStringLiteral("Müller € \u0081");
-        // The mark decides and goes first: no "ï»¿" before the first line.
-        QTest::newRow("utf8 bom, invalid byte") << QByteArray("\xef\xbb\xbf" "caf\xe9") << QStringLiteral("café");
+        // A UTF-8 mark decides: a bad sequence is U+FFFD in its own line, the other lines keep
+        // their characters, and no "ï»¿" appears before the first line.
+        QTest::newRow("utf8 bom, invalid byte")
+            << QByteArray("\xef\xbb\xbf" "src\xc3\xa9\r\nbad\xe9\r\n\xc3\xbc")
+            << QStringLiteral("srcé\r\nbad\uFFFD\r\nü");
+        QTest::newRow("utf8 bom, sequence cut by a line break")
+            << QByteArray("\xef\xbb\xbf" "a\xc3\n\xa9" "b\r\xe2\x82\r\n\xc3\xa9") << QStringLiteral("a\uFFFD\n\uFFFDb\r\uFFFD\uFFFD\r\né");
+        QTest::newRow("no bom, invalid byte: all cp1252") << QByteArray("src\xc3\xa9\nbad\xe9") << QStringLiteral("srcÃ©\nbadé");
         QTest::newRow("nul kept") << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + "b");
         // Found by fuzzing the job file: a lone surrogate did not read back the same once written as UTF-8.
         QTest::newRow("utf16 lone surrogates") << QByteArray("\xff\xfe" ")\xdf" "a\0" "\x3d\xd8", 8)
@@ -341,13 +347,14 @@ private Q_SLOTS:
                    "\xef\xbb\xbf; heading\r\n{OK}\r\n {Cancel}Nein\r\n{Copy} Kopieren\n{copy}klein\n"
                    "{Copy}zweite\r{About %s}\xc3\x9c" "ber %s\r\n{INFO:Translated By}Anna, Ben\r\n"));
         QVERIFY(testsupport::writeFile(languages + "Broken.lang.txt", "{OK}J\xff\n"));
+        QVERIFY(testsupport::writeFile(languages + "Marked.lang.txt", "\xef\xbb\xbf{OK}J\xff\r\n{Copy}K\xc3\xb6pie\r\n"));
         QVERIFY(testsupport::writeFile(languages + "odd_lang.txt", "{OK}Odd\n"));
         QVERIFY(testsupport::writeFile(languages + "LanguageCodes.csv", "1031 ; German.lang.txt\n 1031 , German.lang.txt \n1055,x,y.lang.txt\n"));
 
         // Automatic choice: the table names German.lang.txt, the folder spells it german.lang.txt.
         loadLanguageFile(QString(), program.path(), 1031);
         QCOMPARE(languageState().languageName, QStringLiteral("german"));
-        QCOMPARE(languageState().languageFileNames, QStringList({"Broken.lang.txt", "german.lang.txt", "odd_lang.txt"}));
+        QCOMPARE(languageState().languageFileNames, QStringList({"Broken.lang.txt", "Marked.lang.txt", "german.lang.txt", "odd_lang.txt"}));
         QCOMPARE(translateText("OK"), QStringLiteral("OK"));         // empty translation
         QCOMPARE(translateText("Cancel"), QStringLiteral("Cancel")); // leading blank: not an entry
         QCOMPARE(translateText("Copy"), QStringLiteral(" Kopieren")); // first of two, blank kept
@@ -364,6 +371,10 @@ private Q_SLOTS:
         QCOMPARE(translateText("Copy"), QStringLiteral("Copy"));
         loadLanguageFile("Broken.lang.txt", program.path());
         QCOMPARE(translateText("OK"), QStringLiteral("OK"));
+        // With a UTF-8 mark the file is read: only the damaged line's character is replaced.
+        loadLanguageFile("Marked.lang.txt", program.path());
+        QCOMPARE(translateText("OK"), QStringLiteral("J\uFFFD"));
+        QCOMPARE(translateText("Copy"), QStringLiteral("Köpie"));
         loadLanguageFile("odd_lang.txt", program.path());
         QCOMPARE(languageState().languageName, QString());
         QCOMPARE(translateText("OK"), QStringLiteral("Odd"));

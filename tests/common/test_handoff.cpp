@@ -7,6 +7,7 @@
 
 #include "support/optionflags.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,23 @@ private Q_SLOTS:
         QCOMPARE(job.lines.size(), sources.size() + 1);
         // And the main program reads its list back the same way.
         QCOMPARE(restoredEntries(folder), sources);
+    }
+
+    // A job file edited by hand: its UTF-8 mark decides even when one byte is not UTF-8, so the
+    // folders on the other lines are still found.
+    void markedJobFileWithAnInvalidByte()
+    {
+        QTemporaryDir dataFolder;
+        const QString folder = dataFolder.path() + QLatin1Char('/');
+        QFile file(jobFilePath(folder));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xef\xbb\xbfOutputFolder:/ziel\xc3\xa9\r\n/src\xc3\xa9\r\n/bad\xe9\r\n/\xc3\xbc\r\n");
+        file.close();
+
+        const MergeJob job = readJobFile(jobFilePath(folder));
+        QCOMPARE(job.targetFolder, QStringLiteral("/zielé"));
+        QCOMPARE(job.sourceFolders(), (QStringList{"/srcé", "/bad\uFFFD", "/ü"}));
+        QCOMPARE(restoredEntries(folder), job.sourceFolders());
     }
 
     void optionWordsRoundTrip_data()

@@ -5,12 +5,14 @@
 #include "platform/filecopy.h"
 #include "engine/logtext.h"
 #include "engine/runreport.h"
+#include "support/otheruser.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <unistd.h>
 
 using namespace quillmere::engine;
 using testsupport::MountGuard;
@@ -205,7 +207,11 @@ private Q_SLOTS:
         for (const QString &name : reports + others)
             QVERIFY(enginetest::writeFile(dir.filePath(name), "x"));
 
-        pruneReports(dir.path(), 50);
+        int error = 0;
+        const std::unique_ptr<quillmere::platform::OwnFolder> held =
+            quillmere::platform::OwnFolder::open(QFile::encodeName(dir.path()), &error);
+        QVERIFY(held);
+        pruneReports(*held, 50);
         // Gone: the first minute's two reports and the second minute's one.
         QStringList expected = reports.mid(2, 50) + others;
         expected.sort();
@@ -223,23 +229,45 @@ private Q_SLOTS:
 
     void folderThatCannotTakeTheReport_data()
     {
-        QTest::addColumn<bool>("readOnlyMount");
-        QTest::newRow("a file in its place") << false;
-        QTest::newRow("read-only mount") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a file in its place") << "file";
+        QTest::newRow("read-only mount") << "mount";
+        // Links and other users' folders matter for a run as root: it would write, and prune
+        // old reports, wherever they lead.
+        QTest::newRow("a link to a folder") << "link";
+        QTest::newRow("a dangling link") << "dangling";
+        QTest::newRow("another user's folder") << "owner";
     }
 
     void folderThatCannotTakeTheReport()
     {
-        QFETCH(bool, readOnlyMount);
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("reports"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QStringList oldReports;
+        for (int n = 0; n < KeptReports + 5; ++n)
+            oldReports << reportFileName(StartedAt.addSecs(-60 * (n + 1)));
+        for (const QString &name : oldReports)
+            QVERIFY(enginetest::writeFile(elsewhere + QLatin1Char('/') + name, "x"));
+        oldReports.sort();
+
         MountGuard mounts;
-        if (readOnlyMount) {
-            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("empty"))));
-            if (!mounts.bindReadOnly(dir.filePath(QStringLiteral("empty")), folder))
+        if (kind == QLatin1String("mount")) {
+            if (!mounts.bindReadOnly(elsewhere, folder))
                 QSKIP(qPrintable(QStringLiteral("cannot mount: ") + mounts.error));
-        } else {
+        } else if (kind == QLatin1String("file")) {
             QVERIFY(enginetest::writeFile(folder, "not a folder"));
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere, folder));
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("absent")), folder));
+        } else {
+            if (::geteuid() != 0)
+                QSKIP("needs root to give the folder to another user");
+            QVERIFY(QFile::rename(elsewhere, folder));
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), testsupport::NobodyId, testsupport::NobodyId) == 0);
         }
         RunReport report(folder, {}, enginetest::makeJob(QStringLiteral("/t"), {}), StartedAt);
         QVERIFY(!report.begin());
@@ -247,6 +275,12 @@ private Q_SLOTS:
         QVERIFY(!report.finish(RunOutcome::Finished, StartedAt));
         QVERIFY(report.path().isEmpty());
         QCOMPARE(reportFailureText(folder), QStringLiteral("The run report could not be written: ") + folder);
+
+        // Nothing was written, made or pruned where the folder's name leads.
+        const QString reached = kind == QLatin1String("owner") ? folder : elsewhere;
+        QCOMPARE(QDir(reached).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+                 oldReports);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("absent"))));
     }
 
     // The folder went away during the run: finish fails and leaves no report behind.

@@ -85,7 +85,8 @@ inline bool giveToOtherUser(const QString &folder)
 }
 
 // program and arguments, run as the other user when the test is root (through setpriv), else
-// as they are. Empty when root and setpriv is missing.
+// as they are. Empty when root and setpriv is missing or may not change users here (a container
+// without the capability), found out once with a program that does nothing.
 inline QStringList asOtherUser(const QString &program, const QStringList &arguments)
 {
     if (!isRoot())
@@ -94,8 +95,15 @@ inline QStringList asOtherUser(const QString &program, const QStringList &argume
     if (setpriv.isEmpty())
         return {};
     const QString id = QString::number(OtherUser);
-    return QStringList{setpriv, QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
-                       QStringLiteral("--clear-groups"), program} + arguments;
+    const QStringList prefix{setpriv, QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
+                             QStringLiteral("--clear-groups")};
+    static const bool switches =
+        runTool(setpriv, prefix.mid(1) + QStringList{QStringLiteral("/bin/true")}, QProcessEnvironment::systemEnvironment(),
+                10000)
+            .exitCode == 0;
+    if (!switches)
+        return {};
+    return prefix + QStringList{program} + arguments;
 }
 
 // program and arguments, run in a mount namespace of their own in which folder is a read-only
@@ -110,6 +118,22 @@ inline QStringList withReadOnlyFolder(const QString &folder, const QString &prog
     return QStringList{unshare, QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
                        QStringLiteral("/bin/sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), folder, program} +
            arguments;
+}
+
+// Why no read-only bind mount can be made in a mount namespace of its own here; empty when it can.
+// unshare may exist and still fail: in a chroot whose root is no mount point ("cannot change root
+// filesystem propagation") or in a container without the capability. The case then skips at once
+// instead of waiting for a job that never starts.
+inline QString readOnlyFolderUnavailable(const QString &folder)
+{
+    const QStringList probe = withReadOnlyFolder(folder, QStringLiteral("/bin/true"), {});
+    if (probe.isEmpty())
+        return QStringLiteral("unshare is not installed");
+    const ToolRun run = runTool(probe.first(), probe.mid(1), QProcessEnvironment::systemEnvironment(), 10000);
+    if (run.exitCode != 0)
+        return QStringLiteral("no read-only mount in a namespace of its own: ") +
+               QString::fromLocal8Bit(run.output.trimmed());
+    return QString();
 }
 
 } // namespace quillmere::installtest

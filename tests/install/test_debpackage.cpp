@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <utility>
+
 using namespace quillmere::installtest;
 
 namespace {
@@ -34,9 +36,13 @@ private Q_SLOTS:
 
 void TestDebianPackage::package_holdsTheInstallationAndItsDependencies()
 {
-    for (const char *tool : {"dpkg-deb", "dpkg-shlibdeps", "dpkg"}) {
+    // CPack reads the programs' library dependencies with dpkg-shlibdeps and file.
+    const std::pair<const char *, const char *> tools[] = {
+        {"dpkg-deb", "dpkg"}, {"dpkg", "dpkg"}, {"dpkg-shlibdeps", "dpkg-dev"}, {"file", "file"}};
+    for (const auto &[tool, package] : tools) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed (Debian's dpkg-dev)").arg(QLatin1String(tool))));
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (Debian package %2)")
+                                 .arg(QLatin1String(tool), QLatin1String(package))));
     }
     QTemporaryDir output(QDir::tempPath() + QStringLiteral("/deb out XXXXXX"));
     QVERIFY(output.isValid());

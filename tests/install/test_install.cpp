@@ -296,12 +296,12 @@ void TestInstall::operationFileType()
         QSKIP("update-mime-database, xdg-mime or gio is not installed");
     // A copy of the installed share/mime, so the database never lands in the installed tree.
     const QString data = m_root.path() + QStringLiteral("/xdg data");
-    QVERIFY(writeBytes(data + "/mime/packages/" + AppId + ".xml",
+    QVERIFY(testsupport::writeFile(data + "/mime/packages/" + AppId + ".xml",
                        fileBytes(installed("share/mime/packages/" + AppId + ".xml"))));
     const ToolRun update = runTool(updater, {data + "/mime"});
     QVERIFY2(update.exitCode == 0, update.output.constData());
     const QString job = m_root.path() + QStringLiteral("/x.tjob");
-    QVERIFY(writeBytes(job, "[SETTINGS]\r\nCopy\r\n"));
+    QVERIFY(testsupport::writeFile(job, "[SETTINGS]\r\nCopy\r\n"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), data);
@@ -327,6 +327,11 @@ void TestInstall::installedProgram_mergesAListFile()
     QFETCH(bool, readOnlyPrefix);
     if (readOnlyPrefix && !isRoot())
         QSKIP("a read-only bind mount needs root");
+    if (readOnlyPrefix) {
+        const QString unavailable = readOnlyFolderUnavailable(m_installed);
+        if (!unavailable.isEmpty())
+            QSKIP(qPrintable(unavailable));
+    }
 
     QTemporaryDir work(m_root.path() + QStringLiteral("/run XXXXXX"));
     QVERIFY(QFile::setPermissions(work.path(), ReadableByAll | QFileDevice::WriteOwner));
@@ -353,7 +358,7 @@ void TestInstall::installedProgram_mergesAListFile()
     const QStringList command = readOnlyPrefix ? withReadOnlyFolder(m_installed, launcher, {listFile})
                                                : asOtherUser(launcher, {listFile});
     if (command.isEmpty())
-        QSKIP("setpriv or unshare is not installed");
+        QSKIP("cannot run a program as another user (setpriv) or make a read-only folder (unshare)");
     testsupport::RunningProgram quillmere(desktopEnvironment(home, runtime), QProcess::ForwardedChannels);
     quillmere.endsWithWorkersOf(installed(ProgramDir + "/merge"));
     QVERIFY2(quillmere.start(command.first(), command.mid(1)), qPrintable(quillmere.errorString()));
@@ -398,7 +403,7 @@ void TestInstall::unusableDataFolder()
     // The installed program itself: it must neither fall back on its own folder nor start a job.
     const QStringList command = asOtherUser(installed("bin/quillmere"), {listFile});
     if (command.isEmpty())
-        QSKIP("setpriv is not installed");
+        QSKIP("cannot run a program as another user (setpriv)");
     testsupport::RunningProgram quillmere(environment, QProcess::ForwardedChannels);
     quillmere.endsWithWorkersOf(installed(ProgramDir + "/merge"));
     QVERIFY2(quillmere.start(command.first(), command.mid(1)), qPrintable(quillmere.errorString()));

@@ -6,6 +6,7 @@
 #include "support/mounts.h"
 #include "support/workerfakes.h"
 #include "engine/progressstatus.h"
+#include "engine/runreport.h"
 #include "worker/mergethread.h"
 #include "worker/workerwindow.h"
 
@@ -521,20 +522,30 @@ private Q_SLOTS:
 
     void unwritableReportFolderIsOneYellowLine_data()
     {
-        QTest::addColumn<bool>("readOnlyMount");
-        QTest::newRow("a file in its place") << false;
-        QTest::newRow("read-only mount") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a file in its place") << "file";
+        QTest::newRow("read-only mount") << "mount";
+        // A link in the data folder's "reports": nothing is written or pruned through it.
+        QTest::newRow("a link to another folder") << "link";
     }
 
     void unwritableReportFolderIsOneYellowLine()
     {
-        QFETCH(bool, readOnlyMount);
+        QFETCH(QString, kind);
         const QString reports = m_fixture->programFolder() + QStringLiteral("/reports");
+        const QString elsewhere = m_fixture->path(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QStringList oldReports;
+        for (int n = 0; n < quillmere::engine::KeptReports + 1; ++n)
+            oldReports << QStringLiteral("merge-20200101-0000%1.csv").arg(n, 2, 10, QLatin1Char('0'));
+        for (const QString &name : oldReports)
+            QVERIFY(testsupport::writeFile(elsewhere + QLatin1Char('/') + name, "x"));
         testsupport::MountGuard mounts;
-        if (readOnlyMount) {
-            QVERIFY(QDir().mkpath(m_fixture->path(QStringLiteral("empty"))));
-            if (!mounts.bindReadOnly(m_fixture->path(QStringLiteral("empty")), reports))
+        if (kind == QLatin1String("mount")) {
+            if (!mounts.bindReadOnly(elsewhere, reports))
                 QSKIP(qPrintable(QStringLiteral("cannot mount: ") + mounts.error));
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere, reports));
         } else {
             QVERIFY(testsupport::writeFile(reports, "not a folder"));
         }
@@ -554,6 +565,8 @@ private Q_SLOTS:
         QCOMPARE(lastLogLine(*m_workerWindow).text, QStringLiteral("Completed!"));
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
         QVERIFY(!m_workerWindow->findChild<QAction *>(QStringLiteral("openReportAction"))->isEnabled());
+        QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+                 oldReports);
     }
 
     void saveLogAsWritesTextOrHtml_data()

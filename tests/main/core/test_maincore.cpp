@@ -158,15 +158,16 @@ void TestMainCore::jobFile_lineBreaksNeverWritten()
 
 void TestMainCore::readJobFile_markedFileWithInvalidByte()
 {
-    // The worker's side: the mark goes before the fallback, so line 1 is still the target line.
+    // The worker's side: the mark decides UTF-8, so line 1 is still the target line and only the
+    // damaged line loses its character.
     QTemporaryDir dir;
     QFile file(jobFilePath(dir.path() + "/"));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("\xef\xbb\xbfOutputFolder:/t\xe9\r\n/caf\xe9\r\n");
+    file.write("\xef\xbb\xbfOutputFolder:/t\xc3\xa9\r\n/caf\xe9\r\n");
     file.close();
     const MergeJob job = readJobFile(file.fileName());
     QCOMPARE(job.targetFolder, QString("/t\u00e9"));
-    QCOMPARE(job.sourceFolders(), QStringList{"/caf\u00e9"});
+    QCOMPARE(job.sourceFolders(), QStringList{"/caf\uFFFD"});
 }
 
 void TestMainCore::restoredEntries_skipOnlyExactTargetLines()

@@ -334,12 +334,14 @@ void TestMainWindowFiles::markedFileWithInvalidByte_readWhole_data()
     QTest::addColumn<QByteArray>("body"); // after the UTF-8 mark; "\xe9" is no UTF-8
     QTest::addColumn<QStringList>("entries");
 
-    QTest::newRow("list") << "list" << QByteArray("/caf\xe9\r\n/b\r\n") << QStringList{"/caf\u00e9", "/b"};
+    // The mark decides: the bad byte is U+FFFD in its own line, "ü" on another line stays "ü".
+    QTest::newRow("list") << "list" << QByteArray("/caf\xe9\r\n/b\xc3\xbc\r\n") << QStringList{"/caf\uFFFD", "/b\u00fc"};
     QTest::newRow("operation") << "operation"
                                << QByteArray("[SETTINGS]\r\nMove\r\nPreserveFolderStructure\r\n[SOURCE]\r\n/caf\xe9\r\n"
-                                             "[TARGET]\r\n/t\xe9\r\n")
-                               << QStringList{"/caf\u00e9"};
-    QTest::newRow("job") << "job" << QByteArray("OutputFolder:/t\r\n/caf\xe9\r\n") << QStringList{"/caf\u00e9"};
+                                             "[TARGET]\r\n/t\xc3\xa9\r\n")
+                               << QStringList{"/caf\uFFFD"};
+    QTest::newRow("job") << "job" << QByteArray("OutputFolder:/t\r\n/caf\xe9\r\n/b\xc3\xbc\r\n")
+                         << QStringList{"/caf\uFFFD", "/b\u00fc"};
 }
 
 void TestMainWindowFiles::markedFileWithInvalidByte_readWhole()
@@ -359,7 +361,8 @@ void TestMainWindowFiles::markedFileWithInvalidByte_readWhole()
         menusOf(mainWindow).loadListAction->trigger();
     } else if (kind == "operation") {
         fx.loadOperationFile(mainWindow, bytes);
-        // The settings section is read, not lost to a mark turned into text.
+        // The settings section is read, not lost to a mark turned into text; the target line is
+        // UTF-8 whatever another line holds.
         QVERIFY(widgetsOf(mainWindow).moveRadio->isChecked());
         QVERIFY(widgetsOf(mainWindow).preserveStructureRadio->isChecked());
         QCOMPARE(widgetsOf(mainWindow).targetFolderEdit->text(), QString("/t\u00e9"));

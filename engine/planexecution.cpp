@@ -154,8 +154,7 @@ private:
         }
         const platform::Folder *folder = targetFolderOf(file, &file.result);
         if (folder) {
-            if (m_progress)
-                m_progress->setCurrentFile(file.sourcePath);
+            const RunProgress::FileInFlight inFlight(m_progress, file.sourcePath, file.size);
             file.result = copyInto(*folder, file);
         }
         countFile();

@@ -1,5 +1,6 @@
 #include "main/preview/previewtext.h"
 
+#include "common/sizetext.h"
 #include "common/translation.h"
 #include "platform/filecopy.h"
 #include "platform/filesystem.h"
@@ -85,12 +86,12 @@ QString folderActionText(const engine::FolderPlan &folder, const PreviewTotals &
 
 QString sizeText(qint64 bytes)
 {
-    return QLocale().formattedDataSize(bytes);
+    return formatByteSize(bytes);
 }
 
 QString dateText(qint64 msSinceEpoch)
 {
-    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(msSinceEpoch), QLocale::ShortFormat);
+    return languageLocale().toString(QDateTime::fromMSecsSinceEpoch(msSinceEpoch), QLocale::ShortFormat);
 }
 
 QString isoDateText(qint64 msSinceEpoch)

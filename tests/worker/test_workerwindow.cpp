@@ -1,5 +1,6 @@
 #include "workerfixture.h"
 
+#include "common/sizetext.h"
 #include "common/textfile.h"
 #include "common/translation.h"
 #include "support/mounts.h"
@@ -23,7 +24,7 @@
 
 #include <memory>
 
-using quillmere::engine::formatByteSize;
+using quillmere::formatByteSize;
 using quillmere::engine::MergeThread;
 using quillmere::engine::SaveFileRequest;
 using quillmere::engine::WorkerSeams;
@@ -57,6 +58,12 @@ protected:
 private:
     QWidget *m_window;
 };
+
+// The title names the program after the caption the run set.
+QString titled(const char *caption)
+{
+    return QString::fromUtf8(caption) + QString::fromUtf8(" \u2014 Quillmere");
+}
 
 struct LogLine {
     QString text;
@@ -148,7 +155,7 @@ private Q_SLOTS:
     void finishedRunEndsAndDetailsToggle()
     {
         startRun({}, 2, {}, withFakeTaskbar());
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_form->windowTitle(), titled("Completed!"));
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
         QVERIFY(m_form->findChild<QPushButton *>(QStringLiteral("cancelButton"))->isHidden());
         QCOMPARE(lastLogLine(*m_form).text, QStringLiteral("Completed!"));
@@ -167,15 +174,22 @@ private Q_SLOTS:
         QCOMPARE(m_form->size(), QSize(536, 260));
         // Bar, status line (4 + 16) and button row stay; only the log goes.
         details->click();
-        QCOMPARE(details->text(), QStringLiteral("Show Details"));
+        QCOMPARE(details->text(), QStringLiteral("&Show Details"));
         QVERIFY(log->isHidden());
         QVERIFY(!m_form->findChild<QWidget *>(QStringLiteral("statusLine"))->isHidden());
         QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35));
         details->click();
-        QCOMPARE(details->text(), QStringLiteral("Hide Details"));
+        QCOMPARE(details->text(), QStringLiteral("&Hide Details"));
         QVERIFY(!log->isHidden());
         QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35 + 300));
         QVERIFY(m_form->isVisible());
+
+        // A finished window offers Close in Cancel's place, and Esc closes it.
+        auto *closeButton = m_form->findChild<QPushButton *>(QStringLiteral("closeButton"));
+        QVERIFY(closeButton->isVisible());
+        QCOMPARE(closeButton->text(), QStringLiteral("C&lose"));
+        QTest::keyClick(m_form.get(), Qt::Key_Escape);
+        QVERIFY(!m_form->isVisible());
     }
 
     // Each log colour is an exact value; yellow marks a folder that was skipped.
@@ -187,7 +201,7 @@ private Q_SLOTS:
         createForm({});
         QVERIFY(m_form->prepare());
         m_form->show();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_form->windowTitle(), titled("Completed!"));
         const QTextDocument *log = m_form->findChild<QPlainTextEdit *>(QStringLiteral("log"))->document();
         QTextBlock block = log->firstBlock();
         while (block.isValid() && block.text() != QStringLiteral("Directory not found! - ") + missing)
@@ -206,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(m_fixture->settingsPath()));
         QVERIFY(QDir().mkdir(m_fixture->settingsPath()));
         m_form->show();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_form->windowTitle(), titled("Completed!"));
         const QStringList lines = m_form->findChild<QPlainTextEdit *>(QStringLiteral("log"))
                                       ->toPlainText()
                                       .split(QLatin1Char('\n'));
@@ -280,7 +294,7 @@ private Q_SLOTS:
         QVERIFY(startTimer->isActive());
         startTimer->setInterval(0);
         startTimer->start();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Canceled!"));
+        QTRY_COMPARE(m_form->windowTitle(), titled("Canceled!"));
         QCOMPARE(lastLogLine(*m_form).text, QStringLiteral("CANCELED upon User Request"));
         QCOMPARE(lastLogLine(*m_form).color, QColor(255, 0, 0));
         QCOMPARE(m_form->findChild<QProgressBar *>(QStringLiteral("progressBar"))->value(), 0);
@@ -300,13 +314,13 @@ private Q_SLOTS:
                                  << QStringList{QStringLiteral("Completed!"), QStringLiteral("Auto-Closing... (3)"),
                                                 QStringLiteral("Auto-Closing... (2)"),
                                                 QStringLiteral("Auto-Closing... (1)")}
-                                 << QStringList{QStringLiteral("Hide Details"), QStringLiteral("Cancel")};
+                                 << QStringList{QStringLiteral("&Hide Details"), QStringLiteral("&Cancel")};
         QTest::newRow("German") << QStringLiteral("German.lang.txt")
                                 << QStringList{QStringLiteral("Abgeschlossen!"),
                                                QStringLiteral("Wird automatisch geschlossen... (3)"),
                                                QStringLiteral("Wird automatisch geschlossen... (2)"),
                                                QStringLiteral("Wird automatisch geschlossen... (1)")}
-                                << QStringList{QStringLiteral("Details ausblenden"), QStringLiteral("Abbrechen")};
+                                << QStringList{QStringLiteral("&Details ausblenden"), QStringLiteral("&Abbrechen")};
     }
 
     void countdownClosesTheWindow()
@@ -323,8 +337,10 @@ private Q_SLOTS:
         m_form->findChild<QTimer *>(QStringLiteral("autoCloseTimer"))->setInterval(10);
 
         QTRY_VERIFY(!m_form->isVisible());
-        QCOMPARE(recorder.captions.mid(recorder.captions.indexOf(captions.at(0))), captions);
         QCOMPARE(lastLogLine(*m_form).text, captions.at(0));
+        for (QString &caption : captions)
+            caption = titled(qPrintable(caption));
+        QCOMPARE(recorder.captions.mid(recorder.captions.indexOf(captions.at(0))), captions);
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
     }
 
@@ -363,7 +379,7 @@ private Q_SLOTS:
         createForm({QStringLiteral("move")}, std::move(seams));
         QVERIFY(m_form->prepare());
         m_form->show();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_form->windowTitle(), titled("Completed!"));
 
         const QStringList lines = m_form->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText().split('\n');
         QVERIFY(lines.size() >= 2);
@@ -414,7 +430,7 @@ private Q_SLOTS:
         QCOMPARE(m_form->width(), 536);
 
         trash.release();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_form->windowTitle(), titled("Completed!"));
         QCOMPARE(m_taskbar->value(), 100);
         QVERIFY(!m_form->findChild<QTimer *>(QStringLiteral("statusTimer"))->isActive());
         QVERIFY(!status->text().contains(QStringLiteral("x.bin")));
@@ -433,7 +449,7 @@ private Q_SLOTS:
         startRun({}, 2, {}, std::move(seams));
         openReport = m_form->findChild<QAction *>(QStringLiteral("openReportAction"));
         QCOMPARE(openReport->text(), QStringLiteral("Open Report"));
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_form->windowTitle(), titled("Completed!"));
         QVERIFY(openReport->isEnabled());
         openReport->trigger();
         QCOMPARE(opened.size(), 1);
@@ -453,7 +469,7 @@ private Q_SLOTS:
         WorkerSeams seams;
         seams.openFile = [](const QString &) { return false; };
         startRun({}, 2, {}, std::move(seams));
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_form->windowTitle(), titled("Completed!"));
         m_form->findChild<QAction *>(QStringLiteral("openReportAction"))->trigger();
         const LogLine line = lastLogLine(*m_form);
         QVERIFY2(line.text.startsWith(QStringLiteral("The report could not be opened: ") + m_fixture->programFolder() +
@@ -482,7 +498,7 @@ private Q_SLOTS:
             QVERIFY(testsupport::writeFile(reports, "not a folder"));
         }
         startRun({}, 2);
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_form->windowTitle(), titled("Completed!"));
         const QString warning = QStringLiteral("The run report could not be written: ") + reports;
         int warnings = 0;
         for (const LogLine &line : logLines(*m_form)) {
@@ -521,7 +537,7 @@ private Q_SLOTS:
             return answer;
         };
         startRun({}, 1, {}, std::move(seams));
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_form->windowTitle(), titled("Completed!"));
         auto *save = m_form->findChild<QAction *>(QStringLiteral("saveLogAction"));
         QCOMPARE(save->text(), QStringLiteral("Save Log As..."));
         const QStringList lines = m_form->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText().split('\n');
@@ -570,7 +586,7 @@ private Q_SLOTS:
         QVERIFY(m_form->prepare());
         QCOMPARE(listener->listenCalls, 1);
         m_form->show();
-        QTRY_COMPARE(m_form->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_form->windowTitle(), titled("Completed!"));
         QVERIFY(m_form->isVisible());
         listener->requestClose();
         QVERIFY(!m_form->isVisible());

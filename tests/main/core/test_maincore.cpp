@@ -1,4 +1,4 @@
-#include "main/core/accelerators.h"
+#include "common/accelerators.h"
 #include "common/jobfile.h"
 #include "common/optionwords.h"
 #include "main/core/onlinehelp.h"

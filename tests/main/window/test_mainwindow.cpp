@@ -240,7 +240,7 @@ void TestMainWindow::language_loadedBeforeCaptionsWhateverRemember()
                         fx.path("Languages/German.lang.txt")));
     fx.writeFile("settings.ini", "[Settings]\nLanguageFile=German.lang.txt\nRemember=0\n");
     MainWindow &form = fx.create();
-    QCOMPARE(widgetsOf(form).mergeButton->text(), QString::fromUtf8("ZU EINEM ORDNER ZUSAMMENFÜHREN"));
+    QCOMPARE(widgetsOf(form).mergeButton->text().remove(QLatin1Char('&')), QString::fromUtf8("ZU EINEM ORDNER ZUSAMMENFÜHREN"));
     QCOMPARE(menusOf(form).fileMenu->menuAction()->text(), QString("&Datei"));
     QCOMPARE(menusOf(form).settingsMenu->menuAction()->text(), QString("&Einstellungen"));
     QCOMPARE(widgetsOf(form).smallRemoveSelectedButton->accessibleName(), QString::fromUtf8("Ausgewählte entfernen"));
@@ -846,6 +846,8 @@ void TestMainWindow::closeSendsCloseRequest_exitDoesNot()
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QTest::keyClick(&form, Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(fx.shell.endRequests, 1);
+        QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(fx.shell.endRequests, 2);
         form.close(); // what ending the event loop does to the window
         QCOMPARE(fx.shell.closeRequests, 0);
     }
@@ -962,7 +964,7 @@ void TestMainWindow::controls_namedAndAccessible()
     }
     QCOMPARE(form.findChild<QWidget *>("folderListView")->accessibleName(), QString("Folders"));
     QCOMPARE(widgetsOf(form).smallRemoveSelectedButton->accessibleName(), QString("Remove Selected"));
-    QCOMPARE(widgetsOf(form).mergeButton->text(), QString("QUILLMERE INTO ONE"));
+    QCOMPARE(widgetsOf(form).mergeButton->text().remove(QLatin1Char('&')), QString("QUILLMERE INTO ONE"));
     const QStringList actions{"clearAction", "loadListAction", "saveListAsAction", "loadOperationFileAction",
                               "saveOperationFileAction", "saveOperationFileAsAction", "exitAction", "autoCloseAction",
                               "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
@@ -973,7 +975,11 @@ void TestMainWindow::controls_namedAndAccessible()
                               "addRecursiveSubfoldersAction", "removeSelectedAction", "removeAllAction"};
     for (const QString &name : actions)
         QVERIFY2(form.findChild<QAction *>(name), qPrintable(name));
-    QCOMPARE(menusOf(form).exitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    // The desktops' standard keys beside the window's own Ctrl+W.
+    QCOMPARE(menusOf(form).exitAction->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)}));
+    QCOMPARE(menusOf(form).loadListAction->shortcut(), QKeySequence(QKeySequence::Open));
+    QCOMPARE(menusOf(form).saveListAsAction->shortcut(), QKeySequence(QKeySequence::Save));
     QVERIFY(menusOf(form).updateNotificationsAction->isChecked());
     QVERIFY(!menusOf(form).updateNotificationsAction->isEnabled());
     QCOMPARE(menusOf(form).fileMenu->menuAction()->text(), QString("&File"));

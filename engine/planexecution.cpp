@@ -1,7 +1,7 @@
 #include "engine/planexecution.h"
 
-#include "platform/filecopy.h"
 #include "engine/parallel.h"
+#include "platform/filecopy.h"
 
 #include <QHash>
 #include <QSet>

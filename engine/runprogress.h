@@ -91,7 +91,7 @@ private:
     }
 
     mutable std::mutex m_mutex;
-    QByteArray m_currentFile;        // native, absolute; empty between folders
+    QByteArray m_currentFile;         // native, absolute; empty between folders
     std::vector<InFlight> m_inFlight; // at most one per copying thread
     std::uint64_t m_lastId = 0;
 };

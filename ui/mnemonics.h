@@ -20,8 +20,8 @@ QString captionOf(const QAbstractButton *button);
 QString captionOf(const QLabel *label);
 
 // Marks a letter in the caption of every button, radio button, check box and labelled field
-// (a label with a buddy) below the widget that lies in its window, in the order they were made; hidden ones count too, so a
-// letter does not change when a control appears. Controls inside another window are left alone.
+// (a label with a buddy) below the widget that lies in its window, in the order they were made; hidden ones count too,
+// so a letter does not change when a control appears. Controls inside another window are left alone.
 void assignMnemonics(QWidget *widget);
 
 } // namespace quillmere

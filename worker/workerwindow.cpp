@@ -1,17 +1,17 @@
 #include "worker/workerwindow.h"
 
 #include "common/datafolder.h"
-#include "common/sizetext.h"
 #include "common/handoff.h"
 #include "common/identity.h"
 #include "common/jobfile.h"
+#include "common/sizetext.h"
 #include "common/textfile.h"
 #include "common/translation.h"
 #include "common/versioninfo.h"
+#include "engine/runreport.h"
 #include "platform/closerequest.h"
 #include "platform/shell.h"
 #include "platform/trash.h"
-#include "engine/runreport.h"
 #include "ui/mnemonics.h"
 #include "worker/mergethread.h"
 #include "worker/richlog.h"
@@ -123,8 +123,11 @@ WorkerWindow::WorkerWindow(const QString &programFolder, const QStringList &argu
     , m_startTimer(makeTimer("startTimer", StartDelayMs, this))
     , m_autoCloseTimer(makeTimer("autoCloseTimer", AutoCloseIntervalMs, this))
     , m_statusTimer(makeTimer("statusTimer", StatusIntervalMs, this))
-    , m_taskbar(seams.taskbar ? std::move(seams.taskbar) : std::make_unique<platform::LauncherEntryProgress>(QStringLiteral(QUILLMERE_APP_ID ".desktop")))
-    , m_closeRequests(seams.closeRequests ? seams.closeRequests.release() : new platform::CloseRequestListener(QLatin1String(CloseRequestSocketPrefix)))
+    , m_taskbar(seams.taskbar
+                    ? std::move(seams.taskbar)
+                    : std::make_unique<platform::LauncherEntryProgress>(QStringLiteral(QUILLMERE_APP_ID ".desktop")))
+    , m_closeRequests(seams.closeRequests ? seams.closeRequests.release()
+                                          : new platform::CloseRequestListener(QLatin1String(CloseRequestSocketPrefix)))
     , m_run(new MergeThread(seams.trash ? *seams.trash : platform::systemTrash(), this))
     , m_pickSaveFile(seams.pickSaveFile ? std::move(seams.pickSaveFile) : pickSaveFileWithDialog)
     , m_openFile(seams.openFile ? std::move(seams.openFile) : platform::openFileWithDefaultViewer)

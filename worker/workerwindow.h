@@ -2,11 +2,11 @@
 
 #include "common/optionwords.h"
 #include "common/settingsfile.h"
+#include "engine/mergerun.h"
+#include "engine/progressstatus.h"
 #include "platform/closerequest.h"
 #include "platform/taskbarprogress.h"
 #include "platform/trash.h"
-#include "engine/mergerun.h"
-#include "engine/progressstatus.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

@@ -2,9 +2,9 @@
 
 #include "common/sizetext.h"
 #include "common/translation.h"
+#include "engine/logtext.h"
 #include "platform/filecopy.h"
 #include "platform/filesystem.h"
-#include "engine/logtext.h"
 
 #include <QDateTime>
 #include <QLocale>

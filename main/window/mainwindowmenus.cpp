@@ -2,8 +2,8 @@
 // afterwards, so translations need not carry "&" markers of their own.
 #include "main/window/mainwindowmenus.h"
 
-#include "common/translation.h"
 #include "common/accelerators.h"
+#include "common/translation.h"
 #include "main/window/appicons.h"
 
 #include <QAction>

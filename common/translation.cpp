@@ -20,7 +20,7 @@ namespace quillmere {
 namespace {
 
 // Off unless asked for (QT_LOGGING_RULES="quillmere.language.info=true"): which file a start loaded.
-Q_LOGGING_CATEGORY(languageLog, "quillmere.language", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcLanguage, "quillmere.language", QtWarningMsg)
 
 LanguageState &mutableState()
 {
@@ -151,9 +151,9 @@ void loadLanguageFile(const QString &setting, const QString &executableFolder, u
 
     // A file that cannot be read stays without lines, so English shows.
     if (readLanguageFile(path, &state.translationLines))
-        qCInfo(languageLog, "Language \"%s\" loaded from %s", qUtf8Printable(state.languageName), qUtf8Printable(path));
+        qCInfo(lcLanguage, "Language \"%s\" loaded from %s", qUtf8Printable(state.languageName), qUtf8Printable(path));
     else
-        qCWarning(languageLog, "Language file could not be read: %s", qUtf8Printable(path));
+        qCWarning(lcLanguage, "Language file could not be read: %s", qUtf8Printable(path));
     mutableState() = state;
 }
 

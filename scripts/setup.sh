@@ -30,16 +30,12 @@ quillmere_install_packages() {
 }
 
 # quillmere_build [build folder [extra CMake options...]]; the folder defaults to $QUILLMERE_BUILD_DIR
-# or build/. ccache is used when it is installed.
+# or build/. ccache is used when it is installed (the project's CMakeLists.txt looks for it).
 quillmere_build() {
     local build_dir="${1:-${QUILLMERE_BUILD_DIR:-build}}"
     shift $(( $# > 0 ? 1 : 0 ))
-    local launcher=()
-    if command -v ccache >/dev/null 2>&1; then
-        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-    fi
     if [ ! -f "$build_dir/build.ninja" ]; then
-        cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
+        cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     fi
     cmake --build "$build_dir" -- --quiet
 }

@@ -6,7 +6,7 @@
 
 namespace quillmere {
 
-Q_LOGGING_CATEGORY(updateLog, "quillmere.update", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcUpdate, "quillmere.update", QtWarningMsg)
 
 UpdateNotifier::UpdateNotifier(UpdateCheckRequest request, QAction *menuItem, const QString &productName, Shell &shell,
                                QObject *parent, int tickMs, UpdatePopupTimings popupTimings)
@@ -44,14 +44,14 @@ void UpdateNotifier::tick()
         if (result.showUpdate == 0)
             m_menuItem->setChecked(false);
     }
-    qCInfo(updateLog) << "update check ended:" << (result.failed ? "failed" : "answered") << "version"
+    qCInfo(lcUpdate) << "update check ended:" << (result.failed ? "failed" : "answered") << "version"
                       << result.newVersion << "popup" << result.updateAvailable;
     if (!result.updateAvailable)
         return;
     m_popup =
         std::make_unique<UpdatePopup>(m_productName, result.newVersion, result.downloadUrl, m_shell, m_popupTimings);
     connect(m_popup.get(), &UpdatePopup::unfolded, this,
-            [this] { qCInfo(updateLog) << "update popup shown at" << m_popup->geometry(); });
+            [this] { qCInfo(lcUpdate) << "update popup shown at" << m_popup->geometry(); });
 }
 
 UpdateCheckRequest updateCheckRequest(const ProgramIdentity &identity)

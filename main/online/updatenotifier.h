@@ -16,7 +16,7 @@ namespace quillmere {
 
 // "quillmere.update": the check's end and the popup's appearance, at info level (off unless
 // QT_LOGGING_RULES asks for it), so a test can watch the real program.
-Q_DECLARE_LOGGING_CATEGORY(updateLog)
+Q_DECLARE_LOGGING_CATEGORY(lcUpdate)
 
 class Shell;
 

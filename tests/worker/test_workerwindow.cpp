@@ -25,10 +25,10 @@
 #include <memory>
 
 using quillmere::formatByteSize;
-using quillmere::engine::MergeThread;
-using quillmere::engine::SaveFileRequest;
-using quillmere::engine::WorkerSeams;
-using quillmere::engine::WorkerWindow;
+using quillmere::worker::MergeThread;
+using quillmere::worker::SaveFileRequest;
+using quillmere::worker::WorkerSeams;
+using quillmere::worker::WorkerWindow;
 using testsupport::FakeCloseRequests;
 using testsupport::FakeTaskbar;
 using testsupport::FakeTrash;

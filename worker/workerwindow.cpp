@@ -247,9 +247,9 @@ bool WorkerWindow::prepare()
 void WorkerWindow::translateCaptions()
 {
     setCaption(QString());
-    setCaption(m_detailsButton, translateText("Hide Details"));
-    setCaption(m_cancelButton, translateText("Cancel"));
-    setCaption(m_closeButton, translateText("Close"));
+    quillmere::setCaption(m_detailsButton, translateText("Hide Details"));
+    quillmere::setCaption(m_cancelButton, translateText("Cancel"));
+    quillmere::setCaption(m_closeButton, translateText("Close"));
     m_detailsButton->setAccessibleName(captionOf(m_detailsButton));
     m_cancelButton->setAccessibleName(captionOf(m_cancelButton));
     m_closeButton->setAccessibleName(captionOf(m_closeButton));
@@ -486,7 +486,7 @@ int WorkerWindow::panelBottom()
 void WorkerWindow::onDetailsClicked()
 {
     const bool showing = captionOf(m_detailsButton) == translateText("Show Details");
-    setCaption(m_detailsButton, translateText(showing ? "Hide Details" : "Show Details"));
+    quillmere::setCaption(m_detailsButton, translateText(showing ? "Hide Details" : "Show Details"));
     m_detailsButton->setAccessibleName(captionOf(m_detailsButton));
     assignMnemonics(this);
     m_log->setVisible(showing);

@@ -3,6 +3,7 @@
 #include "common/sizetext.h"
 #include "common/textfile.h"
 #include "common/translation.h"
+#include "support/keyboardwalk.h"
 #include "support/mounts.h"
 #include "support/workerfakes.h"
 #include "engine/progressstatus.h"
@@ -183,6 +184,13 @@ private Q_SLOTS:
         QVERIFY(!log->isHidden());
         QCOMPARE(m_form->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35 + 300));
         QVERIFY(m_form->isVisible());
+
+        // The keyboard reaches the log, Details and Close and comes back; each has a name to announce.
+        const testsupport::TabWalk walk = testsupport::walkTabChain(m_form.get());
+        QVERIFY2(walk.cameBack && walk.unreached.isEmpty(), qPrintable(walk.unreached.join(", ")));
+        QVERIFY(walk.visited.contains(QStringLiteral("closeButton")));
+        const QStringList unnamed = testsupport::unnamedControls(m_form.get());
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
 
         // A finished window offers Close in Cancel's place, and Esc closes it.
         auto *closeButton = m_form->findChild<QPushButton *>(QStringLiteral("closeButton"));

@@ -11,6 +11,7 @@
 #include "onlinetestmain.h"
 #include "testserver.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -171,6 +172,8 @@ private Q_SLOTS:
     {
         UpdatePopup popup("Quillmere", "3.0", "https://example.org/", shell, ManualCountdown);
         QTRY_VERIFY(popup.isVisible());
+        // It shows only a cross, so a screen reader needs its name.
+        QCOMPARE(QAccessible::queryAccessibleInterface(popup.closeButton())->text(QAccessible::Name), QString("Close"));
         QTest::mouseClick(popup.closeButton(), Qt::LeftButton);
         QVERIFY(!popup.isVisible());
         QVERIFY(shell.webPages.isEmpty());

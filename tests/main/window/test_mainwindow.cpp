@@ -5,6 +5,7 @@
 #include "main/core/scaling.h"
 #include "platform/shell.h"
 #include "support/fifowatch.h"
+#include "support/keyboardwalk.h"
 #include "support/mounts.h"
 
 #include <QAction>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void onlineHelp_opensProductPage();
     void smallButtons_switchLayout();
     void controls_namedAndAccessible();
+    void keyboard_tabLeavesTheListAndEveryControlIsNamed_data();
+    void keyboard_tabLeavesTheListAndEveryControlIsNamed();
     void platformShell_refusesOtherSchemesAndKeepsArgumentsApart();
 };
 
@@ -945,6 +948,32 @@ void TestMainWindow::smallButtons_switchLayout()
     menusOf(form).smallButtonsAction->trigger();
     QVERIFY(w.saveButton->isVisible());
     QVERIFY(!w.smallSaveAsButton->isVisible());
+}
+
+void TestMainWindow::keyboard_tabLeavesTheListAndEveryControlIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("big buttons") << QByteArray("[Settings]\n");
+    QTest::newRow("small buttons") << QByteArray("[Settings]\nSmallButtons=1\n");
+}
+
+void TestMainWindow::keyboard_tabLeavesTheListAndEveryControlIsNamed()
+{
+    QFETCH(QByteArray, settings);
+    MainWindowFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", settings);
+    // Rows in the list are what used to trap Tab inside it.
+    fx.writeFile("merge.txt", MainWindowFixture::jobBytes({"OutputFolder:/t", "/a", "/b"}));
+    MainWindow &form = fx.create();
+    QVERIFY(form.findChild<QTableView *>("folderListView")->model()->rowCount() > 0);
+
+    const testsupport::TabWalk walk = testsupport::walkTabChain(&form);
+    QVERIFY2(walk.cameBack, qPrintable(walk.visited.join(", ")));
+    QVERIFY2(walk.unreached.isEmpty(), qPrintable(walk.unreached.join(", ")));
+    QVERIFY(walk.visited.contains("folderListView"));
+    const QStringList unnamed = testsupport::unnamedControls(&form);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
 }
 
 void TestMainWindow::controls_namedAndAccessible()

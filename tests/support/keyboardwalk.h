@@ -5,10 +5,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QList>
+#include <QRadioButton>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -23,6 +27,24 @@ inline QString describe(const QWidget *widget)
 {
     return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
                                           : widget->objectName();
+}
+
+// Tab stops once in a group of exclusive radio buttons, on the checked one; the arrow keys
+// choose among them. Reaching one of the group reaches them all.
+inline bool reachedThroughItsGroup(const QWidget *widget, const QList<QWidget *> &seen)
+{
+    const auto *radio = qobject_cast<const QRadioButton *>(widget);
+    if (!radio)
+        return false;
+    const QButtonGroup *group = radio->group();
+    return std::any_of(seen.cbegin(), seen.cend(), [&](const QWidget *other) {
+        const auto *reached = qobject_cast<const QRadioButton *>(other);
+        if (!reached)
+            return false;
+        if (group)
+            return reached->group() == group;
+        return radio->autoExclusive() && reached->autoExclusive() && reached->parentWidget() == radio->parentWidget();
+    });
 }
 
 struct TabWalk {
@@ -66,7 +88,7 @@ inline TabWalk walkTabChain(QWidget *window)
     for (QWidget *widget : seen)
         walk.visited << describe(widget);
     for (QWidget *widget : controls) {
-        if (!seen.contains(widget))
+        if (!seen.contains(widget) && !reachedThroughItsGroup(widget, seen))
             walk.unreached << describe(widget);
     }
     return walk;

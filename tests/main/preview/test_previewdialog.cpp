@@ -116,8 +116,10 @@ void TestPreviewDialog::realPlan_rowsArriveAndNothingIsWritten()
     auto *table = part<QTableView>(dialog, "previewTable");
     QVERIFY(!table->horizontalScrollBar()->isVisible());
     for (int c = 0; c < PreviewModel::ColumnCount; ++c) {
-        if (c != PreviewModel::SourceColumn)
-            QVERIFY2(table->columnWidth(c) >= table->sizeHintForColumn(c), qPrintable(QString::number(c)));
+        for (int row = 0; c != PreviewModel::SourceColumn && row < rows.rowCount(); ++row) {
+            const QString text = rows.index(row, c).data().toString();
+            QVERIFY2(table->fontMetrics().horizontalAdvance(text) < table->columnWidth(c), qPrintable(text));
+        }
     }
 
     const QString summary = part<QLabel>(dialog, "summaryLabel")->text();

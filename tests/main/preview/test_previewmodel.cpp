@@ -201,8 +201,10 @@ void TestPreviewModel::sorting_keepsFoldersAndTheirRows()
     // Names sort as people count them, not by their bytes.
     FolderPlan numbered;
     numbered.sourceFolder = QStringLiteral("/n");
-    for (const char *name : {"file100", "file10", "file2", "file1"})
-        numbered.files.push_back(file((QByteArray("/n/") + name).constData(), name, FileAction::Copy, 1));
+    for (const char *name : {"file100", "file10", "file2", "file1"}) {
+        const QByteArray source = QByteArray("/n/").append(name);
+        numbered.files.push_back(file(source.constData(), name, FileAction::Copy, 1));
+    }
     std::vector<FolderPlan> folders;
     folders.push_back(std::move(numbered));
     PreviewModel names;

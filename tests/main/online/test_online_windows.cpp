@@ -6,6 +6,7 @@
 #include "main/online/feedbackwindow.h"
 #include "main/online/updatenotifier.h"
 #include "main/online/updatepopup.h"
+#include "support/keyboardwalk.h"
 #include "main/online/updatestore.h"
 #include "main/window/fakes.h"
 #include "onlinetestmain.h"
@@ -336,6 +337,24 @@ private Q_SLOTS:
         if (!sent.isEmpty())
             QCOMPARE(fields[4].second, sent);
         QVERIFY(isAcceptedEmail("a@b.c"));
+    }
+
+    void feedback_keyboardReachesAndChoosesMoods()
+    {
+        FeedbackWindow window(identity(), dialogs, shell, nullptr, 1000);
+        const testsupport::TabWalk walk = testsupport::walkTabChain(&window);
+        QVERIFY2(walk.cameBack && walk.unreached.isEmpty(), qPrintable(walk.unreached.join(", ")));
+        QVERIFY(walk.visited.contains("likePanel") && walk.visited.contains("dislikePanel"));
+        const QStringList unnamed = testsupport::unnamedControls(&window);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+
+        auto *dislike = window.findChild<MoodPanel *>("dislikePanel");
+        dislike->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dislike, Qt::Key_Space);
+        QVERIFY(dislike->isChosen() && !window.likePanel()->isChosen());
+        // The choice shows by more than colour: a mark beside the chosen mood only.
+        QVERIFY(dislike->findChild<QLabel *>("chosenMark")->isVisible());
+        QVERIFY(!window.likePanel()->findChild<QLabel *>("chosenMark")->isVisible());
     }
 
     void feedback_moodPrefix_data()

@@ -31,7 +31,8 @@ QString perUserDataFolder(const QString &companyName, const QString &productName
 QString mainDataFolder(const QString &programFolder, const QString &companyName, const QString &productName,
                        const QString &configBase)
 {
-    if (isFolderWritable(programFolder))
+    const bool installed = QFileInfo::exists(withTrailingSlash(programFolder) + QLatin1String(InstallMarkerName));
+    if (!installed && isFolderWritable(programFolder))
         return withTrailingSlash(programFolder);
     return perUserDataFolder(companyName, productName, configBase);
 }

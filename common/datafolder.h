@@ -15,7 +15,12 @@ bool isFolderWritable(const QString &folder);
 QString perUserDataFolder(const QString &companyName, const QString &productName,
                           const QString &configBase = QString());
 
-// Main program: its own folder when writable, else the per-user folder.
+// The file the install rules put beside the programs. Where it lies the programs were installed
+// for the whole system (a package, "make install"), and that folder is never theirs to write
+// in, not even when it is writable because root runs them.
+inline constexpr const char *InstallMarkerName = "installed.marker";
+
+// Main program: its own folder when writable and not an installed one, else the per-user folder.
 QString mainDataFolder(const QString &programFolder, const QString &companyName, const QString &productName,
                        const QString &configBase = QString());
 

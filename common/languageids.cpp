@@ -75,6 +75,21 @@ unsigned languageIdForTag(const QString &tag)
     return tagTable().value(language, 0);
 }
 
+QString tagForLanguageId(unsigned id)
+{
+    // The full tags come first in the table, so the first match names a region too.
+    for (const TagId &entry : KnownTags) {
+        if (entry.id != id)
+            continue;
+        QString tag = QString::fromLatin1(entry.tag);
+        const qsizetype dash = tag.lastIndexOf(QLatin1Char('-'));
+        if (dash > 0)
+            tag = tag.left(dash) + tag.mid(dash).toUpper();
+        return tag;
+    }
+    return QString();
+}
+
 unsigned languageIdForUiLanguages(const QStringList &uiLanguages)
 {
     for (const QString &tag : uiLanguages)

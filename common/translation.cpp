@@ -88,6 +88,21 @@ QString languageFileForId(const QString &csvPath, unsigned languageId)
     return QString();
 }
 
+unsigned languageIdForFile(const QString &csvPath, const QString &fileName)
+{
+    const TextLines table = readTextLines(csvPath);
+    for (const QString &line : table.lines) {
+        const qsizetype comma = line.indexOf(QLatin1Char(','));
+        if (comma < 0 || asciiLower(trimBlanksAndControls(line.mid(comma + 1))) != asciiLower(fileName))
+            continue;
+        bool ok = false;
+        const unsigned id = trimBlanksAndControls(line.left(comma)).toUInt(&ok);
+        if (ok)
+            return id;
+    }
+    return 0;
+}
+
 bool readLanguageFile(const QString &path, QStringList *lines)
 {
     lines->clear();
@@ -131,6 +146,8 @@ void loadLanguageFile(const QString &setting, const QString &executableFolder, u
     const qsizetype suffix = chosen.indexOf(QStringLiteral(".lang.txt"));
     state.languageName = suffix >= 0 ? chosen.left(suffix) : QString();
     state.languageFilePath = path;
+    state.localeName =
+        tagForLanguageId(languageIdForFile(state.languageFolder + QStringLiteral("/LanguageCodes.csv"), chosen));
 
     // A file that cannot be read stays without lines, so English shows.
     if (readLanguageFile(path, &state.translationLines))

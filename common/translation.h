@@ -12,6 +12,7 @@ struct LanguageState {
     QStringList languageFileNames; // every "*lang.txt" in that folder, sorted by name
     QString languageName;          // the loaded file's name up to ".lang.txt"
     QString languageFilePath;      // empty: no language loaded, lookups return their input
+    QString localeName;            // "de-DE": the first language LanguageCodes.csv maps to the file
     QStringList translationLines;
 };
 
@@ -49,6 +50,9 @@ QString currentLocaleName();
 
 // Reads LanguageCodes.csv: the file name mapped to the language id, or empty.
 QString languageFileForId(const QString &csvPath, unsigned languageId);
+
+// Reads LanguageCodes.csv: the first language id mapped to the file name, or 0.
+unsigned languageIdForFile(const QString &csvPath, const QString &fileName);
 
 // Drops the loaded language (tests load several languages in one process).
 void resetLanguageState();

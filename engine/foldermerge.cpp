@@ -1,5 +1,6 @@
 #include "engine/foldermerge.h"
 
+#include "common/sizetext.h"
 #include "common/translation.h"
 #include "engine/foldertree.h"
 #include "engine/logtext.h"
@@ -380,7 +381,7 @@ namespace {
 
 QString formattedSize(qint64 bytes)
 {
-    return QLocale::system().formattedDataSize(bytes);
+    return formatByteSize(bytes);
 }
 
 void refuse(FolderPlan &plan, const QString &reason)

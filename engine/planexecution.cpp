@@ -215,8 +215,7 @@ private:
             return;
         }
         if (const std::shared_ptr<const platform::Folder> folder = targetFolderOf(file, &file.result)) {
-            if (m_progress)
-                m_progress->setCurrentFile(file.sourcePath);
+            const RunProgress::FileInFlight inFlight(m_progress, file.sourcePath, file.size);
             file.result = copyInto(*folder, file);
         }
         countFile();

@@ -1,5 +1,6 @@
 #include "engine/previewrows.h"
 
+#include "common/sizetext.h"
 #include "common/translation.h"
 #include "engine/logtext.h"
 #include "platform/filecopy.h"
@@ -83,12 +84,12 @@ QString folderActionText(const FolderPlan &folder, const PreviewTotals &totals)
 
 QString sizeText(qint64 bytes)
 {
-    return QLocale().formattedDataSize(bytes);
+    return formatByteSize(bytes);
 }
 
 QString dateText(qint64 msSinceEpoch)
 {
-    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(msSinceEpoch), QLocale::ShortFormat);
+    return languageLocale().toString(QDateTime::fromMSecsSinceEpoch(msSinceEpoch), QLocale::ShortFormat);
 }
 
 QString isoDateText(qint64 msSinceEpoch)

@@ -1,5 +1,6 @@
 #include "engine/progressstatus.h"
 
+#include "common/sizetext.h"
 #include "common/translation.h"
 #include "platform/filesystem.h"
 
@@ -14,21 +15,6 @@ namespace {
 
 // Below this much history the speed is a guess from one burst; show none rather than a wild one.
 constexpr qint64 MinimumSpanMs = 1000;
-
-QString sizeInUnit(int unit, const QString &number)
-{
-    switch (unit) {
-    case 1:
-        return translateText("%1 KB").arg(number);
-    case 2:
-        return translateText("%1 MB").arg(number);
-    case 3:
-        return translateText("%1 GB").arg(number);
-    default:
-        break;
-    }
-    return translateText("%1 TB").arg(number);
-}
 
 } // namespace
 
@@ -47,21 +33,6 @@ ProgressReading ProgressReading::of(const RunProgress &progress)
     return reading;
 }
 
-QString formatByteSize(qint64 bytes, const QLocale &locale)
-{
-    if (bytes < 1024)
-        return translateText("%1 bytes").arg(locale.toString(bytes));
-    constexpr int LargestUnit = 4;
-    double value = double(bytes);
-    int unit = 0;
-    // 1023.96 KB would print as "1024.0 KB": such a value moves up to the next unit.
-    while (unit < LargestUnit && value >= 1023.95) {
-        value /= 1024.0;
-        ++unit;
-    }
-    return sizeInUnit(unit, locale.toString(value, 'f', 1));
-}
-
 QString formatDuration(qint64 seconds)
 {
     seconds = std::max<qint64>(seconds, 0);
@@ -73,10 +44,15 @@ QString formatDuration(qint64 seconds)
     return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(secondsText);
 }
 
-ProgressStatus::ProgressStatus(qint64 averageMs, const QLocale &locale)
+ProgressStatus::ProgressStatus(qint64 averageMs, std::optional<QLocale> locale)
     : m_averageMs(averageMs)
-    , m_locale(locale)
+    , m_locale(std::move(locale))
 {
+}
+
+QLocale ProgressStatus::locale() const
+{
+    return m_locale ? *m_locale : languageLocale();
 }
 
 void ProgressStatus::addReading(const ProgressReading &reading, qint64 atMs)
@@ -122,17 +98,18 @@ QString ProgressStatus::fileText() const
 
 QString ProgressStatus::countsText() const
 {
+    const QLocale locale = this->locale();
     QStringList parts;
     if (m_latest.folderFilesTotal > 0)
         parts << translateText("%1 of %2 files")
-                     .arg(m_locale.toString(m_latest.folderFilesDone), m_locale.toString(m_latest.folderFilesTotal));
+                     .arg(locale.toString(m_latest.folderFilesDone), locale.toString(m_latest.folderFilesTotal));
     if (m_latest.folderBytesTotal > 0)
         parts << translateText("%1 of %2")
-                     .arg(formatByteSize(m_latest.folderBytesDone, m_locale),
-                          formatByteSize(m_latest.folderBytesTotal, m_locale));
+                     .arg(formatByteSize(m_latest.folderBytesDone, locale),
+                          formatByteSize(m_latest.folderBytesTotal, locale));
     const double speed = bytesPerSecond();
     if (speed >= 0)
-        parts << translateText("%1/s").arg(formatByteSize(qint64(speed), m_locale));
+        parts << translateText("%1/s").arg(formatByteSize(qint64(speed), locale));
     const qint64 left = secondsLeft();
     if (left >= 0)
         parts << translateText("%1 left").arg(formatDuration(left));
@@ -141,10 +118,11 @@ QString ProgressStatus::countsText() const
 
 QString ProgressStatus::summaryText(qint64 elapsedMs) const
 {
+    const QLocale locale = this->locale();
     if (m_latest.runFilesDone <= 0 && m_latest.runBytesDone <= 0)
         return {};
     return translateText("%1 files, %2 in %3")
-        .arg(m_locale.toString(m_latest.runFilesDone), formatByteSize(m_latest.runBytesDone, m_locale),
+        .arg(locale.toString(m_latest.runFilesDone), formatByteSize(m_latest.runBytesDone, locale),
              formatDuration(elapsedMs / 1000));
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <optional>
 
 namespace quillmere::engine {
 
@@ -25,9 +26,6 @@ struct ProgressReading {
     static ProgressReading of(const RunProgress &progress);
 };
 
-// "512 bytes", "1.5 KB", "1.2 MB", "3.0 GB" (powers of 1024, one decimal), unit words translated.
-QString formatByteSize(qint64 bytes, const QLocale &locale = QLocale());
-
 // "0:42", "12:05", "1:02:03": the same in every language.
 QString formatDuration(qint64 seconds);
 
@@ -37,8 +35,10 @@ QString formatDuration(qint64 seconds);
 class ProgressStatus final
 {
 public:
-    // averageMs: how far back the speed looks; locale: how numbers are written.
-    explicit ProgressStatus(qint64 averageMs = 5000, const QLocale &locale = QLocale());
+    // averageMs: how far back the speed looks; locale: how numbers are written, by default as
+    // the loaded language writes them (looked up when a text is made, so the language may be
+    // loaded after this is made).
+    explicit ProgressStatus(qint64 averageMs = 5000, std::optional<QLocale> locale = std::nullopt);
     Q_DISABLE_COPY_MOVE(ProgressStatus)
 
     // atMs: a monotonic clock in milliseconds; readings come in time order.
@@ -69,8 +69,10 @@ private:
         qint64 bytes;
     };
 
+    QLocale locale() const;
+
     qint64 m_averageMs;
-    QLocale m_locale;
+    std::optional<QLocale> m_locale;
     ProgressReading m_latest;
     std::deque<Sample> m_samples;
 };

@@ -3,7 +3,9 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace quillmere::engine {
 
@@ -25,20 +27,73 @@ public:
     std::atomic<qint64> runBytesDone{0}; // every folder so far, for the speed
     std::atomic<qint64> runFilesDone{0};
 
+    // Marks a file as being copied for as long as it lives. Several threads copy at once, so the
+    // file to name is the largest of those in flight: the one the user is waiting for, not the
+    // small one another thread happened to start last.
+    class FileInFlight final
+    {
+    public:
+        FileInFlight(RunProgress *progress, const QByteArray &sourcePath, qint64 size)
+            : m_progress(progress)
+            , m_id(progress ? progress->beginFile(sourcePath, size) : 0)
+        {
+        }
+        ~FileInFlight()
+        {
+            if (m_progress)
+                m_progress->endFile(m_id);
+        }
+        FileInFlight(const FileInFlight &) = delete;
+        FileInFlight &operator=(const FileInFlight &) = delete;
+
+    private:
+        RunProgress *m_progress;
+        std::uint64_t m_id;
+    };
+
+    // Names a file outside the in-flight set (a step that copies one file at a time); an empty
+    // path also forgets every file still marked in flight, as at the end of a folder.
     void setCurrentFile(const QByteArray &sourcePath)
     {
         const std::lock_guard lock(m_mutex);
         m_currentFile = sourcePath;
+        if (sourcePath.isEmpty())
+            m_inFlight.clear();
     }
+    // The largest file in flight (the earliest started among equals), else the one last named.
     QByteArray currentFile() const
     {
         const std::lock_guard lock(m_mutex);
-        return m_currentFile;
+        const InFlight *largest = nullptr;
+        for (const InFlight &each : m_inFlight)
+            if (!largest || each.size > largest->size)
+                largest = &each;
+        return largest ? largest->path : m_currentFile;
     }
 
 private:
+    struct InFlight {
+        std::uint64_t id;
+        QByteArray path;
+        qint64 size;
+    };
+
+    std::uint64_t beginFile(const QByteArray &sourcePath, qint64 size)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_inFlight.push_back({++m_lastId, sourcePath, size});
+        return m_lastId;
+    }
+    void endFile(std::uint64_t id)
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_inFlight, [id](const InFlight &each) { return each.id == id; });
+    }
+
     mutable std::mutex m_mutex;
-    QByteArray m_currentFile; // native, absolute; empty between folders
+    QByteArray m_currentFile;         // native, absolute; empty between folders
+    std::vector<InFlight> m_inFlight; // at most one per copying thread
+    std::uint64_t m_lastId = 0;
 };
 
 } // namespace quillmere::engine

@@ -35,6 +35,12 @@ set(QUILLMERE_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 install(TARGETS quillmere merge quillmere-cli RUNTIME DESTINATION ${QUILLMERE_INSTALL_PROGRAMDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/Languages/ DESTINATION ${QUILLMERE_INSTALL_PROGRAMDIR}/Languages)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${QUILLMERE_INSTALL_PROGRAMDIR} RENAME license.txt)
+# An installed copy keeps its settings per user, even when root runs it and could write beside
+# the programs (common/datafolder.h reads this marker; an unpacked copy without it keeps the rule
+# of using its own folder when writable).
+file(WRITE ${QUILLMERE_PACKAGING_OUT}/installed.marker
+     "Installed for the whole system: settings live in each user's configuration folder.\n")
+install(FILES ${QUILLMERE_PACKAGING_OUT}/installed.marker DESTINATION ${QUILLMERE_INSTALL_PROGRAMDIR})
 # Where Debian (and its users) look for a package's licence.
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmere RENAME copyright)
 
@@ -64,8 +70,19 @@ install(FILES ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.desktop DESTINATION
 install(FILES ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${QUILLMERE_APP_ID}.svg)
-install(FILES ${QUILLMERE_PACKAGING_OUT}/quillmere.1 ${QUILLMERE_PACKAGING_OUT}/quillmere-merge.1
-              ${QUILLMERE_PACKAGING_OUT}/quillmere-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Debian policy: manual pages and the changelog compressed with gzip -9n (no name or time stamp
+# inside, so the package builds the same twice). Both are made at configure time, as the pages are.
+set(QUILLMERE_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${QUILLMERE_PACKAGING_OUT}/changelog @ONLY)
+foreach(plain quillmere.1 quillmere-merge.1 quillmere-cli.1 changelog)
+    execute_process(COMMAND gzip -9nkf ${QUILLMERE_PACKAGING_OUT}/${plain} RESULT_VARIABLE gzip_result)
+    if(NOT gzip_result EQUAL 0)
+        message(FATAL_ERROR "gzip could not compress ${plain}")
+    endif()
+endforeach()
+install(FILES ${QUILLMERE_PACKAGING_OUT}/quillmere.1.gz ${QUILLMERE_PACKAGING_OUT}/quillmere-merge.1.gz
+              ${QUILLMERE_PACKAGING_OUT}/quillmere-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QUILLMERE_PACKAGING_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmere)
 install(FILES ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere-cli.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME quillmere-cli)
@@ -76,9 +93,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/appicon.qrc.in ${QUILLMERE_PACKAGING_OU
 target_sources(quillmere PRIVATE ${QUILLMERE_PACKAGING_OUT}/appicon.qrc)
 target_sources(merge PRIVATE ${QUILLMERE_PACKAGING_OUT}/appicon.qrc)
 
-# Debian package. Runtime dependencies of the linked libraries come from dpkg-shlibdeps; the two
-# below are plugins, which no linker sees: the platform plugins (without them no window opens)
-# and the SVG icon engine (without it the windows just lack their icon).
+# Debian package. Runtime dependencies of the linked libraries come from dpkg-shlibdeps; the one
+# below is a plugin, which no linker sees: the platform plugins (without them no window opens).
+# The SVG library that draws the icons is linked, so dpkg-shlibdeps names it among the Depends
+# already; a Recommends of it as well is what lintian calls a repeated relation.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmere)
 set(CPACK_PACKAGE_VENDOR ${QUILLMERE_COMPANY})
@@ -102,6 +120,5 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUILLMERE_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -4,6 +4,7 @@
 #include "common/handoff.h"
 #include "common/identity.h"
 #include "common/jobfile.h"
+#include "common/sizetext.h"
 #include "common/textfile.h"
 #include "common/translation.h"
 #include "common/versioninfo.h"
@@ -12,6 +13,7 @@
 #include "platform/shell.h"
 #include "platform/trash.h"
 #include "ui/dialogs.h"
+#include "ui/mnemonics.h"
 #include "worker/mergethread.h"
 #include "worker/richlog.h"
 
@@ -128,16 +130,16 @@ WorkerWindow::WorkerWindow(const QString &programFolder, const QStringList &argu
     connect(m_statusTimer, &QTimer::timeout, this, &WorkerWindow::updateStatus);
     connect(m_detailsButton, &QPushButton::clicked, this, &WorkerWindow::onDetailsClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &WorkerWindow::onCancelClicked);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
-        if (m_cancelButton->isVisible())
-            m_cancelButton->click();
-    });
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &WorkerWindow::onEscape);
+    // Ctrl+W as in every other window; while the run goes it closes only once the run is over.
+    connect(new QShortcut(QKeySequence::Close, this), &QShortcut::activated, this, &QWidget::close);
     m_notifications->setParent(this);
     connect(m_notifications, &platform::Notifications::actionInvoked, this, &WorkerWindow::raiseFromNotification);
     m_closeRequests->setParent(this);
     connect(m_closeRequests, &platform::CloseRequestSource::closeRequested, this, &QWidget::close);
 
-    connect(m_run, &MergeThread::captionChanged, this, &QWidget::setWindowTitle);
+    connect(m_run, &MergeThread::captionChanged, this, &WorkerWindow::setCaption);
     connect(m_run, &MergeThread::logLineAppended, this, &WorkerWindow::appendLogLine);
     connect(m_run, &MergeThread::progressMaximumChanged, m_progressBar, &QProgressBar::setMaximum);
     connect(m_run, &MergeThread::progressStepped, this, &WorkerWindow::stepProgress);
@@ -168,13 +170,19 @@ void WorkerWindow::buildLayout()
     m_buttonPanel->setFixedHeight(35);
     m_detailsButton = makeButton("detailsButton", m_buttonPanel);
     m_cancelButton = makeButton("cancelButton", m_buttonPanel);
+    // Cancel stops the run; a trash can would say it throws something away.
     m_cancelButton->setIcon(
-        QIcon::fromTheme(QStringLiteral("edit-delete"), style()->standardIcon(QStyle::SP_TrashIcon)));
+        QIcon::fromTheme(QStringLiteral("process-stop"), style()->standardIcon(QStyle::SP_BrowserStop)));
+    m_closeButton = makeButton("closeButton", m_buttonPanel);
+    m_closeButton->setIcon(
+        QIcon::fromTheme(QStringLiteral("window-close"), style()->standardIcon(QStyle::SP_DialogCloseButton)));
+    m_closeButton->hide();
     auto *buttonRow = new QHBoxLayout(m_buttonPanel);
     buttonRow->setContentsMargins(10, 0, 0, 7);
     buttonRow->setSpacing(6);
     buttonRow->addWidget(m_detailsButton);
     buttonRow->addWidget(m_cancelButton);
+    buttonRow->addWidget(m_closeButton);
     buttonRow->addStretch(1);
 
     m_log = new RichLog(this);
@@ -206,6 +214,7 @@ void WorkerWindow::buildLayout()
 bool WorkerWindow::prepare()
 {
     const ProgramIdentity identity = identityOf(readVersionStrings(Program::Worker));
+    m_programName = identity.productName;
     m_dataFolder = workerDataFolder(m_programFolder, identity.companyName, identity.productName);
     m_settings = std::make_unique<SettingsFile>(m_dataFolder);
     if (m_settings->readFlag(SettingKey::StayOnTop))
@@ -223,11 +232,16 @@ bool WorkerWindow::prepare()
 
 void WorkerWindow::translateCaptions()
 {
-    setWindowTitle(QString());
-    m_detailsButton->setText(translateText("Hide Details"));
-    m_cancelButton->setText(translateText("Cancel"));
-    m_detailsButton->setAccessibleName(m_detailsButton->text());
-    m_cancelButton->setAccessibleName(m_cancelButton->text());
+    setCaption(QString());
+    quillmere::setCaption(m_detailsButton, translateText("Hide Details"));
+    quillmere::setCaption(m_cancelButton, translateText("Cancel"));
+    quillmere::setCaption(m_closeButton, translateText("Close"));
+    m_detailsButton->setAccessibleName(captionOf(m_detailsButton));
+    m_cancelButton->setAccessibleName(captionOf(m_cancelButton));
+    m_closeButton->setAccessibleName(captionOf(m_closeButton));
+    m_progressBar->setAccessibleName(translateText("Progress"));
+    m_statusLine->setAccessibleName(translateText("Status"));
+    assignMnemonics(this);
     m_log->setAccessibleName(translateText("Log"));
     m_log->setMenuCaptions(translateText("Copy"), translateText("Select All"));
     m_saveLogAction->setText(translateText("Save Log As..."));
@@ -292,6 +306,37 @@ void WorkerWindow::updateStatus()
     // Never backwards: the counters are read one by one while the run moves on.
     if (m_taskbarFollowsBytes && value > m_taskbar->value())
         m_taskbar->setProgress(value, platform::TaskbarProgress::State::Normal);
+    const int percent = m_status.taskbarValue(100);
+    if (percent != m_percentDone && m_runState == RunState::Running) {
+        m_percentDone = percent;
+        updateTitle();
+    }
+}
+
+void WorkerWindow::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    updateTitle();
+}
+
+// "Copying... 45% — Quillmere", "Completed! — Quillmere": the taskbar and the window switcher
+// show what the window is and how far it got, not a bare "Completed!".
+void WorkerWindow::updateTitle()
+{
+    QString title = m_caption;
+    if (m_runState == RunState::Running && m_percentDone >= 0)
+        title += QLatin1Char(' ') + translateText("%1%").arg(languageLocale().toString(m_percentDone));
+    const QString program = m_programName.isEmpty() ? QStringLiteral("Quillmere") : m_programName;
+    setWindowTitle(title.trimmed().isEmpty() ? program : title.trimmed() + StatusSeparator + program);
+}
+
+void WorkerWindow::onEscape()
+{
+    // Esc cancels a run, as the Cancel button does; once the run is over it closes the window.
+    if (m_cancelButton->isVisible())
+        m_cancelButton->click();
+    else if (m_runState == RunState::Ended)
+        close();
 }
 
 void WorkerWindow::showStatusText(const QString &file, const QString &counts)
@@ -357,6 +402,7 @@ void WorkerWindow::runFinished(engine::RunOutcome outcome)
     m_status.addReading(engine::ProgressReading::of(std::as_const(*m_run).progress()), m_runClock.elapsed());
     showStatusText(QString(), m_status.summaryText(m_runClock.elapsed()));
     qCDebug(lcWorkerWindow) << "run ended" << (outcome == engine::RunOutcome::Finished ? "finished" : "cancelled");
+    m_percentDone = -1;
     if (outcome == engine::RunOutcome::Finished)
         endPath();
     else
@@ -379,8 +425,8 @@ void WorkerWindow::endPath()
     if (!setJobMark(*m_settings, JobMark::Done))
         appendLogLine(translateText("The settings file could not be written:") + QLatin1Char(' ') + m_settings->path(),
                       engine::LogColor::Red);
-    m_cancelButton->hide();
-    setWindowTitle(translateText("Completed!"));
+    showCloseInsteadOfCancel();
+    setCaption(translateText("Completed!"));
     appendLogLine(translateText("Completed!"), engine::LogColor::Lime);
     m_taskbar->setProgress(100, platform::TaskbarProgress::State::Normal);
     QApplication::beep();
@@ -389,10 +435,20 @@ void WorkerWindow::endPath()
 void WorkerWindow::cancelPath()
 {
     QApplication::beep();
-    setWindowTitle(translateText("Canceled!"));
+    setCaption(translateText("Canceled!"));
     m_progressBar->setValue(0);
     appendLogLine(translateText("CANCELED upon User Request"), engine::LogColor::Red);
+    showCloseInsteadOfCancel();
+}
+
+void WorkerWindow::showCloseInsteadOfCancel()
+{
+    // The focus stays in the button row, so Enter or Space closes a finished window at once.
+    const bool hadFocus = m_cancelButton->hasFocus();
     m_cancelButton->hide();
+    m_closeButton->show();
+    if (hadFocus || !focusWidget() || !focusWidget()->isVisible())
+        m_closeButton->setFocus();
 }
 
 void WorkerWindow::notifyIfInactive(engine::RunOutcome outcome)
@@ -421,7 +477,7 @@ void WorkerWindow::onAutoCloseTick()
 {
     if (m_autoCloseTicks < AutoCloseCountdown) {
         const int secondsLeft = AutoCloseCountdown - m_autoCloseTicks;
-        setWindowTitle(translateText("Auto-Closing...") + QStringLiteral(" (%1)").arg(secondsLeft));
+        setCaption(translateText("Auto-Closing...") + QStringLiteral(" (%1)").arg(secondsLeft));
     } else {
         m_autoCloseTimer->stop();
         close();
@@ -442,9 +498,10 @@ int WorkerWindow::panelBottom()
 
 void WorkerWindow::onDetailsClicked()
 {
-    const bool showing = m_detailsButton->text() == translateText("Show Details");
-    m_detailsButton->setText(translateText(showing ? "Hide Details" : "Show Details"));
-    m_detailsButton->setAccessibleName(m_detailsButton->text());
+    const bool showing = captionOf(m_detailsButton) == translateText("Show Details");
+    quillmere::setCaption(m_detailsButton, translateText(showing ? "Hide Details" : "Show Details"));
+    m_detailsButton->setAccessibleName(captionOf(m_detailsButton));
+    assignMnemonics(this);
     m_log->setVisible(showing);
     resize(width(), panelBottom() + (showing ? DetailsHeight : 0));
 }

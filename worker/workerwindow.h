@@ -83,6 +83,10 @@ private:
     enum class RunState { NotStarted, Armed, Running, Ended };
 
     void onDetailsClicked();
+    void onEscape();
+    // The caption the run or the countdown sets; the title adds the share done and the program.
+    void setCaption(const QString &caption);
+    void updateTitle();
     void startRun();
     void onAutoCloseTick();
     void appendLogLine(const QString &text, engine::LogColor color);
@@ -98,6 +102,7 @@ private:
     void cancelPath();
     void notifyIfInactive(engine::RunOutcome outcome);
     void raiseFromNotification();
+    void showCloseInsteadOfCancel();
     int panelBottom();
 
     QString m_programFolder;
@@ -114,6 +119,10 @@ private:
     QWidget *m_buttonPanel = nullptr;
     QPushButton *m_detailsButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_closeButton = nullptr; // shown once the run is over
+    QString m_caption;
+    QString m_programName;
+    int m_percentDone = -1; // in the title while the run goes; -1: not shown
     RichLog *m_log = nullptr;
     QTimer *m_startTimer = nullptr;
     QTimer *m_autoCloseTimer = nullptr;

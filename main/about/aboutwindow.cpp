@@ -172,6 +172,11 @@ void AboutWindow::translateCaptions()
 {
     setWindowTitle(translateText("About %s").replace(QStringLiteral("%s"), m_context.identity.productName));
     m_widgets.product->setText(m_context.identity.productName + QLatin1Char(' ') + m_context.identity.appVersion);
+    // A screen reader names the pictures by what they show: the product's logo and icon, and the
+    // hidden picture by the window it belongs to.
+    m_widgets.logo->setAccessibleName(m_context.identity.productName);
+    m_widgets.icon->setAccessibleName(m_context.identity.productName);
+    m_widgets.cat->setAccessibleName(windowTitle());
     m_widgets.okButton->setText(translateText("OK"));
     m_widgets.infoButton->setText(translateText("Info"));
     m_widgets.acknowledgements->setText(translateText("Acknowledgements..."));

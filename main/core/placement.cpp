@@ -6,16 +6,6 @@ namespace quillmere {
 
 namespace {
 
-// A window counts as reachable when this much of it (or all of it, when smaller) lies on one
-// screen: enough of the title bar to take hold of.
-constexpr int ReachableWidth = 50;
-constexpr int ReachableHeight = 30;
-
-QPoint centred(QSize size, const QRect &area)
-{
-    return {area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2};
-}
-
 int storedLength(int stored, int initial, int screenLength)
 {
     return stored > 0 && stored <= screenLength ? stored : initial;
@@ -28,31 +18,65 @@ qint64 overlapLength(qint64 from1, qint64 length1, qint64 from2, qint64 length2)
     return std::max<qint64>(0, std::min(from1 + length1, from2 + length2) - std::max(from1, from2));
 }
 
-} // namespace
-
-bool isReachable(QPoint topLeft, QSize size, const QList<QRect> &screens)
+qint64 overlapArea(QPoint topLeft, QSize size, const QRect &screen)
 {
-    const int needWidth = std::min(ReachableWidth, size.width());
-    const int needHeight = std::min(ReachableHeight, size.height());
-    return std::any_of(screens.begin(), screens.end(), [&](const QRect &screen) {
-        const qint64 width = overlapLength(topLeft.x(), size.width(), screen.x(), screen.width());
-        const qint64 height = overlapLength(topLeft.y(), size.height(), screen.y(), screen.height());
-        return width > 0 && height > 0 && width >= needWidth && height >= needHeight;
-    });
+    return overlapLength(topLeft.x(), size.width(), screen.x(), screen.width()) *
+           overlapLength(topLeft.y(), size.height(), screen.y(), screen.height());
 }
 
-PlacementPlan planPlacement(const StoredPlacement &stored, QSize initialSize, const ScreenLayout &screens)
+// The screen the window at this place covers most, or none when it covers none.
+const ScreenArea *screenUnder(QPoint topLeft, QSize size, const QList<ScreenArea> &screens)
+{
+    const ScreenArea *best = nullptr;
+    qint64 bestArea = 0;
+    for (const ScreenArea &screen : screens) {
+        const qint64 area = overlapArea(topLeft, size, screen.geometry);
+        if (area > bestArea) {
+            best = &screen;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+// Moves [from, from + length) into [areaFrom, areaFrom + areaLength), which is at least as long.
+int clampInto(qint64 from, int length, int areaFrom, int areaLength)
+{
+    const qint64 last = qint64(areaFrom) + areaLength - length;
+    return int(std::clamp<qint64>(from, areaFrom, std::max<qint64>(areaFrom, last)));
+}
+
+} // namespace
+
+PlacementPlan planPlacement(const StoredPlacement &stored, QSize initialSize, const ScreenLayout &layout)
 {
     PlacementPlan plan;
-    plan.size = QSize(storedLength(stored.width, initialSize.width(), screens.primaryGeometry.width()),
-                      storedLength(stored.height, initialSize.height(), screens.primaryGeometry.height()));
-    plan.position = centred(plan.size, screens.primaryAvailable);
-    if (stored.left && stored.top) {
-        const QPoint wanted(*stored.left, *stored.top);
-        if (isReachable(wanted, plan.size, screens.screenGeometries))
-            plan.position = wanted;
-    }
     plan.maximized = stored.windowState == QLatin1String("Maximized");
+    if (layout.screens.isEmpty()) {
+        plan.size = initialSize;
+        return plan;
+    }
+
+    const ScreenArea *screen = &layout.screens.first();
+    QSize size(storedLength(stored.width, initialSize.width(), screen->geometry.width()),
+               storedLength(stored.height, initialSize.height(), screen->geometry.height()));
+    std::optional<QPoint> wanted;
+    if (stored.left && stored.top) {
+        const QPoint storedPosition(*stored.left, *stored.top);
+        if (const ScreenArea *under = screenUnder(storedPosition, size, layout.screens)) {
+            screen = under;
+            size = QSize(storedLength(stored.width, initialSize.width(), screen->geometry.width()),
+                         storedLength(stored.height, initialSize.height(), screen->geometry.height()));
+            wanted = storedPosition;
+        }
+    }
+
+    const QRect &area = screen->available;
+    plan.size = size.boundedTo(area.size()).expandedTo(QSize(1, 1));
+    const QPoint start = wanted.value_or(
+        QPoint(area.x() + (area.width() - plan.size.width()) / 2, area.y() + (area.height() - plan.size.height()) / 2));
+    plan.position = QPoint(clampInto(start.x(), plan.size.width(), area.x(), area.width()),
+                           clampInto(start.y(), plan.size.height(), area.y(), area.height()));
     return plan;
 }
 

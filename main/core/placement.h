@@ -22,12 +22,17 @@ struct StoredPlacement {
     QString windowState;
 };
 
-// What the screens look like at start: the primary screen decides which sizes fit, and
-// every screen counts for a stored position.
+// One screen as the window system reports it, in logical pixels: its whole area, and the part
+// that panels and docks leave for windows.
+struct ScreenArea {
+    QRect geometry;
+    QRect available;
+};
+
+// What the screens look like at start, the primary screen first. A stored position picks the
+// screen the window lies on; without one (or off every screen) the window opens on the primary.
 struct ScreenLayout {
-    QRect primaryGeometry;
-    QRect primaryAvailable;
-    QList<QRect> screenGeometries;
+    QList<ScreenArea> screens;
 };
 
 struct PlacementPlan {
@@ -36,14 +41,13 @@ struct PlacementPlan {
     bool maximized = false;
 };
 
-// Where and how big the window opens. A stored size is used when positive and not larger
-// than the primary screen; a stored position only when both keys exist and the window
-// placed there would still be reachable on some screen, else the window is centred.
-PlacementPlan planPlacement(const StoredPlacement &stored, QSize initialSize, const ScreenLayout &screens);
-
-// True when a window of this size at this position overlaps some screen enough to be grabbed
-// and moved. Any coordinates are safe, also those at the ends of the int range.
-bool isReachable(QPoint topLeft, QSize size, const QList<QRect> &screens);
+// Where and how big the window opens. A stored size is used when positive and not larger than
+// its screen; a stored position only when both keys exist and the window placed there overlaps
+// some screen, else the window is centred on the primary screen. Either way the window is then
+// shrunk and moved to lie wholly inside its screen's available area: a placement saved at another
+// scale or on a screen since removed must not leave the title bar or menu bar out of reach.
+// Any coordinates are safe, also those at the ends of the int range.
+PlacementPlan planPlacement(const StoredPlacement &stored, QSize initialSize, const ScreenLayout &layout);
 
 enum class WindowMode { Normal, Maximized, Minimized };
 

@@ -8,12 +8,15 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace quillmere {
@@ -46,6 +49,9 @@ MoodPanel::MoodPanel(const QIcon &picture, const QString &caption, QWidget *pare
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(true);
     setFrameShape(QFrame::Panel);
+    // A mood is chosen from the keyboard as a button is: Tab to it, then Space.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(caption);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(3, 3, 3, 3);
     auto *image = new QLabel(this);
@@ -57,6 +63,10 @@ MoodPanel::MoodPanel(const QIcon &picture, const QString &caption, QWidget *pare
     m_caption->setFont(pixelFont(font(), 16));
     m_caption->setAlignment(Qt::AlignCenter);
     row->addWidget(m_caption, 1);
+    m_mark = new QLabel(QString(QChar(0x2714)), this);
+    m_mark->setObjectName(QStringLiteral("chosenMark"));
+    m_mark->setFont(pixelFont(font(), 16));
+    row->addWidget(m_mark);
     setChosen(false);
 }
 
@@ -69,6 +79,11 @@ void MoodPanel::setChosen(bool chosen)
 {
     m_chosen = chosen;
     setFrameShadow(chosen ? QFrame::Sunken : QFrame::Raised);
+    // Hidden marks keep their room, so the captions do not jump when a mood is chosen.
+    QSizePolicy keepRoom = m_mark->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_mark->setSizePolicy(keepRoom);
+    m_mark->setVisible(chosen);
     const QPalette base = parentWidget() ? parentWidget()->palette() : palette();
     QPalette colours = palette();
     colours.setColor(QPalette::Window, base.color(chosen ? QPalette::Highlight : QPalette::Button));
@@ -81,6 +96,39 @@ void MoodPanel::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
     QFrame::mouseReleaseEvent(event);
+}
+
+void MoodPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        Q_EMIT clicked();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void MoodPanel::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect();
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+}
+
+void MoodPanel::focusInEvent(QFocusEvent *event)
+{
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void MoodPanel::focusOutEvent(QFocusEvent *event)
+{
+    QFrame::focusOutEvent(event);
+    update();
 }
 
 FeedbackWindow::FeedbackWindow(const ProgramIdentity &identity, Dialogs &dialogs, Shell &shell, QWidget *parent,
@@ -124,11 +172,13 @@ void FeedbackWindow::buildControls()
     texts->setContentsMargins(3, 0, 3, 0);
     texts->addWidget(
         fullWidthLabel("appreciationLabel", "We would really appreciate your feedback.", pixelFont(font(), 16), this));
-    texts->addWidget(
-        fullWidthLabel("questionLabel", "What did you like or dislike?", pixelFont(font(), 13, true), this));
+    QLabel *question =
+        fullWidthLabel("questionLabel", "What did you like or dislike?", pixelFont(font(), 13, true), this);
+    texts->addWidget(question);
     column->addLayout(texts);
 
     m_feedbackEdit = new QPlainTextEdit(this);
+    question->setBuddy(m_feedbackEdit); // the question names the text field for screen readers
     m_feedbackEdit->setObjectName(QStringLiteral("feedbackEdit"));
     m_feedbackEdit->setFont(pixelFont(font(), 13));
     m_feedbackEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

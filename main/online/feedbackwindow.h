@@ -34,8 +34,13 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    QLabel *m_mark; // a check mark beside the chosen mood, so colour is not the only sign
     QLabel *m_caption;
     bool m_chosen = false;
 };

@@ -129,6 +129,7 @@ void UpdatePopup::buildControls(const QString &productName, const QString &newVe
     m_close->setAutoRaise(true);
     m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setAccessibleName(translateText("Close")); // it shows only a cross
     connect(m_close, &QToolButton::clicked, this, &QWidget::hide);
     stripColumn->addWidget(m_close);
     stripColumn->addStretch(1);

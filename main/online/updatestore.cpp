@@ -36,7 +36,7 @@ int UpdateStore::readInteger(const QString &key, int fallback) const
 
 int UpdateStore::showUpdate() const
 {
-    return readInteger(ShowUpdateKey, 1);
+    return readInteger(ShowUpdateKey, QUILLMERE_UPDATE_CHECK_DEFAULT);
 }
 
 QString UpdateStore::lastUpdateCheck() const

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int InitialWidth = 900;
 constexpr int InitialHeight = 560;
+// Rows measured to fit a column to its texts.
+constexpr int ColumnSampleRows = 200;
 
 template <typename Widget>
 Widget *named(Widget *widget, const char *objectName)
@@ -77,16 +79,16 @@ void PreviewDialog::buildControls()
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
-    // Fixed row heights and column widths keep a million rows quick to lay out and scroll.
+    // Fixed row heights keep a million rows quick to lay out and scroll. The name takes what the
+    // other columns leave; those fit their texts, measured on a bounded sample of rows so that
+    // sizing stays cheap however long the list grows.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_table->setColumnWidth(PreviewModel::SourceColumn, 260);
-    m_table->setColumnWidth(PreviewModel::ActionColumn, 170);
-    m_table->setColumnWidth(PreviewModel::TargetColumn, 150);
-    m_table->setColumnWidth(PreviewModel::SizeColumn, 70);
-    m_table->setColumnWidth(PreviewModel::TargetSizeColumn, 90);
+    QHeaderView *columns = m_table->horizontalHeader();
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setResizeContentsPrecision(ColumnSampleRows);
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(PreviewModel::SourceColumn, QHeaderView::Stretch);
     // The job's order until a column is chosen.
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);

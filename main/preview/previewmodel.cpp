@@ -1,8 +1,10 @@
 #include "main/preview/previewmodel.h"
 
+#include "common/sizetext.h"
 #include "common/translation.h"
 #include "platform/filesystem.h"
 
+#include <QFile>
 #include <QFont>
 
 namespace quillmere {
@@ -32,7 +34,9 @@ static_assert(int(PreviewColumn::TargetModified) == PreviewModel::TargetModified
 
 PreviewModel::PreviewModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , m_nameOrder(languageLocale())
 {
+    m_nameOrder.setNumericMode(true);
 }
 
 void PreviewModel::setTarget(const engine::TargetPlan &target)
@@ -79,7 +83,7 @@ bool PreviewModel::lessThan(int left, int right, int column) const
     int order = 0;
     switch (column) {
     case SourceColumn:
-        order = compare(a.sourcePath, b.sourcePath);
+        order = compareNames(a.sourcePath, b.sourcePath);
         break;
     case ActionColumn:
         order = compare(int(a.action), int(b.action));
@@ -104,8 +108,15 @@ bool PreviewModel::lessThan(int left, int right, int column) const
         break;
     }
     if (order == 0)
-        order = compare(a.targetPath, b.targetPath);
+        order = compareNames(a.targetPath, b.targetPath);
     return order < 0;
+}
+
+int PreviewModel::compareNames(const QByteArray &left, const QByteArray &right) const
+{
+    // People count file2 before file10; names the collator holds equal still need one order.
+    const int order = m_nameOrder.compare(QFile::decodeName(left), QFile::decodeName(right));
+    return order != 0 ? order : compare(left, right);
 }
 
 int PreviewModel::rowCount(const QModelIndex &parent) const

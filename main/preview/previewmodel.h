@@ -4,6 +4,7 @@
 #include "engine/previewrows.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QSortFilterProxyModel>
 
 #include <vector>
@@ -70,6 +71,8 @@ private:
 
     QVariant folderData(int folder, int column, int role) const;
     QVariant fileData(const engine::PlannedFile &file, int column, int role) const;
+    // Names in the window language's order, with runs of digits compared as numbers.
+    int compareNames(const QByteArray &left, const QByteArray &right) const;
 
     engine::TargetPlan m_target;
     bool m_hasTarget = false;
@@ -77,6 +80,7 @@ private:
     std::vector<engine::PreviewTotals> m_folderTotals;
     std::vector<RowRef> m_rows;
     engine::PreviewTotals m_totals;
+    QCollator m_nameOrder;
 };
 
 // Sorting and the filter "only clashes and failures" over the preview's rows. Sorting orders the

@@ -6,6 +6,7 @@
 #include "main/core/scaling.h"
 #include "main/window/appicons.h"
 #include "main/window/singlelinevalidator.h"
+#include "ui/mnemonics.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -18,6 +19,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillmere {
 
@@ -66,6 +69,8 @@ QTableView *buildListView(QAbstractItemModel *model)
     view->setSortingEnabled(false);
     view->setWordWrap(false);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab leaves the list for the buttons below it; the arrow keys move between rows.
+    view->setTabKeyNavigation(false);
     view->verticalHeader()->hide();
     // Fixed row heights keep a list of many thousand folders quick to lay out.
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -79,7 +84,8 @@ QTableView *buildListView(QAbstractItemModel *model)
 QPushButton *largeButton(const char *objectName, const char *caption)
 {
     auto *button = named(new QPushButton(translateText(caption)), objectName, translateText(caption));
-    button->setFixedWidth(LargeButtonWidth);
+    // 100 wide, or as wide as a longer translation needs.
+    button->setFixedWidth(std::max(LargeButtonWidth, button->sizeHint().width()));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     return button;
 }
@@ -106,7 +112,12 @@ QFrame *separator()
 QLabel *rowLabel(const char *objectName, const char *caption)
 {
     auto *label = named(new QLabel(translateText(caption)), objectName, translateText(caption));
-    label->setFixedWidth(LabelWidth);
+    // 100 wide; wider when a translation has a word that would not fit on a line of its own
+    // ("Zusammenführung"), since a wrapping label clips such a word instead of breaking it.
+    int longestWord = 0;
+    for (const QString &word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        longestWord = std::max(longestWord, label->fontMetrics().horizontalAdvance(word));
+    label->setFixedWidth(std::max(LabelWidth, longestWord + 2 * label->margin() + 2));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
@@ -274,6 +285,7 @@ MainWindowWidgets buildMainWindowWidgets(QWidget *central, QAbstractItemModel *f
     rows->addWidget(separator());
     rows->addWidget(buildTargetRow(w));
     rows->addWidget(buildMergeRow(w));
+    assignMnemonics(central);
     return w;
 }
 

@@ -2,8 +2,8 @@
 // afterwards, so translations need not carry "&" markers of their own.
 #include "main/window/mainwindowmenus.h"
 
+#include "common/accelerators.h"
 #include "common/translation.h"
-#include "main/core/accelerators.h"
 #include "main/window/appicons.h"
 
 #include <QAction>
@@ -45,17 +45,22 @@ void buildFileMenu(MainWindowMenus &m, QMainWindow *window)
     m.fileMenu = menu(window, "fileMenu", "File");
     m.clearAction = item(m.fileMenu, "clearAction", "Clear", appIcon("edit-clear", "page_white"));
     m.loadListAction = item(m.fileMenu, "loadListAction", "Load...", appIcon("document-open", "folder48"));
+    m.loadListAction->setShortcut(QKeySequence::Open);
     m.saveListAsAction = item(m.fileMenu, "saveListAsAction", "Save As...", appIcon("document-save-as", "save48"));
+    // The list is the document of this window, and Save As is the only way to save it.
+    m.saveListAsAction->setShortcut(QKeySequence::Save);
     m.fileMenu->addSeparator();
     m.loadOperationFileAction = item(m.fileMenu, "loadOperationFileAction", "Load Operation File...");
     m.saveOperationFileAction = item(m.fileMenu, "saveOperationFileAction", "Save Operation File...");
     m.saveOperationFileAsAction = item(m.fileMenu, "saveOperationFileAsAction", "Save Operation File As...");
     m.fileMenu->addSeparator();
     m.previewAction = item(m.fileMenu, "previewAction", "Preview...");
-    m.previewAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    // Ctrl+P means Print everywhere else; F8 means nothing in either desktop's standard set.
+    m.previewAction->setShortcut(QKeySequence(Qt::Key_F8));
     m.fileMenu->addSeparator();
     m.exitAction = item(m.fileMenu, "exitAction", "Exit", appIcon("application-exit", "exit"));
-    m.exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    // Ctrl+W as the window has always had it, and Ctrl+Q where desktops put Quit.
+    m.exitAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)});
     m.mergeAction = new QAction(translateText("QUILLMERE INTO ONE"), window);
     m.mergeAction->setObjectName(QStringLiteral("mergeAction"));
 }
@@ -116,6 +121,8 @@ void buildPopupMenus(MainWindowMenus &m, QMainWindow *window)
 void addShortcutsToWindow(QMainWindow *window, const MainWindowMenus &m)
 {
     window->addAction(m.exitAction);
+    window->addAction(m.loadListAction);
+    window->addAction(m.saveListAsAction);
     window->addAction(m.previewAction);
     window->addAction(m.onlineHelpAction);
 }

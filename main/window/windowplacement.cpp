@@ -38,12 +38,13 @@ StoredPlacement readStoredPlacement(const SettingsFile &settings)
 ScreenLayout currentScreens()
 {
     ScreenLayout layout;
-    if (const QScreen *primary = QGuiApplication::primaryScreen()) {
-        layout.primaryGeometry = primary->geometry();
-        layout.primaryAvailable = primary->availableGeometry();
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        layout.screens.append({primary->geometry(), primary->availableGeometry()});
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            layout.screens.append({screen->geometry(), screen->availableGeometry()});
     }
-    for (const QScreen *screen : QGuiApplication::screens())
-        layout.screenGeometries << screen->geometry();
     return layout;
 }
 

@@ -4,6 +4,7 @@
 #include "common/jobfile.h"
 #include "common/languageids.h"
 #include "common/settingsfile.h"
+#include "common/sizetext.h"
 #include "common/textfile.h"
 #include "platform/trailingslash.h"
 #include "common/translation.h"
@@ -79,6 +80,40 @@ class CommonTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // One size format in the loaded language: its unit words and the way its locale writes
+    // numbers, binary units throughout; a window without a language writes English.
+    void sizeText_inTheWindowsLanguage_data()
+    {
+        QTest::addColumn<QString>("languageFile");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        const qint64 MiB = 1024 * 1024;
+        QTest::newRow("English, bytes") << "" << qint64(9) << "9 bytes";
+        QTest::newRow("English, below a KiB") << "" << qint64(1023) << "1,023 bytes";
+        QTest::newRow("English, one and a half KiB") << "" << qint64(1536) << "1.5 KiB";
+        QTest::newRow("English, rounds up into MiB, not 1024.0 KiB") << "" << MiB - 1 << "1.0 MiB";
+        QTest::newRow("English, 34.8 MiB") << "" << qint64(34.83 * MiB) << "34.8 MiB";
+        QTest::newRow("English, TiB stays TiB") << "" << qint64(2048) * 1024 * 1024 * MiB << "2,048.0 TiB";
+        QTest::newRow("German, bytes") << "German.lang.txt" << qint64(9) << "9 Bytes";
+        QTest::newRow("German, decimal comma") << "German.lang.txt" << qint64(34.83 * MiB) << "34,8 MiB";
+        QTest::newRow("German, GiB") << "German.lang.txt" << qint64(3) * 1024 * MiB << "3,0 GiB";
+        QTest::newRow("Japanese, bytes") << "Japanese.lang.txt" << qint64(9) << QString::fromUtf8("9 バイト");
+        QTest::newRow("Japanese, MiB") << "Japanese.lang.txt" << qint64(1.5 * MiB) << "1.5 MiB";
+    }
+
+    void sizeText_inTheWindowsLanguage()
+    {
+        QFETCH(QString, languageFile);
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        // English is a start without a language file: American English unless the system
+        // writes some other English.
+        loadLanguageFile(languageFile.isEmpty() ? QStringLiteral("None.lang.txt") : languageFile,
+                         QStringLiteral(QUILLMERE_SOURCE_DIR "/assets"));
+        QCOMPARE(formatByteSize(bytes), text);
+        resetLanguageState();
+    }
+
     void identity_titleAndVersion()
     {
         const ProgramIdentity identity = identityOf(readVersionStrings(Program::Main));

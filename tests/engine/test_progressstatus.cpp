@@ -4,7 +4,9 @@
 
 #include <QTest>
 
-using quillmere::engine::formatByteSize;
+#include <semaphore>
+#include <thread>
+
 using quillmere::engine::formatDuration;
 using quillmere::engine::ProgressReading;
 using quillmere::engine::ProgressStatus;
@@ -35,27 +37,6 @@ class TestProgressStatus final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void sizesAndDurations_data()
-    {
-        QTest::addColumn<qint64>("bytes");
-        QTest::addColumn<QString>("size");
-        QTest::newRow("zero") << qint64(0) << "0 bytes";
-        QTest::newRow("below a KB") << qint64(1023) << "1023 bytes";
-        QTest::newRow("one KB") << qint64(1024) << "1.0 KB";
-        QTest::newRow("one and a half KB") << qint64(1536) << "1.5 KB";
-        QTest::newRow("rounds up into MB, not 1024.0 KB") << qint64(MB - 1) << "1.0 MB";
-        QTest::newRow("MB") << qint64(1.2 * MB) << "1.2 MB";
-        QTest::newRow("GB") << qint64(3) * 1024 * MB << "3.0 GB";
-        QTest::newRow("TB stays TB") << qint64(2048) * 1024 * 1024 * MB << "2048.0 TB";
-    }
-
-    void sizesAndDurations()
-    {
-        QFETCH(qint64, bytes);
-        QFETCH(QString, size);
-        QCOMPARE(formatByteSize(bytes, QLocale::c()), size);
-    }
-
     void durations_data()
     {
         QTest::addColumn<qint64>("seconds");
@@ -106,7 +87,7 @@ private Q_SLOTS:
         status.addReading(folderReading(0, 10, 0, 100 * MB, 0), 0);
         QCOMPARE(status.bytesPerSecond(), -1.0);
         QCOMPARE(status.secondsLeft(), -1);
-        QCOMPARE(status.countsText(), "0 of 10 files, 0 bytes of 100.0 MB");
+        QCOMPARE(status.countsText(), "0 of 10 files, 0 bytes of 100.0 MiB");
 
         status.addReading(folderReading(1, 10, 4 * MB, 100 * MB, 4 * MB), 500);
         QCOMPARE(status.bytesPerSecond(), -1.0); // half a second is no average yet
@@ -120,14 +101,14 @@ private Q_SLOTS:
                               second * 1000);
         QCOMPARE(status.bytesPerSecond(), 2.0 * MB);
         QCOMPARE(status.secondsLeft(), 34); // (100 - 32) MB at 2 MB/s
-        QCOMPARE(status.countsText(), "3 of 10 files, 32.0 MB of 100.0 MB, 2.0 MB/s, 0:34 left");
+        QCOMPARE(status.countsText(), "3 of 10 files, 32.0 MiB of 100.0 MiB, 2.0 MiB/s, 0:34 left");
 
         // A stall shows a speed of nothing and no time left, never a division by zero.
         for (qint64 second = 9; second <= 14; ++second)
             status.addReading(folderReading(3, 10, 32 * MB, 100 * MB, 32 * MB), second * 1000);
         QCOMPARE(status.bytesPerSecond(), 0.0);
         QCOMPARE(status.secondsLeft(), -1);
-        QCOMPARE(status.countsText(), "3 of 10 files, 32.0 MB of 100.0 MB, 0 bytes/s");
+        QCOMPARE(status.countsText(), "3 of 10 files, 32.0 MiB of 100.0 MiB, 0 bytes/s");
     }
 
     void unknownTotalsLeaveTheirPartsOut()
@@ -144,9 +125,9 @@ private Q_SLOTS:
         reading.runFilesDone = 7;
         reading.currentFile = "/src/big \xff.iso";
         status.addReading(reading, 2000);
-        QCOMPARE(status.countsText(), "1.5 MB/s"); // only the speed is known
+        QCOMPARE(status.countsText(), "1.5 MiB/s"); // only the speed is known
         QVERIFY(status.fileText().startsWith(QStringLiteral("/src/big ")));
-        QCOMPARE(status.summaryText(62500), "7 files, 3.0 MB in 1:02");
+        QCOMPARE(status.summaryText(62500), "7 files, 3.0 MiB in 1:02");
     }
 
     void taskbarFollowsFoldersAndBytes_data()
@@ -180,6 +161,61 @@ private Q_SLOTS:
         status.addReading(reading, 0);
         QCOMPARE(status.taskbarValue(95), value);
         QCOMPARE(status.bytesKnown(), foldersTotal > 0 && bytesTotal > 0);
+    }
+
+    // Two copying threads: one holds a large file for many readings while the other starts and
+    // finishes small files. The line names the large file all along, never the small one started
+    // last, and names the small one only once the large one is done.
+    void statusLineNamesTheLargestFileInFlight()
+    {
+        RunProgress progress;
+        ProgressStatus status(5000, QLocale::c());
+        qint64 clockMs = 0; // the readings' clock, moved by hand
+        std::binary_semaphore largeStarted{0}, smallDone{0}, nextSmall{0}, largeMayEnd{0};
+        constexpr int SmallFiles = 3;
+
+        std::thread large([&] {
+            const RunProgress::FileInFlight inFlight(&progress, "/src/t1.iso", 2048 * MB);
+            largeStarted.release();
+            largeMayEnd.acquire();
+        });
+        largeStarted.acquire();
+        std::thread small([&] {
+            for (int i = 0; i < SmallFiles; ++i) {
+                nextSmall.acquire();
+                {
+                    const RunProgress::FileInFlight inFlight(&progress, QByteArray("/src/t9.txt"), 2);
+                    smallDone.release(); // read while the small file is in flight
+                    nextSmall.acquire();
+                }
+                smallDone.release(); // and once it is done
+            }
+        });
+        for (int i = 0; i < 2 * SmallFiles; ++i) {
+            nextSmall.release();
+            smallDone.acquire();
+            clockMs += 250;
+            status.addReading(ProgressReading::of(progress), clockMs);
+            QCOMPARE(status.fileText(), QStringLiteral("/src/t1.iso"));
+        }
+        small.join();
+
+        // The large one ends while a small one is still copying: that one is named now.
+        std::binary_semaphore lastStarted{0}, lastMayEnd{0};
+        std::thread last([&] {
+            const RunProgress::FileInFlight inFlight(&progress, "/src/t10.txt", 2);
+            lastStarted.release();
+            lastMayEnd.acquire();
+        });
+        lastStarted.acquire();
+        largeMayEnd.release();
+        large.join();
+        status.addReading(ProgressReading::of(progress), clockMs += 250);
+        QCOMPARE(status.fileText(), QStringLiteral("/src/t10.txt"));
+        lastMayEnd.release();
+        last.join();
+        status.addReading(ProgressReading::of(progress), clockMs += 250);
+        QCOMPARE(status.fileText(), QString()); // nothing in flight between files
     }
 
     // Counters that went back (a new run in the same status) start the average afresh.

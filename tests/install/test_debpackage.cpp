@@ -102,10 +102,12 @@ void TestDebianPackage::package_holdsTheInstallationAndItsDependencies()
         "./usr/share/applications/" + AppId + ".desktop",
         "./usr/share/metainfo/" + AppId + ".metainfo.xml",
         "./usr/share/icons/hicolor/scalable/apps/" + AppId + ".svg",
-        "./usr/share/man/man1/quillmere.1",
-        "./usr/share/man/man1/quillmere-merge.1",
-        "./usr/share/man/man1/quillmere-cli.1",
+        "./usr/share/man/man1/quillmere.1.gz",
+        "./usr/share/man/man1/quillmere-merge.1.gz",
+        "./usr/share/man/man1/quillmere-cli.1.gz",
         "./usr/share/doc/quillmere/copyright",
+        "./usr/share/doc/quillmere/changelog.gz",
+        programs + "installed.marker",
     };
     for (const QString &expected : expectedEntries)
         QVERIFY2(entries.contains(expected), qPrintable(expected + "\n" + entries.join('\n')));

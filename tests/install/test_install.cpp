@@ -166,14 +166,16 @@ void TestInstall::layout_data()
     QTest::newRow("command-line link")
         << "bin/quillmere-cli" << "->" + QDir(Prefix + "/bin").relativeFilePath(Prefix + "/" + ProgramDir + "/quillmere-cli");
     QTest::newRow("operation file type") << "share/mime/packages/" + AppId + ".xml" << QString("generated");
-    QTest::newRow("man page of the command line") << "share/man/man1/quillmere-cli.1" << QString("generated");
+    QTest::newRow("man page of the command line") << "share/man/man1/quillmere-cli.1.gz" << QString("generated");
     QTest::newRow("bash completion") << "share/bash-completion/completions/quillmere-cli"
                                      << sourcePath("packaging/quillmere-cli.bash-completion");
     QTest::newRow("icon") << "share/icons/hicolor/scalable/apps/" + AppId + ".svg" << sourcePath("packaging/quillmere.svg");
     QTest::newRow("desktop entry") << "share/applications/" + AppId + ".desktop" << QString("generated");
     QTest::newRow("metainfo") << "share/metainfo/" + AppId + ".metainfo.xml" << QString("generated");
-    QTest::newRow("man page of quillmere") << "share/man/man1/quillmere.1" << QString("generated");
-    QTest::newRow("man page of the worker") << "share/man/man1/quillmere-merge.1" << QString("generated");
+    QTest::newRow("man page of quillmere") << "share/man/man1/quillmere.1.gz" << QString("generated");
+    QTest::newRow("man page of the worker") << "share/man/man1/quillmere-merge.1.gz" << QString("generated");
+    QTest::newRow("changelog") << "share/doc/quillmere/changelog.gz" << QString("generated");
+    QTest::newRow("install marker") << ProgramDir + "/installed.marker" << QString("generated");
 }
 
 void TestInstall::layout()
@@ -227,9 +229,11 @@ void TestInstall::generatedFiles_data()
                                              "/docs/screenshot-main.png</image>",
                                              "/docs/screenshot-worker.png</image>",
                                              "<content_rating type=\"oars-1.1\"/>"};
-    QTest::newRow("man page of quillmere") << "share/man/man1/quillmere.1"
+    QTest::newRow("man page of quillmere") << "share/man/man1/quillmere.1.gz"
                                            << QStringList{".TH QUILLMERE 1", "\"Quillmere " + AppVersion + "\""};
-    QTest::newRow("man page of the worker") << "share/man/man1/quillmere-merge.1"
+    QTest::newRow("changelog") << "share/doc/quillmere/changelog.gz"
+                               << QStringList{"quillmere (" + AppVersion.section('.', 0, 2)};
+    QTest::newRow("man page of the worker") << "share/man/man1/quillmere-merge.1.gz"
                                             << QStringList{".TH QUILLMERE\\-MERGE 1", ".B createnumberedcopy",
                                                            "/" + ProgramDir + "/merge"};
 }
@@ -238,7 +242,19 @@ void TestInstall::generatedFiles()
 {
     QFETCH(QString, relativePath);
     QFETCH(QStringList, lines);
-    const QString text = QString::fromUtf8(fileBytes(installed(relativePath)));
+    const QByteArray bytes = fileBytes(installed(relativePath));
+    QString text = QString::fromUtf8(bytes);
+    if (relativePath.endsWith(QLatin1String(".gz"))) {
+        // As gzip -9n writes it: best compression, no file name and no time stamp in the header.
+        QVERIFY(bytes.size() > 10 && bytes.startsWith("\x1f\x8b\x08"));
+        QCOMPARE(quint8(bytes.at(3)) & 0x08, 0); // no name
+        QCOMPARE(bytes.mid(4, 4), QByteArray(4, '\0')); // no time
+        QCOMPARE(quint8(bytes.at(8)), 2);     // maximum compression
+        QProcess gunzip;
+        gunzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), installed(relativePath)});
+        QVERIFY(gunzip.waitForFinished());
+        text = QString::fromUtf8(gunzip.readAllStandardOutput());
+    }
     QVERIFY(!text.isEmpty());
     for (const QString &line : lines)
         QVERIFY2(text.contains(line), qPrintable(line));
@@ -257,11 +273,12 @@ void TestInstall::validators_data()
     QTest::newRow("metainfo") << "appstreamcli"
                               << QStringList{"validate-tree", "--no-net", "--strict", "%root"} << false;
     for (const char *page : {"quillmere.1", "quillmere-merge.1", "quillmere-cli.1"}) {
-        QTest::addRow("man page %s", page) << "groff"
-                                           << QStringList{"-man", "-ww", "-z", "%share/man/man1/" + QString(page)}
-                                           << true;
-        QTest::addRow("whatis line of %s", page) << "lexgrog" << QStringList{"%share/man/man1/" + QString(page)}
-                                                 << false;
+        // groff reads no compressed page: it checks the page the installed one was compressed from.
+        QTest::addRow("man page %s", page)
+            << "groff" << QStringList{"-man", "-ww", "-z", QStringLiteral(QUILLMERE_BUILD_DIR "/packaging/") + page}
+            << true;
+        QTest::addRow("whatis line of %s", page)
+            << "lexgrog" << QStringList{"%share/man/man1/" + QString(page) + ".gz"} << false;
     }
 }
 
@@ -318,15 +335,18 @@ void TestInstall::operationFileType()
 void TestInstall::installedProgram_mergesAListFile_data()
 {
     QTest::addColumn<bool>("readOnlyPrefix");
-    QTest::newRow("installation the user cannot write") << false;
-    QTest::newRow("read-only prefix") << true;
+    QTest::addColumn<bool>("asRoot"); // root can write the install folder; the marker keeps it out
+    QTest::newRow("installation the user cannot write") << false << false;
+    QTest::newRow("read-only prefix") << true << false;
+    QTest::newRow("root, install folder writable") << false << true;
 }
 
 void TestInstall::installedProgram_mergesAListFile()
 {
     QFETCH(bool, readOnlyPrefix);
-    if (readOnlyPrefix && !isRoot())
-        QSKIP("a read-only bind mount needs root");
+    QFETCH(bool, asRoot);
+    if ((readOnlyPrefix || asRoot) && !isRoot())
+        QSKIP("needs root: a read-only bind mount, or a writable install folder");
     if (readOnlyPrefix) {
         const QString unavailable = readOnlyFolderUnavailable(m_installed);
         if (!unavailable.isEmpty())
@@ -350,13 +370,14 @@ void TestInstall::installedProgram_mergesAListFile()
     const QString dataFolder = home + QStringLiteral("/.config/KESTRIN/Quillmere/");
     QVERIFY(testsupport::writeFile(dataFolder + "settings.ini",
                        "[Settings]\nAutoClosePopup=1\nOutputFolder=" + target.toUtf8() + "\n"));
-    if (!readOnlyPrefix)
+    if (!readOnlyPrefix && !asRoot)
         QVERIFY(giveToOtherUser(work.path()));
     const QStringList before = treeListing(m_installed);
 
     const QString launcher = installed("bin/quillmere");
-    const QStringList command = readOnlyPrefix ? withReadOnlyFolder(m_installed, launcher, {listFile})
-                                               : asOtherUser(launcher, {listFile});
+    const QStringList command = asRoot           ? QStringList{launcher, listFile}
+                                : readOnlyPrefix ? withReadOnlyFolder(m_installed, launcher, {listFile})
+                                                 : asOtherUser(launcher, {listFile});
     if (command.isEmpty())
         QSKIP("cannot run a program as another user (setpriv) or make a read-only folder (unshare)");
     testsupport::RunningProgram quillmere(desktopEnvironment(home, runtime), QProcess::ForwardedChannels);

@@ -1,8 +1,10 @@
 #include "workerfixture.h"
 
+#include "common/sizetext.h"
 #include "common/textfile.h"
 #include "common/translation.h"
 #include "support/fakes.h"
+#include "support/keyboardwalk.h"
 #include "support/mounts.h"
 #include "support/workerfakes.h"
 #include "engine/progressstatus.h"
@@ -25,7 +27,7 @@
 
 #include <memory>
 
-using quillmere::engine::formatByteSize;
+using quillmere::formatByteSize;
 using quillmere::worker::MergeThread;
 using quillmere::worker::WorkerSeams;
 using quillmere::worker::WorkerWindow;
@@ -58,6 +60,12 @@ protected:
 private:
     QWidget *m_window;
 };
+
+// The title names the program after the caption the run set.
+QString titled(const char *caption)
+{
+    return QString::fromUtf8(caption) + QString::fromUtf8(" \u2014 Quillmere");
+}
 
 struct LogLine {
     QString text;
@@ -157,7 +165,7 @@ private Q_SLOTS:
     void finishedRunEndsAndDetailsToggle()
     {
         startRun({}, 2, {}, withFakeTaskbar());
-        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
         QVERIFY(m_workerWindow->findChild<QPushButton *>(QStringLiteral("cancelButton"))->isHidden());
         QCOMPARE(lastLogLine(*m_workerWindow).text, QStringLiteral("Completed!"));
@@ -176,15 +184,29 @@ private Q_SLOTS:
         QCOMPARE(m_workerWindow->size(), QSize(536, 260));
         // Bar, status line (4 + 16) and button row stay; only the log goes.
         details->click();
-        QCOMPARE(details->text(), QStringLiteral("Show Details"));
+        QCOMPARE(details->text(), QStringLiteral("&Show Details"));
         QVERIFY(log->isHidden());
         QVERIFY(!m_workerWindow->findChild<QWidget *>(QStringLiteral("statusLine"))->isHidden());
         QCOMPARE(m_workerWindow->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35));
         details->click();
-        QCOMPARE(details->text(), QStringLiteral("Hide Details"));
+        QCOMPARE(details->text(), QStringLiteral("&Hide Details"));
         QVERIFY(!log->isHidden());
         QCOMPARE(m_workerWindow->size(), QSize(536, 10 + 17 + 4 + 16 + 10 + 35 + 300));
         QVERIFY(m_workerWindow->isVisible());
+
+        // The keyboard reaches the log, Details and Close and comes back; each has a name to announce.
+        const testsupport::TabWalk walk = testsupport::walkTabChain(m_workerWindow.get());
+        QVERIFY2(walk.cameBack && walk.unreached.isEmpty(), qPrintable(walk.unreached.join(", ")));
+        QVERIFY(walk.visited.contains(QStringLiteral("closeButton")));
+        const QStringList unnamed = testsupport::unnamedControls(m_workerWindow.get());
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+
+        // A finished window offers Close in Cancel's place, and Esc closes it.
+        auto *closeButton = m_workerWindow->findChild<QPushButton *>(QStringLiteral("closeButton"));
+        QVERIFY(closeButton->isVisible());
+        QCOMPARE(closeButton->text(), QStringLiteral("C&lose"));
+        QTest::keyClick(m_workerWindow.get(), Qt::Key_Escape);
+        QVERIFY(!m_workerWindow->isVisible());
     }
 
     // Each log colour is an exact value; yellow marks a folder that was skipped.
@@ -196,7 +218,7 @@ private Q_SLOTS:
         createForm({});
         QVERIFY(m_workerWindow->prepare());
         m_workerWindow->show();
-        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
         const QTextDocument *log = m_workerWindow->findChild<QPlainTextEdit *>(QStringLiteral("log"))->document();
         QTextBlock block = log->firstBlock();
         while (block.isValid() && block.text() != QStringLiteral("Directory not found! - ") + missing)
@@ -239,7 +261,7 @@ private Q_SLOTS:
         }
         startTimer->setInterval(0);
         startTimer->start();
-        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
         QCOMPARE(m_workerWindow->exitCode(), missingSource ? 1 : 0);
         if (!inactive) {
             QVERIFY(m_notifications->shown.isEmpty());
@@ -264,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(m_fixture->settingsPath()));
         QVERIFY(QDir().mkdir(m_fixture->settingsPath()));
         m_workerWindow->show();
-        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
         const QStringList lines = m_workerWindow->findChild<QPlainTextEdit *>(QStringLiteral("log"))
                                       ->toPlainText()
                                       .split(QLatin1Char('\n'));
@@ -338,7 +360,7 @@ private Q_SLOTS:
         QVERIFY(startTimer->isActive());
         startTimer->setInterval(0);
         startTimer->start();
-        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Canceled!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Canceled!"));
         QCOMPARE(lastLogLine(*m_workerWindow).text, QStringLiteral("CANCELED upon User Request"));
         QCOMPARE(lastLogLine(*m_workerWindow).color, QColor(255, 0, 0));
         QCOMPARE(m_workerWindow->findChild<QProgressBar *>(QStringLiteral("progressBar"))->value(), 0);
@@ -358,13 +380,13 @@ private Q_SLOTS:
                                  << QStringList{QStringLiteral("Completed!"), QStringLiteral("Auto-Closing... (3)"),
                                                 QStringLiteral("Auto-Closing... (2)"),
                                                 QStringLiteral("Auto-Closing... (1)")}
-                                 << QStringList{QStringLiteral("Hide Details"), QStringLiteral("Cancel")};
+                                 << QStringList{QStringLiteral("&Hide Details"), QStringLiteral("&Cancel")};
         QTest::newRow("German") << QStringLiteral("German.lang.txt")
                                 << QStringList{QStringLiteral("Abgeschlossen!"),
                                                QStringLiteral("Wird automatisch geschlossen... (3)"),
                                                QStringLiteral("Wird automatisch geschlossen... (2)"),
                                                QStringLiteral("Wird automatisch geschlossen... (1)")}
-                                << QStringList{QStringLiteral("Details ausblenden"), QStringLiteral("Abbrechen")};
+                                << QStringList{QStringLiteral("&Details ausblenden"), QStringLiteral("&Abbrechen")};
     }
 
     void countdownClosesTheWindow()
@@ -381,8 +403,10 @@ private Q_SLOTS:
         m_workerWindow->findChild<QTimer *>(QStringLiteral("autoCloseTimer"))->setInterval(10);
 
         QTRY_VERIFY(!m_workerWindow->isVisible());
-        QCOMPARE(recorder.captions.mid(recorder.captions.indexOf(captions.at(0))), captions);
         QCOMPARE(lastLogLine(*m_workerWindow).text, captions.at(0));
+        for (QString &caption : captions)
+            caption = titled(qPrintable(caption));
+        QCOMPARE(recorder.captions.mid(recorder.captions.indexOf(captions.at(0))), captions);
         QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
     }
 
@@ -421,7 +445,7 @@ private Q_SLOTS:
         createForm({QStringLiteral("move")}, std::move(seams));
         QVERIFY(m_workerWindow->prepare());
         m_workerWindow->show();
-        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
 
         const QStringList lines = m_workerWindow->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText().split('\n');
         QVERIFY(lines.size() >= 2);
@@ -472,7 +496,7 @@ private Q_SLOTS:
         QCOMPARE(m_workerWindow->width(), 536);
 
         trash.release();
-        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
         QCOMPARE(m_taskbar->value(), 100);
         QVERIFY(!m_workerWindow->findChild<QTimer *>(QStringLiteral("statusTimer"))->isActive());
         QVERIFY(!status->text().contains(QStringLiteral("x.bin")));
@@ -491,7 +515,7 @@ private Q_SLOTS:
         startRun({}, 2, {}, std::move(seams));
         openReport = m_workerWindow->findChild<QAction *>(QStringLiteral("openReportAction"));
         QCOMPARE(openReport->text(), QStringLiteral("Open Report"));
-        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
         QVERIFY(openReport->isEnabled());
         openReport->trigger();
         QCOMPARE(opened.size(), 1);
@@ -511,7 +535,7 @@ private Q_SLOTS:
         WorkerSeams seams;
         seams.openFile = [](const QString &) { return false; };
         startRun({}, 2, {}, std::move(seams));
-        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
         m_workerWindow->findChild<QAction *>(QStringLiteral("openReportAction"))->trigger();
         const LogLine line = lastLogLine(*m_workerWindow);
         QVERIFY2(line.text.startsWith(QStringLiteral("The report could not be opened: ") + m_fixture->programFolder() +
@@ -550,7 +574,7 @@ private Q_SLOTS:
             QVERIFY(testsupport::writeFile(reports, "not a folder"));
         }
         startRun({}, 2);
-        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
         const QString warning = QStringLiteral("The run report could not be written: ") + reports;
         int warnings = 0;
         for (const LogLine &line : logLines(*m_workerWindow)) {
@@ -588,7 +612,7 @@ private Q_SLOTS:
         WorkerSeams seams;
         seams.dialogs = &person;
         startRun({}, 1, {}, std::move(seams));
-        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
         auto *save = m_workerWindow->findChild<QAction *>(QStringLiteral("saveLogAction"));
         QCOMPARE(save->text(), QStringLiteral("Save Log As..."));
         const QStringList lines = m_workerWindow->findChild<QPlainTextEdit *>(QStringLiteral("log"))->toPlainText().split('\n');
@@ -639,7 +663,7 @@ private Q_SLOTS:
         QVERIFY(m_workerWindow->prepare());
         QCOMPARE(listener->listenCalls, 1);
         m_workerWindow->show();
-        QTRY_COMPARE(m_workerWindow->windowTitle(), QStringLiteral("Completed!"));
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
         QVERIFY(m_workerWindow->isVisible());
         listener->requestClose();
         QVERIFY(!m_workerWindow->isVisible());

@@ -9,6 +9,7 @@
 #include "common/makerweb.h"
 #include "common/translation.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -111,6 +112,8 @@ private Q_SLOTS:
         QVERIFY(hasOpaquePixels(w.logo->pixmap().toImage()));
         QVERIFY(hasOpaquePixels(w.cat->pixmap().toImage()));
         QVERIFY(!w.icon->pixmap().isNull());
+        for (QLabel *picture : {w.logo, w.icon, w.cat})
+            QVERIFY(!QAccessible::queryAccessibleInterface(picture)->text(QAccessible::Name).isEmpty());
         QVERIFY(w.rain->timer().isActive());
         QCOMPARE(w.rain->timer().interval(), 50);
         QCOMPARE(w.rain->field().columns(), 446 / 8);

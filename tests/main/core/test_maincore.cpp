@@ -1,4 +1,4 @@
-#include "main/core/accelerators.h"
+#include "common/accelerators.h"
 #include "common/jobfile.h"
 #include "common/optionwords.h"
 #include "main/core/onlinehelp.h"
@@ -7,6 +7,8 @@
 #include "main/core/restartscript.h"
 #include "main/core/scaling.h"
 #include "common/texttrim.h"
+
+#include <algorithm>
 
 #include <QFile>
 #include <QObject>
@@ -190,35 +192,46 @@ void TestMainCore::placementPlan_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("scale");
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("maximized");
 
-    // Initial size 500x400 on a 1000x800 primary screen beside a second screen at x 1000.
-    const QPoint centre(250, 200);
-    QTest::newRow("nothing stored") << "" << "" << 0 << 0 << "" << centre << QSize(500, 400) << false;
-    QTest::newRow("left without top") << "10" << "" << 0 << 0 << "" << centre << QSize(500, 400) << false;
-    QTest::newRow("position kept") << "10" << "20" << 0 << 0 << "" << QPoint(10, 20) << QSize(500, 400) << false;
-    QTest::newRow("position on second screen") << "1500" << "100" << 0 << 0 << "" << QPoint(1500, 100)
-                                               << QSize(500, 400) << false;
-    QTest::newRow("position off every screen") << "5000" << "-3000" << 0 << 0 << "" << centre << QSize(500, 400)
-                                               << false;
+    // Initial size 560x600. Screens in device pixels: a 1600x1000 primary with a 32-pixel panel
+    // along its top, and a 1280x1024 screen to its right with the same panel; divided by the scale.
+    const QPoint centre(520, 216);
+    const QSize initial(560, 600);
+    QTest::newRow("nothing stored") << "" << "" << 0 << 0 << "" << 1 << centre << initial << false;
+    QTest::newRow("nothing stored, scale 2: shrunk to the screen")
+        << "" << "" << 0 << 0 << "" << 2 << QPoint(120, 16) << QSize(560, 484) << false;
+    QTest::newRow("left without top") << "10" << "" << 0 << 0 << "" << 1 << centre << initial << false;
+    QTest::newRow("kept where it lies") << "10" << "40" << 700 << 500 << "" << 1 << QPoint(10, 40) << QSize(700, 500)
+                                        << false;
+    QTest::newRow("under the panel") << "10" << "0" << 700 << 500 << "" << 1 << QPoint(10, 32) << QSize(700, 500)
+                                     << false;
+    QTest::newRow("off the left edge") << "-20" << "100" << 0 << 0 << "" << 1 << QPoint(0, 100) << initial << false;
+    QTest::newRow("mostly on the primary, over its right edge")
+        << "1200" << "100" << 700 << 500 << "" << 1 << QPoint(900, 100) << QSize(700, 500) << false;
+    QTest::newRow("on the second screen") << "2000" << "100" << 700 << 500 << "" << 1 << QPoint(2000, 100)
+                                          << QSize(700, 500) << false;
+    QTest::newRow("saved at scale 1, restored at scale 2")
+        << "1000" << "500" << 560 << 600 << "" << 2 << QPoint(880, 16) << QSize(560, 496) << false;
+    QTest::newRow("off every screen, scale 2")
+        << "5000" << "-3000" << 0 << 0 << "" << 2 << QPoint(120, 16) << QSize(560, 484) << false;
     // The far edges of these would pass the largest coordinate and wrap round to the screens.
-    QTest::newRow("near the largest coordinate") << "0" << "2147483600" << 0 << 0 << "" << centre
-                                                 << QSize(500, 400) << false;
-    QTest::newRow("largest coordinates") << "2147483647" << "2147483647" << 0 << 0 << "" << centre
-                                         << QSize(500, 400) << false;
-    QTest::newRow("smallest coordinates") << "-2147483648" << "-2147483648" << 0 << 0 << "" << centre
-                                          << QSize(500, 400) << false;
-    QTest::newRow("slightly off the left edge") << "-20" << "0" << 0 << 0 << "" << QPoint(-20, 0)
-                                                << QSize(500, 400) << false;
-    QTest::newRow("too wide ignored, height fits") << "" << "" << 1200 << 700 << "" << QPoint(250, 50)
-                                                   << QSize(500, 700) << false;
-    QTest::newRow("exactly screen size") << "0" << "0" << 1000 << 800 << "" << QPoint(0, 0) << QSize(1000, 800)
+    QTest::newRow("near the largest coordinate") << "0" << "2147483600" << 0 << 0 << "" << 1 << centre << initial
+                                                 << false;
+    QTest::newRow("largest coordinates") << "2147483647" << "2147483647" << 0 << 0 << "" << 1 << centre << initial
                                          << false;
-    QTest::newRow("negative size ignored") << "" << "" << -5 << -5 << "" << centre << QSize(500, 400) << false;
-    QTest::newRow("maximized") << "" << "" << 0 << 0 << "Maximized" << centre << QSize(500, 400) << true;
-    QTest::newRow("other case is normal") << "" << "" << 0 << 0 << "maximized" << centre << QSize(500, 400) << false;
+    QTest::newRow("smallest coordinates") << "-2147483648" << "-2147483648" << 0 << 0 << "" << 1 << centre
+                                          << initial << false;
+    QTest::newRow("too wide ignored, height fits") << "" << "" << 2000 << 900 << "" << 1 << QPoint(520, 66)
+                                                   << QSize(560, 900) << false;
+    QTest::newRow("exactly screen size") << "0" << "0" << 1600 << 1000 << "" << 1 << QPoint(0, 32)
+                                         << QSize(1600, 968) << false;
+    QTest::newRow("negative size ignored") << "" << "" << -5 << -5 << "" << 1 << centre << initial << false;
+    QTest::newRow("maximized") << "" << "" << 0 << 0 << "Maximized" << 1 << centre << initial << true;
+    QTest::newRow("other case is normal") << "" << "" << 0 << 0 << "maximized" << 1 << centre << initial << false;
 }
 
 void TestMainCore::placementPlan()
@@ -228,6 +241,7 @@ void TestMainCore::placementPlan()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(QString, state);
+    QFETCH(int, scale);
     StoredPlacement stored;
     if (!left.isEmpty())
         stored.left = left.toInt();
@@ -236,12 +250,18 @@ void TestMainCore::placementPlan()
     stored.width = width;
     stored.height = height;
     stored.windowState = state;
-    const ScreenLayout screens{QRect(0, 0, 1000, 800), QRect(0, 0, 1000, 800),
-                               {QRect(0, 0, 1000, 800), QRect(1000, 0, 1280, 1024)}};
-    const PlacementPlan plan = planPlacement(stored, QSize(500, 400), screens);
+    const auto logical = [scale](int x, int y, int w, int h) { return QRect(x / scale, y / scale, w / scale, h / scale); };
+    ScreenLayout layout;
+    layout.screens = {{logical(0, 0, 1600, 1000), logical(0, 32, 1600, 968)},
+                      {logical(1600, 0, 1280, 1024), logical(1600, 32, 1280, 992)}};
+    const PlacementPlan plan = planPlacement(stored, QSize(560, 600), layout);
     QTEST(plan.position, "position");
     QTEST(plan.size, "size");
     QTEST(plan.maximized, "maximized");
+    const QRect frame(plan.position, plan.size);
+    QVERIFY2(std::any_of(layout.screens.cbegin(), layout.screens.cend(),
+                         [&](const ScreenArea &screen) { return screen.available.contains(frame); }),
+             "the window lies wholly inside one screen's available area");
 }
 
 void TestMainCore::placementWrites_byWindowMode()

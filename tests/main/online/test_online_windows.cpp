@@ -6,11 +6,13 @@
 #include "main/online/feedbackwindow.h"
 #include "main/online/updatenotifier.h"
 #include "main/online/updatepopup.h"
+#include "support/keyboardwalk.h"
 #include "main/online/updatestore.h"
 #include "support/fakes.h"
 #include "onlinetestmain.h"
 #include "testserver.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -171,6 +173,8 @@ private Q_SLOTS:
     {
         UpdatePopup popup("Quillmere", "3.0", "https://example.org/", shell, ManualCountdown);
         QTRY_VERIFY(popup.isVisible());
+        // It shows only a cross, so a screen reader needs its name.
+        QCOMPARE(QAccessible::queryAccessibleInterface(popup.closeButton())->text(QAccessible::Name), QString("Close"));
         QTest::mouseClick(popup.closeButton(), Qt::LeftButton);
         QVERIFY(!popup.isVisible());
         QVERIFY(shell.webPages.isEmpty());
@@ -333,6 +337,24 @@ private Q_SLOTS:
         if (!sent.isEmpty())
             QCOMPARE(fields[4].second, sent);
         QVERIFY(isAcceptedEmail("a@b.c"));
+    }
+
+    void feedback_keyboardReachesAndChoosesMoods()
+    {
+        FeedbackWindow window(identity(), dialogs, shell, nullptr, 1000);
+        const testsupport::TabWalk walk = testsupport::walkTabChain(&window);
+        QVERIFY2(walk.cameBack && walk.unreached.isEmpty(), qPrintable(walk.unreached.join(", ")));
+        QVERIFY(walk.visited.contains("likePanel") && walk.visited.contains("dislikePanel"));
+        const QStringList unnamed = testsupport::unnamedControls(&window);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+
+        auto *dislike = window.findChild<MoodPanel *>("dislikePanel");
+        dislike->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dislike, Qt::Key_Space);
+        QVERIFY(dislike->isChosen() && !window.likePanel()->isChosen());
+        // The choice shows by more than colour: a mark beside the chosen mood only.
+        QVERIFY(dislike->findChild<QLabel *>("chosenMark")->isVisible());
+        QVERIFY(!window.likePanel()->findChild<QLabel *>("chosenMark")->isVisible());
     }
 
     void feedback_moodPrefix_data()

@@ -78,7 +78,7 @@ void TestPreviewMainWindow::command_inFileMenuAndBesideMerge()
     MainWindow &mainWindow = fx.create();
     const MainWindowMenus menus = menusOf(mainWindow);
     QVERIFY(menus.fileMenu->actions().contains(menus.previewAction));
-    QCOMPARE(menus.previewAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(menus.previewAction->shortcut(), QKeySequence(Qt::Key_F8)); // Ctrl+P is Print
     QVERIFY(mainWindow.actions().contains(menus.previewAction)); // works while the menu is closed
     // No other command of the window has the shortcut.
     for (QAction *action : mainWindow.findChildren<QAction *>()) {
@@ -87,7 +87,7 @@ void TestPreviewMainWindow::command_inFileMenuAndBesideMerge()
     }
     const MainWindowWidgets widgets = widgetsOf(mainWindow);
     QCOMPARE(widgets.previewButton->parentWidget(), widgets.mergeButton->parentWidget());
-    QCOMPARE(widgets.previewButton->text(), translateText("Preview..."));
+    QCOMPARE(widgets.previewButton->text().remove(QLatin1Char('&')), translateText("Preview..."));
     fx.settle();
 }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +112,16 @@ void TestPreviewDialog::realPlan_rowsArriveAndNothingIsWritten()
              QSet<QString>({trees.source1 + "/a.txt", trees.source1 + "/b.txt", trees.source1 + "/sub/c.txt"}));
     QCOMPARE(sources.mid(second + 1), QStringList({trees.source2 + "/a.txt"}));
     QVERIFY(column(rows, PreviewModel::TargetColumn).contains("c.txt"));
+
+    // At the first size the columns fit the table: sizes, dates and actions whole, no sideways scrolling.
+    auto *table = part<QTableView>(dialog, "previewTable");
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    for (int c = 0; c < PreviewModel::ColumnCount; ++c) {
+        for (int row = 0; c != PreviewModel::SourceColumn && row < rows.rowCount(); ++row) {
+            const QString text = rows.index(row, c).data().toString();
+            QVERIFY2(table->fontMetrics().horizontalAdvance(text) < table->columnWidth(c), qPrintable(text));
+        }
+    }
 
     const QString summary = part<QLabel>(dialog, "summaryLabel")->text();
     QVERIFY2(summary.startsWith(translateText("%1 file(s), %2").arg("4", sizeText(9))), qPrintable(summary));

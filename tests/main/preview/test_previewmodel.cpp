@@ -200,6 +200,22 @@ void TestPreviewModel::sorting_keepsFoldersAndTheirRows()
     QCOMPARE(cell(filter, 9, PreviewModel::SourceColumn), QString("/src/missing"));
     filter.sort(-1);
     QCOMPARE(column(filter, PreviewModel::SourceColumn), column(model, PreviewModel::SourceColumn));
+
+    // Names sort as people count them, not by their bytes.
+    FolderPlan numbered;
+    numbered.sourceFolder = QStringLiteral("/n");
+    for (const char *name : {"file100", "file10", "file2", "file1"}) {
+        const QByteArray source = QByteArray("/n/").append(name);
+        numbered.files.push_back(file(source.constData(), name, FileAction::Copy, 1));
+    }
+    std::vector<FolderPlan> folders;
+    folders.push_back(std::move(numbered));
+    PreviewModel names;
+    names.appendFolders(std::move(folders));
+    filter.setSourceModel(&names);
+    filter.sort(PreviewModel::SourceColumn, Qt::AscendingOrder);
+    QCOMPARE(column(filter, PreviewModel::SourceColumn),
+             QStringList({"/n", "/n/file1", "/n/file2", "/n/file10", "/n/file100"}));
 }
 
 void TestPreviewModel::summary_data()

@@ -5,6 +5,7 @@
 #include "main/core/scaling.h"
 #include "platform/shell.h"
 #include "support/fifowatch.h"
+#include "support/keyboardwalk.h"
 #include "support/mounts.h"
 
 #include <QAction>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void onlineHelp_opensProductPage();
     void smallButtons_switchLayout();
     void controls_namedAndAccessible();
+    void keyboard_tabLeavesTheListAndEveryControlIsNamed_data();
+    void keyboard_tabLeavesTheListAndEveryControlIsNamed();
     void platformShell_refusesOtherSchemesAndKeepsArgumentsApart();
 };
 
@@ -240,7 +243,7 @@ void TestMainWindow::language_loadedBeforeCaptionsWhateverRemember()
                         fx.path("Languages/German.lang.txt")));
     fx.writeFile("settings.ini", "[Settings]\nLanguageFile=German.lang.txt\nRemember=0\n");
     MainWindow &mainWindow = fx.create();
-    QCOMPARE(widgetsOf(mainWindow).mergeButton->text(), QString::fromUtf8("ZU EINEM ORDNER ZUSAMMENFÜHREN"));
+    QCOMPARE(widgetsOf(mainWindow).mergeButton->text().remove(QLatin1Char('&')), QString::fromUtf8("ZU EINEM ORDNER ZUSAMMENFÜHREN"));
     QCOMPARE(menusOf(mainWindow).fileMenu->menuAction()->text(), QString("&Datei"));
     QCOMPARE(menusOf(mainWindow).settingsMenu->menuAction()->text(), QString("&Einstellungen"));
     QCOMPARE(widgetsOf(mainWindow).smallRemoveSelectedButton->accessibleName(), QString::fromUtf8("Ausgewählte entfernen"));
@@ -846,6 +849,8 @@ void TestMainWindow::closeSendsCloseRequest_exitDoesNot()
         QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
         QTest::keyClick(&mainWindow, Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(fx.shell.endRequests, 1);
+        QTest::keyClick(&mainWindow, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(fx.shell.endRequests, 2);
         mainWindow.close(); // what ending the event loop does to the window
         QCOMPARE(fx.shell.closeRequests, 0);
     }
@@ -945,6 +950,32 @@ void TestMainWindow::smallButtons_switchLayout()
     QVERIFY(!w.smallSaveAsButton->isVisible());
 }
 
+void TestMainWindow::keyboard_tabLeavesTheListAndEveryControlIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("big buttons") << QByteArray("[Settings]\n");
+    QTest::newRow("small buttons") << QByteArray("[Settings]\nSmallButtons=1\n");
+}
+
+void TestMainWindow::keyboard_tabLeavesTheListAndEveryControlIsNamed()
+{
+    QFETCH(QByteArray, settings);
+    MainWindowFixture fx;
+    fx.placeWorker();
+    fx.writeFile("settings.ini", settings);
+    // Rows in the list are what used to trap Tab inside it.
+    fx.writeFile("merge.txt", jobBytes({"OutputFolder:/t", "/a", "/b"}));
+    MainWindow &mainWindow = fx.create();
+    QVERIFY(mainWindow.findChild<QTableView *>("folderListView")->model()->rowCount() > 0);
+
+    const testsupport::TabWalk walk = testsupport::walkTabChain(&mainWindow);
+    QVERIFY2(walk.cameBack, qPrintable(walk.visited.join(", ")));
+    QVERIFY2(walk.unreached.isEmpty(), qPrintable(walk.unreached.join(", ")));
+    QVERIFY(walk.visited.contains("folderListView"));
+    const QStringList unnamed = testsupport::unnamedControls(&mainWindow);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+}
+
 void TestMainWindow::controls_namedAndAccessible()
 {
     MainWindowFixture fx;
@@ -962,7 +993,7 @@ void TestMainWindow::controls_namedAndAccessible()
     }
     QCOMPARE(mainWindow.findChild<QWidget *>("folderListView")->accessibleName(), QString("Folders"));
     QCOMPARE(widgetsOf(mainWindow).smallRemoveSelectedButton->accessibleName(), QString("Remove Selected"));
-    QCOMPARE(widgetsOf(mainWindow).mergeButton->text(), QString("QUILLMERE INTO ONE"));
+    QCOMPARE(widgetsOf(mainWindow).mergeButton->text().remove(QLatin1Char('&')), QString("QUILLMERE INTO ONE"));
     const QStringList actions{"clearAction", "loadListAction", "saveListAsAction", "loadOperationFileAction",
                               "saveOperationFileAction", "saveOperationFileAsAction", "exitAction", "autoCloseAction",
                               "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
@@ -973,7 +1004,11 @@ void TestMainWindow::controls_namedAndAccessible()
                               "addRecursiveSubfoldersAction", "removeSelectedAction", "removeAllAction"};
     for (const QString &name : actions)
         QVERIFY2(mainWindow.findChild<QAction *>(name), qPrintable(name));
-    QCOMPARE(menusOf(mainWindow).exitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    // The desktops' standard keys beside the window's own Ctrl+W.
+    QCOMPARE(menusOf(mainWindow).exitAction->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)}));
+    QCOMPARE(menusOf(mainWindow).loadListAction->shortcut(), QKeySequence(QKeySequence::Open));
+    QCOMPARE(menusOf(mainWindow).saveListAsAction->shortcut(), QKeySequence(QKeySequence::Save));
     QVERIFY(menusOf(mainWindow).updateNotificationsAction->isChecked());
     QVERIFY(!menusOf(mainWindow).updateNotificationsAction->isEnabled());
     QCOMPARE(menusOf(mainWindow).fileMenu->menuAction()->text(), QString("&File"));

@@ -1,4 +1,4 @@
-#include "main/core/accelerators.h"
+#include "common/accelerators.h"
 
 #include <QSet>
 

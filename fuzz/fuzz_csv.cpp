@@ -1,8 +1,8 @@
 // The CSV writer of the report and the preview export, read back by an independent reader:
 // every field comes back as written (a formula-like start with its apostrophe).
 #include "common/csv.h"
-#include "support/csvreader.h"
 #include "fuzzinput.h"
+#include "support/csvreader.h"
 
 using namespace quillmere;
 

@@ -1,6 +1,6 @@
 // The feedback endpoint's reply, and the address field the form checks.
-#include "main/online/feedbackrules.h"
 #include "fuzzinput.h"
+#include "main/online/feedbackrules.h"
 
 using namespace quillmere;
 

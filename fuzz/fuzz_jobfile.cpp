@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = fuzzing::asFile(fuzzing::bytesOf(data, size));
     const MergeJob job = readJobFile(path);
     const QStringList sources = job.sourceFolders();
-    fuzzing::require(job.lines.isEmpty() || sources.size() == job.lines.size() - 1, "one source a line after the first");
+    fuzzing::require(job.lines.isEmpty() || sources.size() == job.lines.size() - 1,
+                     "one source a line after the first");
     const TextLines again = readTextLines(fuzzing::asFile(encodeTextLines(job.lines), "again"));
     fuzzing::require(again.lines == job.lines, "the lines written back read the same");
     return 0;

@@ -1,7 +1,7 @@
 // A list file of any content loads into the folder list without harm.
+#include "fuzzinput.h"
 #include "main/files/listfile.h"
 #include "main/folderlist/folderlistmodel.h"
-#include "fuzzinput.h"
 
 using namespace quillmere;
 

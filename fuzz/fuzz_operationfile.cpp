@@ -1,6 +1,6 @@
 // An operation file of any content gives choices that, saved and read again, are the same.
-#include "main/files/operationfile.h"
 #include "fuzzinput.h"
+#include "main/files/operationfile.h"
 
 using namespace quillmere;
 

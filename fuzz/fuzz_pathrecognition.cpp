@@ -1,8 +1,8 @@
 // Path recognition: "%VAR%" references and network names in lines of any content, with
 // variables and mapped drives taken from the input too.
-#include "main/recognition/pathrecognition.h"
 #include "common/jobfile.h"
 #include "fuzzinput.h"
+#include "main/recognition/pathrecognition.h"
 
 using namespace quillmere;
 

@@ -1,6 +1,6 @@
 // The update endpoint's reply, whatever the network delivers.
-#include "main/online/updaterules.h"
 #include "fuzzinput.h"
+#include "main/online/updaterules.h"
 
 using namespace quillmere;
 

@@ -23,7 +23,8 @@ inline QByteArray bytesOf(const uint8_t *data, size_t size)
 // A scratch file of this process holding the bytes; rewritten for every input.
 inline QString asFile(const QByteArray &bytes, const char *name = "input")
 {
-    const QString path = QDir::tempPath() + QStringLiteral("/quillmere-fuzz-%1-%2").arg(::getpid()).arg(QLatin1String(name));
+    const QString path =
+        QDir::tempPath() + QStringLiteral("/quillmere-fuzz-%1-%2").arg(::getpid()).arg(QLatin1String(name));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "cannot write the scratch file %s\n", qPrintable(path));

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include <QString>
 
 namespace quillmere::platform {

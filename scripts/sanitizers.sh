@@ -10,14 +10,11 @@ if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 
-# test_closerequest is left out for now: under AddressSanitizer two of its functions see the
-# listener's socket missing or a dead one kept (a timing question of the test's listener thread
-# not yet looked into).
-asan_targets=(test_common test_handoff test_filesystem test_engine_inputs test_engine_plan
+asan_targets=(test_common test_handoff test_closerequest test_filesystem test_engine_inputs test_engine_plan
               test_engine_run test_progressstatus test_runreport test_files test_recognition
               fuzz_jobfile fuzz_listfile fuzz_operationfile fuzz_languagefile fuzz_languagecodes
               fuzz_updatereply fuzz_feedbackreply fuzz_pathrecognition fuzz_csv)
-asan_tests='^(test_common|test_handoff|test_filesystem|test_engine_inputs|test_engine_plan|test_engine_run|test_engine_run_threads[18]|test_progressstatus|test_runreport|test_files|test_recognition|fuzz_replay_.*)$'
+asan_tests='^(test_common|test_handoff|test_closerequest|test_filesystem|test_engine_inputs|test_engine_plan|test_engine_run|test_engine_run_threads[18]|test_progressstatus|test_runreport|test_files|test_recognition|fuzz_replay_.*)$'
 tsan_targets=(test_engine_run test_engine_plan)
 tsan_tests='^(test_engine_run_threads8|test_engine_plan)$'
 

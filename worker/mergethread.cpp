@@ -79,8 +79,7 @@ void MergeThread::start(const MergeOptions &options, const MergeJob &job, const 
         observer.setReport(report.get());
         // Only the run's own lines count: a report that cannot be written is no folder left undone.
         engine::TallyingObserver tallying(observer);
-        const engine::RunOutcome outcome =
-            engine::runMerge(options, job, tallying, cancel, m_trash, &m_progress);
+        const engine::RunOutcome outcome = engine::runMerge(options, job, tallying, cancel, m_trash, &m_progress);
         m_tally = tallying.tally();
         if (report) {
             if (report->finish(outcome, QDateTime::currentDateTime()))

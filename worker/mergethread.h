@@ -53,7 +53,7 @@ private:
     std::stop_source m_cancel; // ours, not the thread's: a cancel may come before the run starts
     engine::RunProgress m_progress;
     engine::RunTally m_tally; // written by the run's thread before finished()
-    std::jthread m_thread; // last: joined before anything the run uses goes
+    std::jthread m_thread;    // last: joined before anything the run uses goes
 };
 
 } // namespace quillmere::worker

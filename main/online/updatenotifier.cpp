@@ -45,7 +45,7 @@ void UpdateNotifier::tick()
             m_menuItem->setChecked(false);
     }
     qCInfo(lcUpdate) << "update check ended:" << (result.failed ? "failed" : "answered") << "version"
-                      << result.newVersion << "popup" << result.updateAvailable;
+                     << result.newVersion << "popup" << result.updateAvailable;
     if (!result.updateAvailable)
         return;
     m_popup =

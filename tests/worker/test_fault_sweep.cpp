@@ -266,7 +266,9 @@ public:
 
         if (!finished)
             return problems;
-        if (!result.ended || !result.exited || result.exitCode != 0)
+        // Exit code 1 says a file or folder was not done, which an injected fault may well cause;
+        // the report and the log must then name it (below).
+        if (!result.ended || !result.exited || (result.exitCode != 0 && result.exitCode != 1))
             problems << QStringLiteral("the worker did not end by itself (ended %1, closed %2, exit code %3)")
                             .arg(result.ended)
                             .arg(result.exited)

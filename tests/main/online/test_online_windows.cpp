@@ -163,6 +163,8 @@ private Q_SLOTS:
         QFETCH(bool, opensItself);
         UpdatePopup popup("Quillmere", "3.0", downloadUrl, shell, ManualCountdown);
         QTRY_VERIFY(popup.isVisible());
+        // A click before the window is exposed can be lost on a busy machine.
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
         QTest::mouseClick(popup.linkLabel(), Qt::LeftButton);
         QCOMPARE(shell.webPages.size(), 1);
         QCOMPARE(shell.webPages[0], opensItself ? QUrl(downloadUrl) : QUrl(homePage()));

@@ -83,6 +83,10 @@ endforeach()
 install(FILES ${QUILLMERE_PACKAGING_OUT}/quillmere.1.gz ${QUILLMERE_PACKAGING_OUT}/quillmere-merge.1.gz
               ${QUILLMERE_PACKAGING_OUT}/quillmere-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${QUILLMERE_PACKAGING_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmere)
+# Tags of Debian's package checker that the program folder's layout answers, each with its reason.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/lintian-overrides.in ${QUILLMERE_PACKAGING_OUT}/lintian-overrides @ONLY)
+install(FILES ${QUILLMERE_PACKAGING_OUT}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME quillmere)
 install(FILES ${QUILLMERE_PACKAGING_OUT}/${QUILLMERE_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillmere-cli.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME quillmere-cli)

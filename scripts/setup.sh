@@ -14,6 +14,7 @@ QUILLMERE_TEST_PACKAGES=(
     appstream          # appstreamcli validate-tree
     dpkg-dev           # dpkg-shlibdeps for the Debian package
     file               # CPack's Debian generator reads the programs' dependencies with it
+    lintian            # the Debian package checked as Debian checks its own
     groff-base         # groff -man -ww: the man pages' syntax
     man-db             # lexgrog: the man pages' whatis lines
     clang-format       # the formatting the suite checks (tests/layers)

@@ -78,6 +78,9 @@ void PreviewDialog::buildControls()
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
+    // Tab leaves the table for the buttons; the arrow keys move within it.
+    m_table->setTabKeyNavigation(false);
+    m_table->setAccessibleName(translateText("Preview"));
     m_table->verticalHeader()->hide();
     // Fixed row heights keep a million rows quick to lay out and scroll. The name takes what the
     // other columns leave; those fit their texts, measured on a bounded sample of rows so that

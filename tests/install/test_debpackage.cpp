@@ -112,6 +112,23 @@ void TestDebianPackage::package_holdsTheInstallationAndItsDependencies()
     for (const QString &expected : expectedEntries)
         QVERIFY2(entries.contains(expected), qPrintable(expected + "\n" + entries.join('\n')));
     QVERIFY(!entries.contains("./usr/bin/merge"));
+
+    // Debian's own checker finds no error and no warning; the few tags the package answers are
+    // overridden, each with its reason, in the overrides file it installs.
+    QVERIFY(entries.contains("./usr/share/lintian/overrides/quillmere"));
+    if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+        QSKIP("lintian is not installed (Debian package lintian)");
+    const ToolRun lintian = runTool(QStringLiteral("lintian"),
+                                    {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+                                     package},
+                                    environment);
+    QVERIFY2(lintian.exitCode == 0, lintian.output.constData());
+    // An optimised build carries the distribution's hardening, which lintian reports on below
+    // warnings: bound at start, read-only relocations, checked functions, position independent.
+    if (QUILLMERE_HARDENED) {
+        const ToolRun notes = runTool(QStringLiteral("lintian"), {QStringLiteral("--display-info"), package}, environment);
+        QVERIFY2(!notes.output.contains("hardening-"), notes.output.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDebianPackage)

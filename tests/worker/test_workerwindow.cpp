@@ -12,6 +12,7 @@
 #include "worker/mergethread.h"
 #include "worker/workerwindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -200,6 +201,18 @@ private Q_SLOTS:
         QVERIFY(walk.visited.contains(QStringLiteral("closeButton")));
         const QStringList unnamed = testsupport::unnamedControls(m_workerWindow.get());
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        // A screen reader reads the log a line at a time, as the caret moves through it.
+        QAccessibleInterface *logReader = QAccessible::queryAccessibleInterface(log);
+        QVERIFY(logReader && logReader->textInterface());
+        QCOMPARE(logReader->role(), QAccessible::EditableText);
+        const QTextDocument *logText = qobject_cast<QPlainTextEdit *>(log)->document();
+        const int lastLine = logText->lastBlock().position();
+        int start = 0;
+        int end = 0;
+        QCOMPARE(logReader->textInterface()->textAtOffset(lastLine, QAccessible::LineBoundary, &start, &end).trimmed(),
+                 QStringLiteral("Completed!"));
+        QCOMPARE(logReader->textInterface()->textAtOffset(0, QAccessible::LineBoundary, &start, &end).trimmed(),
+                 logText->firstBlock().text());
 
         // A finished window offers Close in Cancel's place, and Esc closes it.
         auto *closeButton = m_workerWindow->findChild<QPushButton *>(QStringLiteral("closeButton"));

@@ -1,5 +1,6 @@
 // The about window under the offscreen platform: captions and a translation, the Info menu and the
 // link through the shell double, the licence, the cat's slide, closing, dragging and the rain.
+#include "support/keyboardwalk.h"
 #include "main/about/aboutpictures.h"
 #include "main/about/aboutwindow.h"
 #include "main/about/rainview.h"
@@ -118,6 +119,12 @@ private Q_SLOTS:
         QCOMPARE(w.rain->timer().interval(), 50);
         QCOMPARE(w.rain->field().columns(), 446 / 8);
         QTRY_VERIFY(w.rain->field().tickCount() > 0 && hasColour(w.rain->canvas()));
+
+        // The keyboard reaches every control and comes back; each has a name to announce.
+        const testsupport::TabWalk walk = testsupport::walkTabChain(&window);
+        QVERIFY2(walk.cameBack && walk.unreached.isEmpty(), qPrintable(walk.unreached.join(", ")));
+        const QStringList unnamed = testsupport::unnamedControls(&window);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     }
 
     void picturesFollowTheRatio()

@@ -1,5 +1,6 @@
 // The language chooser window under the offscreen platform, over real language files and a real
 // settings.ini in temporary folders; the person and the desktop are stand-ins.
+#include "support/keyboardwalk.h"
 #include "common/makerweb.h"
 #include "common/settingsfile.h"
 #include "common/translation.h"
@@ -146,6 +147,12 @@ void TestLanguageChooser::window_fixedSizeWithItsCaptions()
         labels << label->text();
     QVERIFY(labels.contains("User Interface Language:"));
     QVERIFY(labels.contains("Translated by:"));
+
+    // The keyboard reaches every control and comes back; each has a name to announce.
+    const testsupport::TabWalk walk = testsupport::walkTabChain(&chooser);
+    QVERIFY2(walk.cameBack && walk.unreached.isEmpty(), qPrintable(walk.unreached.join(", ")));
+    const QStringList unnamed = testsupport::unnamedControls(&chooser);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
 }
 
 void TestLanguageChooser::emptyFolder_onlyEnglishByTheMaker()

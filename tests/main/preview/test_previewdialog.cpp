@@ -1,6 +1,7 @@
 // The preview dialog over the real planner on real folders: rows arrive, the summary and the
 // export follow, cancel stops the planning (and closing while planning does not hang), and
 // nothing reaches the target.
+#include "support/keyboardwalk.h"
 #include "common/translation.h"
 #include "main/preview/previewcsv.h"
 #include "main/preview/previewdialog.h"
@@ -129,6 +130,12 @@ void TestPreviewDialog::realPlan_rowsArriveAndNothingIsWritten()
              !targetExists);
     // Planning writes nothing: not the target, not the folder it would be made in, not the sources.
     QCOMPARE(snapshot(trees.root.path()), rootBefore);
+
+    // The keyboard reaches every control and comes back; each has a name to announce.
+    const testsupport::TabWalk walk = testsupport::walkTabChain(&dialog);
+    QVERIFY2(walk.cameBack && walk.unreached.isEmpty(), qPrintable(walk.unreached.join(", ")));
+    const QStringList unnamed = testsupport::unnamedControls(&dialog);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
 }
 
 void TestPreviewDialog::cancel_stopsPlanning()

@@ -56,7 +56,7 @@ QByteArray contentFor(const QString &path, int size)
 }
 
 struct Fault {
-    QString spec;
+    QString order; // what the shim is told: kind@site:call:action
     QString action;
 };
 
@@ -497,15 +497,15 @@ private Q_SLOTS:
         QStringList missed;
         for (const Site &site : std::as_const(sites)) {
             for (const QString &action : actionsFor(site.kind)) {
-                QList<QString> specs;
+                QList<QString> orders;
                 for (int call : callsToFail(site.count))
-                    specs << QStringLiteral("%1@%2:%3:%4").arg(site.kind, site.name).arg(call).arg(action);
+                    orders << QStringLiteral("%1@%2:%3:%4").arg(site.kind, site.name).arg(call).arg(action);
                 // EEXIST persisting on every name would have a numbered copy try names forever;
                 // no file system says a fresh name is taken for ever.
                 if (fullSweep() && !isRetried(action) && action != QLatin1String("EEXIST"))
-                    specs << QStringLiteral("%1@%2:1+:%3").arg(site.kind, site.name, action);
-                for (const QString &spec : std::as_const(specs)) {
-                    const QString faults = site.base.isEmpty() ? spec : site.base + QLatin1Char(',') + spec;
+                    orders << QStringLiteral("%1@%2:1+:%3").arg(site.kind, site.name, action);
+                for (const QString &order : std::as_const(orders)) {
+                    const QString faults = site.base.isEmpty() ? order : site.base + QLatin1Char(',') + order;
                     SweepRun run(job);
                     const RunResult result = run.runWorker(faults);
                     ++runs;

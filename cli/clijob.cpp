@@ -74,6 +74,8 @@ ResolvedJob resolveJob(const CliOptions &options, const QString &currentFolder)
     launch.method = options.method.value_or(job.method);
     launch.mergeType = options.mergeType.value_or(job.mergeType);
     launch.existingFiles = options.existingFiles.value_or(job.existingFiles);
+    launch.skipIdentical = options.skipIdentical || job.skipIdentical;
+    launch.verify = options.verify;
 
     ResolvedJob resolved;
     // The same words the window hands to the worker, so both read the choices alike.

@@ -143,7 +143,9 @@ int runMergeCommand(const CliOptions &options, const ResolvedJob &resolved, cons
     if (!options.quiet) {
         engine::ProgressStatus status;
         status.addReading(engine::ProgressReading::of(progress), clock.elapsed());
-        const QString summary = status.summaryText(clock.elapsed());
+        QString summary = status.summaryText(clock.elapsed());
+        if (const QString leftOut = engine::leftOutText(tally); !leftOut.isEmpty())
+            summary += (summary.isEmpty() ? QString() : QStringLiteral("; ")) + leftOut;
         console.logLine(translateText("Completed!") + (summary.isEmpty() ? QString() : QStringLiteral(" ") + summary),
                         allDone ? engine::LogColor::Lime : engine::LogColor::Yellow);
     }

@@ -113,6 +113,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
         {QStringLiteral("--move"), [&] { options.method = MergeMethod::Move; }},
         {QStringLiteral("--copy"), [&] { options.method = MergeMethod::Copy; }},
         {QStringLiteral("--keep-structure"), [&] { options.mergeType = MergeType::PreserveFolderStructure; }},
+        {QStringLiteral("--skip-identical"), [&] { options.skipIdentical = true; }},
+        {QStringLiteral("--verify"), [&] { options.verify = true; }},
         {QStringLiteral("--quiet"), [&] { options.quiet = true; }},
         {QStringLiteral("-q"), [&] { options.quiet = true; }},
         {QStringLiteral("--dry-run"), [&] { options.dryRun = true; }},
@@ -199,6 +201,7 @@ QString helpText()
         line("--move", "Move: each source folder goes to the trash once all its files are in the target") %
         line("--keep-structure", "Preserve folder structure") %
         line("--existing numbered|keep|overwrite", "What happens to files that already exist in the target") %
+        line("--skip-identical", "Skip identical files") % line("--verify", "Verify Copied Files") %
         line("--threads N", "How many files are copied at once") %
         line("--report FILE", "Also write the run's report to this file") %
         line("-n, --dry-run", "Print the plan instead of copying") %

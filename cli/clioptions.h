@@ -23,6 +23,8 @@ struct CliOptions {
     std::optional<MergeMethod> method;
     std::optional<MergeType> mergeType;
     std::optional<ExistingFiles> existingFiles;
+    bool skipIdentical = false; // or as the operation file says
+    bool verify = false;
     int threads = 0; // 0: a number that suits the disks
     QString reportFile;
     bool quiet = false;

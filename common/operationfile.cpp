@@ -12,6 +12,7 @@ const QString SettingsSection = QStringLiteral("[SETTINGS]");
 const QString SourceSection = QStringLiteral("[SOURCE]");
 const QString TargetSection = QStringLiteral("[TARGET]");
 const QString NoWarningKeyword = QStringLiteral("No Warning");
+const QString SkipIdenticalKeyword = QStringLiteral("SkipIdentical");
 
 enum class Section { None, Settings, Source, Target };
 
@@ -56,6 +57,10 @@ void applyKeyword(const QString &line, OperationJob &job)
         job.noWarning = true;
         return;
     }
+    if (line == SkipIdenticalKeyword) {
+        job.skipIdentical = true;
+        return;
+    }
     for (MergeMethod method : {MergeMethod::Copy, MergeMethod::Move})
         if (line == methodKeyword(method))
             job.method = method;
@@ -76,6 +81,8 @@ QStringList operationFileLines(const OperationJob &job)
     if (job.noWarning)
         lines.append(NoWarningKeyword);
     lines << methodKeyword(job.method) << mergeTypeKeyword(job.mergeType) << existingFilesKeyword(job.existingFiles);
+    if (job.skipIdentical)
+        lines.append(SkipIdenticalKeyword);
     lines << SourceSection << job.sources;
     lines << TargetSection << job.target;
     return lines;

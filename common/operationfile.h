@@ -15,15 +15,17 @@ struct OperationJob {
     MergeMethod method = MergeMethod::Copy;
     MergeType mergeType = MergeType::IntoRoot;
     ExistingFiles existingFiles = ExistingFiles::CreateNumberedCopy;
+    bool skipIdentical = false;
     QStringList sources; // the rows' captions, in list order
     QString target;      // the target field's text as it stands
 
     friend bool operator==(const OperationJob &, const OperationJob &) = default;
 };
 
-// The file's lines: "[SETTINGS]", "No Warning" when set, the method, the merge type and the
-// existing-files keyword, "[SOURCE]", one line a source, "[TARGET]", the target (an empty
-// line when it is empty).
+// The file's lines: "[SETTINGS]", "No Warning" when set, the method, the merge type, the
+// existing-files keyword and "SkipIdentical" when set, "[SOURCE]", one line a source, "[TARGET]",
+// the target (an empty line when it is empty). Without skipIdentical the file is line for line
+// what older versions wrote, and older readers ignore the keyword they do not know.
 QStringList operationFileLines(const OperationJob &job);
 
 // Reads the lines over the window's current choices and returns the choices after loading.
@@ -31,7 +33,8 @@ QStringList operationFileLines(const OperationJob &job);
 // left. "[SETTINGS]", "[SOURCE]" and "[TARGET]" (exact) open their sections; lines before the
 // first section are ignored. Keywords match exactly, case-sensitively, and unknown ones are
 // ignored, so choices the file does not mention keep their current value; the last of two
-// conflicting keywords wins. "No Warning" sets noWarning and nothing clears it. The sources
+// conflicting keywords wins. "No Warning" sets noWarning and "SkipIdentical" sets skipIdentical;
+// a file without them leaves both as they are. The sources
 // are the file's own (the list is emptied first), duplicates included: addEntry drops those. The
 // last target line wins; without one the current target stays.
 OperationJob parseOperationFile(const QStringList &lines, const OperationJob &current);

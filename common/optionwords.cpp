@@ -12,13 +12,15 @@ struct OptionWordSpelling {
 };
 
 // The first spelling of each option is the one written; later ones are only read.
-constexpr std::array<OptionWordSpelling, 6> Spellings{{
+constexpr std::array<OptionWordSpelling, 8> Spellings{{
     {OptionWord::AutoClose, "autoclose"},
     {OptionWord::Move, "move"},
     {OptionWord::PreserveFolderStructure, "preservefolderstructure"},
     {OptionWord::PreserveFolderStructure, "preserve"},
     {OptionWord::PreserveOriginalFile, "preserveoriginalfile"},
     {OptionWord::CreateNumberedCopy, "createnumberedcopy"},
+    {OptionWord::SkipIdentical, "skipidentical"},
+    {OptionWord::Verify, "verify"},
 }};
 
 std::optional<OptionWord> existingFilesWord(ExistingFiles existingFiles)
@@ -51,6 +53,12 @@ void setFlag(MergeOptions &options, OptionWord word)
         break;
     case OptionWord::CreateNumberedCopy:
         options.numberedCopy = true;
+        break;
+    case OptionWord::SkipIdentical:
+        options.skipIdentical = true;
+        break;
+    case OptionWord::Verify:
+        options.verify = true;
         break;
     }
 }
@@ -86,6 +94,10 @@ QStringList buildOptionWords(const LaunchOptions &options)
         words << optionWordText(OptionWord::PreserveFolderStructure);
     if (const std::optional<OptionWord> word = existingFilesWord(options.existingFiles))
         words << optionWordText(*word);
+    if (options.skipIdentical)
+        words << optionWordText(OptionWord::SkipIdentical);
+    if (options.verify)
+        words << optionWordText(OptionWord::Verify);
     return words;
 }
 

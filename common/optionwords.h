@@ -9,7 +9,15 @@
 // worker reads them into its flags, both through one table.
 namespace quillmere {
 
-enum class OptionWord { AutoClose, Move, PreserveFolderStructure, PreserveOriginalFile, CreateNumberedCopy };
+enum class OptionWord {
+    AutoClose,
+    Move,
+    PreserveFolderStructure,
+    PreserveOriginalFile,
+    CreateNumberedCopy,
+    SkipIdentical,
+    Verify
+};
 
 // The word the main program writes for an option.
 QString optionWordText(OptionWord word);
@@ -28,11 +36,14 @@ struct LaunchOptions {
     MergeMethod method = MergeMethod::Copy;
     MergeType mergeType = MergeType::IntoRoot;
     ExistingFiles existingFiles = ExistingFiles::CreateNumberedCopy;
+    bool skipIdentical = false; // a clash with a file of the same contents copies nothing
+    bool verify = false;        // every copy is read back and compared before it gets its name
 };
 
 // The worker's command-line words, in the order the worker documents them. The existing-files
 // word is given even with the preserved structure: the worker ignores it there, and the
-// launch keeps the choice visible in the command line.
+// launch keeps the choice visible in the command line. "skipidentical" and "verify" come last
+// and only when chosen: an older worker skips words it does not know and runs the job as before.
 QStringList buildOptionWords(const LaunchOptions &options);
 
 // The worker's flags, all off unless their word is on the command line.
@@ -42,6 +53,8 @@ struct MergeOptions {
     bool preserveStructure = false;
     bool preserveOriginal = false;
     bool numberedCopy = false;
+    bool skipIdentical = false;
+    bool verify = false;
 };
 
 // arguments: the command line without the program name. Other arguments are ignored and a

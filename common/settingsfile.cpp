@@ -12,7 +12,7 @@ namespace quillmere {
 
 namespace {
 
-constexpr std::array<SettingDefinition, 14> Definitions{{
+constexpr std::array<SettingDefinition, 16> Definitions{{
     {SettingKey::Left, "Left", "0"},
     {SettingKey::Top, "Top", "0"},
     {SettingKey::Width, "Width", "0"},
@@ -25,6 +25,8 @@ constexpr std::array<SettingDefinition, 14> Definitions{{
     {SettingKey::AutoClosePopup, "AutoClosePopup", "0"},
     {SettingKey::EnvironmentVariables, "EnvironmentVariables", "0"},
     {SettingKey::NetworkDrives, "NetworkDrives", "0"},
+    {SettingKey::SkipIdentical, "SkipIdentical", "0"},
+    {SettingKey::Verify, "Verify", "0"},
     // The Desktop default is the caller's: it depends on the user, not on the file.
     {SettingKey::OutputFolder, "OutputFolder", ""},
     {SettingKey::Action, "Action", ""},

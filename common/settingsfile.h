@@ -21,6 +21,8 @@ enum class SettingKey {
     AutoClosePopup,
     EnvironmentVariables,
     NetworkDrives,
+    SkipIdentical,
+    Verify,
     OutputFolder,
     Action,
 };

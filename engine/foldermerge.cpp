@@ -5,6 +5,7 @@
 #include "engine/foldertree.h"
 #include "engine/logtext.h"
 #include "engine/sourcetree.h"
+#include "platform/filecompare.h"
 
 #include <QLocale>
 
@@ -67,10 +68,19 @@ qint64 addedBytes(const PlannedFile &file, qint64 unit)
         return qMax<qint64>(0, platform::allocatedSize(file.size, unit) -
                                    platform::allocatedSize(qMax<qint64>(file.existingSize, 0), unit));
     case FileAction::KeepOriginal:
+    case FileAction::Identical:
     case FileAction::Fail:
         return 0;
     }
     return 0;
+}
+
+// A clash that could not be compared is worth a word in the report only when a file stood there
+// to compare with; a folder or a special file at the name is the policy's business alone.
+bool worthReporting(int compareError)
+{
+    return compareError != 0 && compareError != ENOENT && compareError != EISDIR &&
+           compareError != platform::NotARegularFile;
 }
 
 // One folder of the target on the way down a tree: existing (a node of the planner's target
@@ -102,6 +112,8 @@ public:
     {
         if (!m_options.preserveStructure && item.folder && !item.error)
             return;
+        m_tree = &tree;
+        m_item = &item;
         PlannedFile file;
         file.sourcePath = tree.sourcePath(item);
         file.isFolder = item.folder;
@@ -127,8 +139,12 @@ public:
         } else {
             decideFlatFile(file);
         }
-        if (m_keepClaims && file.action != FileAction::Fail && !file.isFolder)
+        if (m_keepClaims && file.action != FileAction::Fail && file.action != FileAction::Identical && !file.isFolder) {
             m_target.plannedFiles.insert(file.targetPath, file.size);
+            // A kept original leaves the target's bytes as they are.
+            if (m_options.skipIdentical && file.action != FileAction::KeepOriginal)
+                m_target.plannedSources.insert(file.targetPath, file.sourcePath);
+        }
         m_plan.bytesNeeded += addedBytes(file, m_target.allocationUnit);
         m_plan.files.push_back(std::move(file));
     }
@@ -187,7 +203,7 @@ private:
         } else if (m_options.numberedCopy) {
             decideNumbered(name, file);
         } else {
-            decideReplace(existing(m_levels.front(), name, name), file);
+            decideReplace(m_levels.front(), name, file);
         }
     }
 
@@ -196,8 +212,9 @@ private:
     void decideKeepOriginal(const QByteArray &name, PlannedFile &file)
     {
         if (const auto planned = m_target.plannedFiles.constFind(name); planned != m_target.plannedFiles.cend()) {
-            file.action = FileAction::KeepOriginal;
             file.existingSize = *planned;
+            if (!isIdentical(m_levels.front(), name, name, file, Reporting::CompareErrors))
+                file.action = FileAction::KeepOriginal;
             return;
         }
         const platform::Folder *top = m_target.folder.get();
@@ -208,8 +225,9 @@ private:
             fail(file, state);
             return;
         }
-        file.action = FileAction::KeepOriginal;
         setExisting(file, top->followedStatusOf(name));
+        if (!isIdentical(m_levels.front(), name, name, file, Reporting::CompareErrors))
+            file.action = FileAction::KeepOriginal;
     }
 
     // A name taken in the target gets " (2)", " (3)", ...: the first free one, found from the
@@ -225,6 +243,10 @@ private:
                 return;
             }
         }
+        // Skip identical files: the name and every numbered copy already made of it are compared,
+        // so the same bytes never get another number.
+        if (m_options.skipIdentical && identicalAmongNumbered(name, file))
+            return;
         int number = names.firstNumberFor(name);
         int state = 0;
         while ((state = nameState(numberedCandidate(name, number))) == EEXIST)
@@ -239,10 +261,17 @@ private:
     }
 
     // Replacing: a folder is never replaced by a file, nor a file without any write permission.
-    static void decideReplace(const platform::NameStatus &status, PlannedFile &file)
+    // Identical bytes are not written again, whatever would stop the writing.
+    void decideReplace(const TargetLevel &level, const QByteArray &name, PlannedFile &file)
     {
+        const platform::NameStatus status = existing(level, name, file.targetPath);
         if (!status.exists())
             return;
+        if (!status.error && !status.isFolder) {
+            setExisting(file, status);
+            if (isIdentical(level, name, file.targetPath, file, Reporting::CompareErrors))
+                return;
+        }
         if (status.error) {
             fail(file, status.error);
         } else if (status.isFolder) {
@@ -261,7 +290,77 @@ private:
             fail(file, parent.blockedError);
             return;
         }
-        decideReplace(existing(parent, name, file.targetPath), file);
+        decideReplace(parent, name, file);
+    }
+
+    enum class Reporting { CompareErrors, Silently };
+
+    // Skip identical files: whether the file at `relative` (`name` in level) holds the source's
+    // bytes, as the plans so far will leave it: a name planned from another source is compared
+    // with that source. An identical file becomes FileAction::Identical at that name, with what
+    // was compared kept for the run's proof before a move.
+    bool isIdentical(const TargetLevel &level, const QByteArray &name, const QByteArray &relative, PlannedFile &file,
+                     Reporting reporting)
+    {
+        if (!m_options.skipIdentical)
+            return false;
+        platform::Sameness sameness = platform::Sameness::Different;
+        platform::ComparedFiles compared;
+        int error = 0;
+        bool onDisk = false;
+        if (const auto planned = m_target.plannedSources.constFind(relative);
+            planned != m_target.plannedSources.cend()) {
+            // Another source's bytes: nothing of the target to report on.
+            error = platform::compareFilesAt(file.sourcePath, *planned, &sameness, &compared);
+            reporting = Reporting::Silently;
+        } else {
+            // Nothing planned there, or a kept original: the target's own file.
+            error = compareWithTargetFile(level, name, &sameness, &compared);
+            onDisk = true;
+        }
+        if (error) {
+            if (reporting == Reporting::CompareErrors && worthReporting(error))
+                file.compareError = error;
+            return false;
+        }
+        if (sameness != platform::Sameness::Identical)
+            return false;
+        file.action = FileAction::Identical;
+        file.targetPath = relative;
+        file.compareError = 0;
+        file.copiedSource = compared.first;
+        if (onDisk)
+            file.identicalTarget = compared.second;
+        return true;
+    }
+
+    int compareWithTargetFile(const TargetLevel &level, const QByteArray &name, platform::Sameness *sameness,
+                              platform::ComparedFiles *compared)
+    {
+        if (level.node < 0)
+            return ENOENT;
+        int error = 0;
+        const std::shared_ptr<const platform::Folder> targetFolder = m_targetFolders.open(level.node, &error);
+        if (!targetFolder)
+            return error;
+        const std::shared_ptr<const platform::Folder> sourceFolder = m_tree->folders->open(m_item->parent, &error);
+        if (!sourceFolder)
+            return error;
+        return platform::compareFiles(*sourceFolder, m_item->name(), *targetFolder, name, sameness, compared);
+    }
+
+    // The name and its numbered copies, (2), (3), ... up to the first free one, in turn.
+    bool identicalAmongNumbered(const QByteArray &name, PlannedFile &file)
+    {
+        if (isIdentical(m_levels.front(), name, name, file, Reporting::CompareErrors))
+            return true;
+        for (int number = 2;; ++number) {
+            const QByteArray candidate = numberedCandidate(name, number);
+            if (nameState(candidate) != EEXIST)
+                return false;
+            if (isIdentical(m_levels.front(), candidate, candidate, file, Reporting::Silently))
+                return true;
+        }
     }
 
     void decideFolder(const TargetLevel &parent, const QByteArray &name, PlannedFile &file)
@@ -296,6 +395,9 @@ private:
     const bool m_keepClaims;
     FolderTree m_targetFolders;
     std::vector<TargetLevel> m_levels;
+    // The item being planned and its tree, for comparing it with the target.
+    const SourceTree *m_tree = nullptr;
+    const SourceItem *m_item = nullptr;
 };
 
 } // namespace
@@ -342,6 +444,7 @@ FolderPlan planSourceFolder(const MergeOptions &options, const QString &sourceLi
     if (forRun) {
         target.plannedFiles.clear();
         target.plannedFolders.clear();
+        target.plannedSources.clear();
     }
     const QByteArray source = platform::nativePath(sourceLine);
     plan.errorText = sourceRefusal(options, source, target);
@@ -387,6 +490,7 @@ QString formattedSize(qint64 bytes)
 void refuse(FolderPlan &plan, const QString &reason)
 {
     plan.errorText = reason;
+    plan.refusedFiles = std::move(plan.files);
     plan.files.clear();
     plan.wouldTrash = false;
 }
@@ -400,6 +504,10 @@ void withdrawClaims(const FolderPlan &plan, MergeTarget &target, const NumberedN
             target.plannedFolders.remove(file.targetPath);
         else if (file.action == FileAction::Copy || file.action == FileAction::CopyNumbered)
             target.plannedFiles.remove(file.targetPath);
+        // Only its own claims: a name an earlier folder planned keeps that folder's source.
+        if (const auto planned = target.plannedSources.constFind(file.targetPath);
+            planned != target.plannedSources.cend() && *planned == file.sourcePath)
+            target.plannedSources.remove(file.targetPath);
     }
 }
 

@@ -34,6 +34,9 @@ struct MergeTarget {
     // then has them); a preview keeps them, so later folders see what earlier ones would add.
     QHash<QByteArray, qint64> plannedFiles;
     QSet<QByteArray> plannedFolders;
+    // Skip identical files: the source (native, absolute) whose bytes each planned name will
+    // hold, so a later clash with that name is compared with what will be there.
+    QHash<QByteArray, QByteArray> plannedSources;
     NumberedNames numberedNames; // shared by every source of the run
 
     // A preview stops listing, and a run neither lists nor starts another file, once a stop is

@@ -34,6 +34,8 @@ QString fileErrorText(int code)
         return translateText("The source folder holds a link of another user");
     if (code == platform::ChangedWhileCopied)
         return translateText("The file changed while it was copied");
+    if (code == platform::CopyMismatch)
+        return translateText("The copy read back does not match the source");
     return errorNumberText(code);
 }
 

@@ -60,9 +60,17 @@ int FolderPlan::failureCount() const
                              [](const PlannedFile &file) { return file.action == FileAction::Fail; }));
 }
 
+qint64 FolderPlan::refusedFileCount() const
+{
+    return std::count_if(refusedFiles.begin(), refusedFiles.end(),
+                         [](const PlannedFile &file) { return !file.isFolder; });
+}
+
 void FolderPlan::releaseFolders()
 {
     for (PlannedFile &file : files)
+        file.sourceFolders.reset();
+    for (PlannedFile &file : refusedFiles)
         file.sourceFolders.reset();
 }
 

@@ -22,6 +22,7 @@ enum class FileAction {
     CopyNumbered, // the name was taken: the copy gets "name (n).ext" (targetPath holds that name)
     KeepOriginal, // "preserve original file": the target's file stands for it, nothing is written
     Overwrite,    // the target's file of that name is replaced
+    Identical,    // "skip identical files": the target's file (targetPath) holds the same bytes; nothing is written
     Fail,         // cannot be copied: see error
 };
 
@@ -35,14 +36,18 @@ struct PlannedFile {
     int error = 0;               // Fail: errno or one of platform's own codes (NotARegularFile, ...)
     qint64 size = 0;             // the source file's size in bytes
     qint64 modified = 0;         // the source file's modification time, ms since the epoch (UTC)
-    qint64 existingSize = -1;    // Overwrite and KeepOriginal: the file now in the target
+    qint64 existingSize = -1;    // Overwrite, KeepOriginal and Identical: the file now in the target
     qint64 existingModified = 0; // ms since the epoch (UTC)
+    // Skip identical files: why a clash could not be compared (errno or one of platform's own
+    // codes); the existing-files policy decided instead.
+    int compareError = 0;
 
     // Filled in by the run, not by a preview: 0 when the file arrived (or was kept out as
     // planned), else why not. publishedPath differs from targetPath only when the target
     // changed between planning and copying and the run had to pick another numbered name.
     int result = 0;
     QByteArray publishedPath;
+    bool verified = false; // read back from the target and found equal to the source
 
     // For the run only (a preview leaves them empty): the source's folder (a node of the tree
     // listed, reopened through its parent when it is needed and no longer open), what the listing
@@ -56,9 +61,11 @@ struct PlannedFile {
     platform::FolderAttributes folderAttributes;
 
     // What a move proves before the source goes to the trash: the source as it was when its copy
-    // was complete, and the identity of the file published.
+    // was complete (or when it was found identical), and the identity of the file published; for
+    // an identical file, the target's file as it was compared.
     platform::FileState copiedSource;
     platform::FileIdentity publishedIdentity;
+    platform::FileState identicalTarget;
 };
 
 // One source folder (one job line) as planned.
@@ -66,10 +73,15 @@ struct FolderPlan {
     QString sourceFolder; // the job line
     QString errorText;    // set: refused or unreadable; nothing is copied and files is empty
     std::vector<PlannedFile> files;
+    // Refused whole (not enough free space): the files it was listed with, none of them copied,
+    // so the report can name every file left out.
+    std::vector<PlannedFile> refusedFiles;
     qint64 bytesNeeded = 0;  // what the folder adds to the target's file system
     bool wouldTrash = false; // a move, and every file can reach the target: the folder goes to the trash
 
     int failureCount() const;
+    // Files, not folders, of refusedFiles.
+    qint64 refusedFileCount() const;
     // Lets go of the source folders the run held (the plan itself stays, for reports).
     void releaseFolders();
 };

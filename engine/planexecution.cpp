@@ -146,6 +146,10 @@ public:
         QSet<QByteArray> seen;
         for (std::size_t row = m_plan.files.size(); row-- > 0;) {
             const PlannedFile &file = m_plan.files[row];
+            if (file.action == FileAction::Identical && !file.result) {
+                unproven[row] = identicalUnproven(file, seen);
+                continue;
+            }
             if (file.isFolder || file.result || file.publishedPath.isEmpty())
                 continue;
             unproven[row] = sourceChangeOf(file);
@@ -170,6 +174,22 @@ public:
 
 private:
     enum class FolderState : char { Absent, Existed, Made };
+
+    // An identical file stands for its source in the target only while both are as compared: the
+    // source unchanged, and the target's file the one compared, unless a later row of the same
+    // name replaced it as the policy asked. A name an earlier row published is that row's to prove.
+    int identicalUnproven(const PlannedFile &file, const QSet<QByteArray> &replacedLater)
+    {
+        if (const int changed = sourceChangeOf(file))
+            return changed;
+        if (!file.identicalTarget.identity.valid || replacedLater.contains(file.targetPath))
+            return 0;
+        int error = 0;
+        const std::shared_ptr<const platform::Folder> folder = targetFolderOf(file, &error);
+        const platform::NameStatus status =
+            folder ? folder->followedStatusOf(lastComponent(file.targetPath)) : platform::NameStatus{ENOENT};
+        return !status.error && status.isRegular && status.state == file.identicalTarget ? 0 : ENOENT;
+    }
 
     // The source file read again through its held folder, as the copy saw it (links followed only
     // where the listing followed them): ChangedWhileCopied unless it is the file copied, unchanged.
@@ -215,13 +235,41 @@ private:
             return;
         }
         if (const std::shared_ptr<const platform::Folder> folder = targetFolderOf(file, &file.result)) {
-            const RunProgress::FileInFlight inFlight(m_progress, file.sourcePath, file.size);
-            file.result = copyInto(*folder, file);
+            if (file.action == FileAction::Identical && stillIdentical(*folder, file)) {
+                countFile();
+                return;
+            }
+            RunProgress::FileInFlight inFlight(m_progress, file.sourcePath, file.size);
+            file.result = copyInto(*folder, file, inFlight);
         }
         countFile();
     }
 
-    int copyInto(const platform::Folder &folder, PlannedFile &file)
+    // An identical file is left alone while the target's file is still the one compared (or, for
+    // a name an earlier row of this plan publishes, that row's copy). One that changed or went
+    // since the plan is no longer known to be identical: the existing-files policy decides after all.
+    bool stillIdentical(const platform::Folder &folder, PlannedFile &file) const
+    {
+        if (!file.identicalTarget.identity.valid)
+            return true;
+        const platform::NameStatus now = folder.followedStatusOf(lastComponent(file.targetPath));
+        if (!now.error && now.isRegular && now.state == file.identicalTarget)
+            return true;
+        file.action = policyAction();
+        file.identicalTarget = {};
+        return false;
+    }
+
+    FileAction policyAction() const
+    {
+        if (m_options.preserveStructure)
+            return FileAction::Overwrite;
+        if (m_options.preserveOriginal)
+            return FileAction::KeepOriginal;
+        return m_options.numberedCopy ? FileAction::CopyNumbered : FileAction::Overwrite;
+    }
+
+    int copyInto(const platform::Folder &folder, PlannedFile &file, RunProgress::FileInFlight &inFlight)
     {
         const QByteArray name = lastComponent(file.targetPath);
         if (file.action == FileAction::KeepOriginal) {
@@ -238,15 +286,23 @@ private:
             return error;
         const platform::SeenSource seen{file.sourceIdentity, file.sourceThroughLink ? platform::SourceName::TrustedLink
                                                                                     : platform::SourceName::File};
+        platform::StageOptions stageOptions;
+        stageOptions.counter = byteCounter();
+        if (m_options.verify) {
+            stageOptions.verification = platform::Verification::ReadBack;
+            stageOptions.onVerifying = [&inFlight] { inFlight.setVerifying(); };
+        }
         platform::StagedCopy copy;
-        error = copy.stage(*sourceFolder, lastComponent(file.sourcePath), folder, byteCounter(), &seen);
+        error = copy.stage(*sourceFolder, lastComponent(file.sourcePath), folder, stageOptions, &seen);
         if (error)
             return error;
         file.size = copy.size();
         file.copiedSource = copy.sourceState();
         if (m_options.move)
             file.publishedIdentity = copy.stagedIdentity();
-        return publish(copy, folder, name, file);
+        error = publish(copy, folder, name, file);
+        file.verified = !error && copy.verified();
+        return error;
     }
 
     int publish(platform::StagedCopy &copy, const platform::Folder &folder, const QByteArray &name, PlannedFile &file)
@@ -321,7 +377,8 @@ void startProgress(RunProgress *progress, const FolderPlan &plan)
         if (file.isFolder)
             continue;
         ++files;
-        if (file.action != FileAction::Fail && file.action != FileAction::KeepOriginal)
+        if (file.action != FileAction::Fail && file.action != FileAction::KeepOriginal &&
+            file.action != FileAction::Identical)
             bytes += file.size;
     }
     progress->folderFilesDone = 0;

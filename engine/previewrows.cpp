@@ -33,6 +33,8 @@ void PreviewTotals::add(const PreviewTotals &other)
     bytes += other.bytes;
     clashes += other.clashes;
     failures += other.failures;
+    identical += other.identical;
+    identicalBytes += other.identicalBytes;
     bytesNeeded += other.bytesNeeded;
 }
 
@@ -47,10 +49,14 @@ PreviewTotals totalsOf(const FolderPlan &folder)
             ++totals.files;
             totals.bytes += file.size;
         }
-        if (file.action == FileAction::Fail)
+        if (file.action == FileAction::Fail) {
             ++totals.failures;
-        else if (isClash(file.action))
+        } else if (file.action == FileAction::Identical) {
+            ++totals.identical;
+            totals.identicalBytes += file.size;
+        } else if (isClash(file.action)) {
             ++totals.clashes;
+        }
     }
     return totals;
 }
@@ -66,6 +72,8 @@ QString actionText(const PlannedFile &file)
         return translateText("Keep original");
     case FileAction::Overwrite:
         return translateText("Overwrite");
+    case FileAction::Identical:
+        return translateText("Identical: skipped");
     case FileAction::Fail:
         break;
     }
@@ -110,6 +118,11 @@ QString summaryText(const PreviewTotals &totals, const TargetPlan &target)
         parts << translateText("Space needed: %1, free: %2")
                      .arg(sizeText(totals.bytesNeeded), sizeText(target.freeBytes));
     QString text = parts.join(SummarySeparator);
+    if (totals.identical > 0)
+        text +=
+            QLatin1Char('\n') + (totals.identical == 1 ? translateText("%1 identical file (%2) will be skipped")
+                                                       : translateText("%1 identical files (%2) will be skipped"))
+                                    .arg(languageLocale().toString(totals.identical), sizeText(totals.identicalBytes));
     if (!target.errorText.isEmpty())
         text += QLatin1Char('\n') + target.errorText;
     else if (!target.exists)
@@ -145,7 +158,8 @@ bool isPreviewRow(const PlannedFile &file)
 
 bool hasExistingFile(const PlannedFile &file)
 {
-    return file.existingSize >= 0 && (file.action == FileAction::Overwrite || file.action == FileAction::KeepOriginal);
+    return file.existingSize >= 0 && (file.action == FileAction::Overwrite || file.action == FileAction::KeepOriginal ||
+                                      file.action == FileAction::Identical);
 }
 
 namespace {

@@ -14,10 +14,12 @@ bool isClash(FileAction action);
 
 // What the preview counts, for one source folder or the whole job.
 struct PreviewTotals {
-    qint64 files = 0;       // planned files (a tree's folders are not counted)
-    qint64 bytes = 0;       // their sizes
-    qint64 clashes = 0;     // files whose name the target already has
-    qint64 failures = 0;    // files and folders that would fail, and refused source folders
+    qint64 files = 0;     // planned files (a tree's folders are not counted)
+    qint64 bytes = 0;     // their sizes
+    qint64 clashes = 0;   // files whose name the target already has
+    qint64 failures = 0;  // files and folders that would fail, and refused source folders
+    qint64 identical = 0; // skip identical files: files the target already holds, not copied
+    qint64 identicalBytes = 0;
     qint64 bytesNeeded = 0; // what the run would add to the target's file system
 
     void add(const PreviewTotals &other);
@@ -25,7 +27,7 @@ struct PreviewTotals {
 
 PreviewTotals totalsOf(const FolderPlan &folder);
 
-// "Copy", "Copy as a (2).txt", "Keep original", "Overwrite", "Fail: <reason>".
+// "Copy", "Copy as a (2).txt", "Keep original", "Overwrite", "Identical: skipped", "Fail: <reason>".
 QString actionText(const PlannedFile &file);
 
 // The source folder's line: its files and bytes and, for a move, the trash; or why it is refused.
@@ -38,7 +40,7 @@ QString dateText(qint64 msSinceEpoch);
 QString isoDateText(qint64 msSinceEpoch);
 
 // The line above the table: files, bytes, clashes, failures, space needed against free space,
-// and what happens to a target that does not exist yet.
+// the identical files that will be skipped, and what happens to a target that does not exist yet.
 QString summaryText(const PreviewTotals &totals, const TargetPlan &target);
 
 // The preview's columns, in the order it shows them.
@@ -53,7 +55,8 @@ QString previewColumnCaption(PreviewColumn column);
 
 // A tree's folders are made by the run without a word; only one that cannot be made is a row.
 bool isPreviewRow(const PlannedFile &file);
-// Overwrites and kept originals: the target's file of that name shows beside the source's.
+// Overwrites, kept originals and identical files: the target's file of that name shows beside
+// the source's.
 bool hasExistingFile(const PlannedFile &file);
 
 // The cell of a source folder's row and of a file's row.

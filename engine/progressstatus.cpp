@@ -29,7 +29,7 @@ ProgressReading ProgressReading::of(const RunProgress &progress)
     reading.folderBytesDone = progress.folderBytesDone;
     reading.runBytesDone = progress.runBytesDone;
     reading.runFilesDone = progress.runFilesDone;
-    reading.currentFile = progress.currentFile();
+    reading.currentFile = progress.currentFile(&reading.verifying);
     return reading;
 }
 
@@ -93,7 +93,10 @@ qint64 ProgressStatus::secondsLeft() const
 
 QString ProgressStatus::fileText() const
 {
-    return m_latest.currentFile.isEmpty() ? QString() : platform::displayPath(m_latest.currentFile);
+    if (m_latest.currentFile.isEmpty())
+        return QString();
+    const QString path = platform::displayPath(m_latest.currentFile);
+    return m_latest.verifying ? translateText("Verifying: %1").arg(path) : path;
 }
 
 QString ProgressStatus::countsText() const

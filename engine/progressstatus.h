@@ -22,6 +22,7 @@ struct ProgressReading {
     qint64 runBytesDone = 0;
     qint64 runFilesDone = 0;
     QByteArray currentFile;
+    bool verifying = false; // currentFile is being read back from the target
 
     static ProgressReading of(const RunProgress &progress);
 };
@@ -50,7 +51,8 @@ public:
     // The current folder's remaining bytes at that speed; negative while unknown.
     qint64 secondsLeft() const;
 
-    // The file being copied, as a path to show; empty between files.
+    // The file being copied, as a path to show, or "Verifying: <path>" while its copy is read
+    // back; empty between files.
     QString fileText() const;
     // "3 of 10 files, 1.2 MB of 5.0 MB, 12.3 MB/s, 0:42 left"; each part only once it is known.
     QString countsText() const;

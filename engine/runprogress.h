@@ -46,6 +46,13 @@ public:
         FileInFlight(const FileInFlight &) = delete;
         FileInFlight &operator=(const FileInFlight &) = delete;
 
+        // Its copy is complete and is being read back from the target.
+        void setVerifying()
+        {
+            if (m_progress)
+                m_progress->markVerifying(m_id);
+        }
+
     private:
         RunProgress *m_progress;
         std::uint64_t m_id;
@@ -60,14 +67,17 @@ public:
         if (sourcePath.isEmpty())
             m_inFlight.clear();
     }
-    // The largest file in flight (the earliest started among equals), else the one last named.
-    QByteArray currentFile() const
+    // The largest file in flight (the earliest started among equals), else the one last named;
+    // *verifying, when given, tells whether that file is being read back.
+    QByteArray currentFile(bool *verifying = nullptr) const
     {
         const std::lock_guard lock(m_mutex);
         const InFlight *largest = nullptr;
         for (const InFlight &each : m_inFlight)
             if (!largest || each.size > largest->size)
                 largest = &each;
+        if (verifying)
+            *verifying = largest && largest->verifying;
         return largest ? largest->path : m_currentFile;
     }
 
@@ -76,12 +86,21 @@ private:
         std::uint64_t id;
         QByteArray path;
         qint64 size;
+        bool verifying = false;
     };
+
+    void markVerifying(std::uint64_t id)
+    {
+        const std::lock_guard lock(m_mutex);
+        for (InFlight &each : m_inFlight)
+            if (each.id == id)
+                each.verifying = true;
+    }
 
     std::uint64_t beginFile(const QByteArray &sourcePath, qint64 size)
     {
         const std::lock_guard lock(m_mutex);
-        m_inFlight.push_back({++m_lastId, sourcePath, size});
+        m_inFlight.push_back({++m_lastId, sourcePath, size, false});
         return m_lastId;
     }
     void endFile(std::uint64_t id)

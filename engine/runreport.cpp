@@ -64,10 +64,38 @@ QString actionText(const PlannedFile &file)
         return translateText("Preserve original file");
     case FileAction::Overwrite:
         return translateText("Overwrite");
+    case FileAction::Identical:
     case FileAction::Fail:
         break;
     }
     return translateText("Skip");
+}
+
+// Why a file did not arrive, or a note on one that did.
+QString reasonText(const PlannedFile &file, int failure)
+{
+    if (failure != 0)
+        return fileErrorText(failure);
+    if (file.compareError != 0)
+        return translateText("Not compared: %1").arg(fileErrorText(file.compareError));
+    return QString();
+}
+
+QString resultText(const PlannedFile &file, int failure)
+{
+    if (failure != 0)
+        return translateText("Failed");
+    if (file.action == FileAction::Identical)
+        return translateText("Identical: skipped");
+    return translateText("OK");
+}
+
+// The "Verified" column: a copy read back and found equal, or one read back and found wrong.
+QString verifiedText(const PlannedFile &file, int failure)
+{
+    if (file.verified)
+        return translateText("Yes");
+    return failure == platform::CopyMismatch ? translateText("No") : QString();
 }
 
 // The error that kept the file out: the run's when it had one, else the planner's.
@@ -258,13 +286,19 @@ bool RunReport::begin()
         m_held.reset();
         return false;
     }
-    addRow({translateText("Source"), translateText("Target"), translateText("Action"), translateText("Size"),
-            translateText("Result"), translateText("Reason")});
+    QStringList captions{translateText("Source"), translateText("Target"), translateText("Action"),
+                         translateText("Size"),   translateText("Result"), translateText("Reason")};
+    if (m_options.verify)
+        captions << translateText("Verified");
+    addRow(captions);
     return true;
 }
 
-void RunReport::addRow(const QStringList &fields)
+void RunReport::addRow(QStringList fields)
 {
+    // Every row has the caption row's columns, so a spreadsheet lines them up; the "Verified"
+    // column only when copies are verified.
+    fields.resize(m_options.verify ? 7 : 6);
     const QByteArray record = csvLine(fields);
     if (m_rows->write(record) != record.size())
         m_rowsFailed = true;
@@ -277,21 +311,30 @@ void RunReport::addFolder(const FolderPlan &plan)
     ++m_totals.folders;
     if (!plan.errorText.isEmpty()) {
         addRow({plan.sourceFolder, QString(), QString(), QString(), translateText("Failed"), plan.errorText});
+        // A folder refused whole (no room for it) names each file it would have brought.
+        for (const PlannedFile &file : plan.refusedFiles) {
+            if (file.isFolder)
+                continue;
+            addRow({platform::displayPath(file.sourcePath), platform::displayPath(file.targetPath), actionText(file),
+                    QString::number(file.size), translateText("Not copied"), plan.errorText});
+            ++m_totals.notCopied;
+        }
         return;
     }
     for (const PlannedFile &file : plan.files) {
         const int failure = failureOf(file);
         const QByteArray &target = file.publishedPath.isEmpty() ? file.targetPath : file.publishedPath;
         addRow({platform::displayPath(file.sourcePath), platform::displayPath(target), actionText(file),
-                file.isFolder ? QString() : QString::number(file.size),
-                failure != 0 ? translateText("Failed") : translateText("OK"),
-                failure != 0 ? fileErrorText(failure) : QString()});
+                file.isFolder ? QString() : QString::number(file.size), resultText(file, failure),
+                reasonText(file, failure), verifiedText(file, failure)});
         if (file.isFolder)
             continue;
         if (failure != 0) {
             ++m_totals.failed;
         } else if (file.action == FileAction::KeepOriginal) {
             ++m_totals.kept;
+        } else if (file.action == FileAction::Identical) {
+            ++m_totals.identical;
         } else {
             ++m_totals.copied;
             m_totals.bytesCopied += file.size;
@@ -316,6 +359,10 @@ QByteArray RunReport::summary(RunOutcome outcome, const QDateTime &finishedAt) c
     head += line(translateText("Files copied:"), QString::number(m_totals.copied));
     head += line(translateText("Files kept:"), QString::number(m_totals.kept));
     head += line(translateText("Files failed:"), QString::number(m_totals.failed));
+    // Below the lines older reports have, so readReportHead reads both alike.
+    head += line(translateText("Files not copied:"), QString::number(m_totals.notCopied));
+    if (m_options.skipIdentical)
+        head += line(translateText("Files identical:"), QString::number(m_totals.identical));
     head += line(translateText("Bytes copied:"), QString::number(m_totals.bytesCopied));
     head += "\r\n";
     return head;

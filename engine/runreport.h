@@ -83,10 +83,12 @@ private:
         qint64 copied = 0;
         qint64 kept = 0;
         qint64 failed = 0;
+        qint64 notCopied = 0; // files of folders refused whole
+        qint64 identical = 0;
         qint64 bytesCopied = 0;
     };
 
-    void addRow(const QStringList &fields);
+    void addRow(QStringList fields);
     QByteArray summary(RunOutcome outcome, const QDateTime &finishedAt) const;
     bool writeReport(const QByteArray &head);
 

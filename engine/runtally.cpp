@@ -18,7 +18,17 @@ QString tallyText(const RunTally &tally, const QString &targetFolder)
         text += QStringLiteral("; ") +
                 (tally.foldersFailed == 1 ? translateText("%1 folder failed") : translateText("%1 folders failed"))
                     .arg(tally.foldersFailed);
+    if (const QString leftOut = leftOutText(tally); !leftOut.isEmpty())
+        text += QStringLiteral("; ") + leftOut;
     return text;
+}
+
+QString leftOutText(const RunTally &tally)
+{
+    if (tally.filesLeftOut <= 0)
+        return QString();
+    return (tally.filesLeftOut == 1 ? translateText("%1 file left out") : translateText("%1 files left out"))
+        .arg(QString::number(tally.filesLeftOut));
 }
 
 void TallyingObserver::appendLogLine(const QString &text, LogColor color)
@@ -42,11 +52,17 @@ void TallyingObserver::appendLogLine(const QString &text, LogColor color)
 void TallyingObserver::folderFinished(const FolderPlan &plan)
 {
     for (const PlannedFile &file : plan.files) {
-        if (file.result != 0)
+        if (file.result != 0) {
             ++m_tally.filesFailed;
-        else if (!file.isFolder && file.action != FileAction::KeepOriginal)
+            if (!file.isFolder)
+                ++m_tally.filesLeftOut;
+        } else if (file.action == FileAction::Identical) {
+            ++m_tally.filesIdentical;
+        } else if (!file.isFolder && file.action != FileAction::KeepOriginal) {
             ++m_tally.filesMerged;
+        }
     }
+    m_tally.filesLeftOut += plan.refusedFileCount();
     m_next.folderFinished(plan);
 }
 

@@ -14,6 +14,8 @@ struct RunTally {
     bool targetRefused = false; // a red line: the target could not take the job, no folder was tried
     qint64 filesMerged = 0;     // copied or moved into the target
     qint64 filesFailed = 0;     // files and a tree's folders that did not arrive
+    qint64 filesIdentical = 0;  // already in the target with the same bytes: not copied, not missing
+    qint64 filesLeftOut = 0;    // files (not folders) that did not arrive, those of refused folders included
 
     // True when every folder of the job was done (a cancelled run never is: see RunOutcome).
     bool allDone(int jobFolders) const
@@ -22,9 +24,12 @@ struct RunTally {
     }
 };
 
-// "352 files merged into Pictures; 2 folders failed": the counts in words, translated. The target
-// is named by its last component.
+// "352 files merged into Pictures; 2 folders failed; 3 files left out": the counts in words,
+// translated. The target is named by its last component.
 QString tallyText(const RunTally &tally, const QString &targetFolder);
+
+// "3 files left out", or empty when every file listed arrived.
+QString leftOutText(const RunTally &tally);
 
 // Passes every report on to another observer and counts what it says.
 class TallyingObserver final : public MergeObserver

@@ -1,5 +1,7 @@
 #include "platform/filecopy.h"
 
+#include "platform/filecompare.h"
+
 #include <QRandomGenerator>
 #include <QStringBuilder>
 
@@ -332,6 +334,26 @@ int sourceUnchanged(const SourceFile &source, FileState *after)
     return *after == before ? 0 : ChangedWhileCopied;
 }
 
+// The copy as the disk holds it, against the source: flushed first, and its cached pages dropped
+// where the file system allows, so the bytes compared are the ones read back rather than the
+// ones just written from memory.
+int readBack(const SourceFile &source, int copy, const StageOptions &options)
+{
+    if (options.onVerifying)
+        options.onVerifying();
+    if (::fdatasync(copy) != 0)
+        return errno;
+    ::posix_fadvise(copy, 0, 0, POSIX_FADV_DONTNEED);
+    Sameness sameness = Sameness::Different;
+    if (const int error = compareOpenFiles(source.fd, copy, &sameness))
+        return error;
+    if (sameness == Sameness::Identical)
+        return 0;
+    // A source that moved while it was read back explains the difference better than the disk.
+    FileState now;
+    return sourceUnchanged(source, &now) == 0 ? CopyMismatch : ChangedWhileCopied;
+}
+
 // A folder is never replaced by a file, nor a file that has no write permission bit at all.
 int replaceableTarget(const Folder &folder, const QByteArray &name)
 {
@@ -418,7 +440,7 @@ StagedCopy::~StagedCopy()
 }
 
 int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, const Folder &targetFolder,
-                      const ByteCounter &counter, const SeenSource *seen)
+                      const StageOptions &options, const SeenSource *seen)
 {
     discard();
     m_sourceState = {};
@@ -430,14 +452,16 @@ int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, 
 
     m_folder = &targetFolder;
     const int folderFd = targetFolder.descriptor();
+    // Reading back needs the staged file open for reading too.
+    const int access = options.verification == Verification::ReadBack ? O_RDWR : O_WRONLY;
     if (canLinkUnnamedFiles()) {
-        m_fd = ::openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        m_fd = ::openat(folderFd, ".", O_TMPFILE | access | O_CLOEXEC, 0600);
         if (m_fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return errno;
     }
     while (m_fd < 0) {
         m_tempName = hiddenTemporaryName();
-        m_fd = ::openat(folderFd, m_tempName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        m_fd = ::openat(folderFd, m_tempName.constData(), O_CREAT | O_EXCL | access | O_CLOEXEC, 0600);
         if (m_fd < 0 && errno != EEXIST) {
             const int error = errno;
             m_tempName.clear();
@@ -446,12 +470,16 @@ int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, 
     }
 
     m_size = source.status.st_size;
-    int error = copyContents(source.fd, m_fd, source.status.st_size, counter);
+    int error = copyContents(source.fd, m_fd, source.status.st_size, options.counter);
     if (!error)
         error = sourceUnchanged(source, &m_sourceState);
     if (!error) {
         copyExtendedAttributes(source.fd, m_fd);
         error = copyMetadata(m_fd, source.status, targetFolder);
+    }
+    if (!error && options.verification == Verification::ReadBack) {
+        error = readBack(source, m_fd, options);
+        m_verified = error == 0;
     }
     if (error)
         discard();
@@ -518,6 +546,7 @@ FileIdentity StagedCopy::stagedIdentity() const
 
 void StagedCopy::discard()
 {
+    m_verified = false;
     if (!m_tempName.isEmpty()) {
         ::unlinkat(m_folder->descriptor(), m_tempName.constData(), 0);
         m_tempName.clear();

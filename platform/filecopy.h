@@ -18,6 +18,19 @@ struct SeenSource {
     SourceName name = SourceName::File;
 };
 
+// Told of every chunk as it is copied (bytes since the last call), from the copying thread.
+using ByteCounter = std::function<void(qint64)>;
+
+// ReadBack: once the copy is complete and flushed, its bytes are read again from the target and
+// compared with the source before it may be published.
+enum class Verification { None, ReadBack };
+
+struct StageOptions {
+    ByteCounter counter;
+    Verification verification = Verification::None;
+    std::function<void()> onVerifying; // told, on the copying thread, when the reading back starts
+};
+
 // An exact copy of one file (contents, permission bits, access and modification time, owner and
 // group when run as root, user attributes and ACLs) that gets its name only when it is complete.
 // The data goes into an unnamed file (O_TMPFILE) in the target folder, or, where the file system
@@ -28,8 +41,7 @@ struct SeenSource {
 class StagedCopy final
 {
 public:
-    // Told of every chunk as it is copied (bytes since the last call), from the copying thread.
-    using ByteCounter = std::function<void(qint64)>;
+    using ByteCounter = platform::ByteCounter;
 
     StagedCopy() = default;
     ~StagedCopy();
@@ -42,8 +54,11 @@ public:
     // targetFolder must stay alive until the copy is published or dropped. seen: how the caller's
     // listing saw the name; a file seen as regular is never opened through a link, and one that is
     // no longer the object seen is ChangedWhileCopied. Without it the name is looked at first.
+    // With Verification::ReadBack the staged data is flushed (fdatasync), its cached pages are
+    // dropped where the file system allows, and it is read back and compared with the source:
+    // a difference is CopyMismatch, and the staged data is dropped like any failed copy's.
     int stage(const Folder &sourceFolder, const QByteArray &sourceName, const Folder &targetFolder,
-              const ByteCounter &counter = {}, const SeenSource *seen = nullptr);
+              const StageOptions &options = {}, const SeenSource *seen = nullptr);
 
     // Names the copy in the target folder only if nothing has that name yet: 0, EEXIST (the copy
     // stays staged, so another name can be tried) or another errno value.
@@ -56,6 +71,8 @@ public:
     // Drops the staged data (also done by the destructor).
     void discard();
 
+    // The staged bytes were read back and matched the source.
+    bool verified() const { return m_verified; }
     // The size of the source as it was copied.
     qint64 size() const { return m_size; }
     // The source as it was when its copy was complete (a move compares it before the trash).
@@ -73,6 +90,7 @@ private:
     QByteArray m_tempName; // empty while the data is unnamed
     qint64 m_size = 0;
     FileState m_sourceState;
+    bool m_verified = false;
 };
 
 // Whether a new file can be made in the folder. Probes with an unnamed file, or where the file

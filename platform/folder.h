@@ -17,6 +17,7 @@ inline constexpr int NotARegularFile = -1;         // a FIFO, socket or device: 
 inline constexpr int LinkOfAnotherUser = -2;       // a link in the target owned by someone else: never followed
 inline constexpr int SourceLinkOfAnotherUser = -3; // the same in the source: never followed
 inline constexpr int ChangedWhileCopied = -4;      // the source is not the file seen, or changed during its copy
+inline constexpr int CopyMismatch = -5;            // the copy read back from the target differs from the source
 
 // What shows that a file is still the one seen: the same object, of the same size, with neither
 // its contents (mtime) nor its inode (ctime: links, renames, modes) touched since.

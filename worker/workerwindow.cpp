@@ -427,7 +427,10 @@ void WorkerWindow::endPath()
                       engine::LogColor::Red);
     showCloseInsteadOfCancel();
     setCaption(translateText("Completed!"));
-    appendLogLine(translateText("Completed!"), engine::LogColor::Lime);
+    // The caption stays as it is; the last line says when files did not get there.
+    const QString leftOut = engine::leftOutText(m_run->tally());
+    appendLogLine(translateText("Completed!") + (leftOut.isEmpty() ? QString() : QStringLiteral(" - ") + leftOut),
+                  engine::LogColor::Lime);
     m_taskbar->setProgress(100, platform::TaskbarProgress::State::Normal);
     QApplication::beep();
 }

@@ -35,6 +35,7 @@ OperationJob operationJobOf(const JobModel &model)
     job.method = model.method();
     job.mergeType = model.mergeType();
     job.existingFiles = model.existingFiles();
+    job.skipIdentical = model.skipIdentical();
     job.sources = model.folderList().entries();
     job.target = model.target();
     return job;
@@ -45,6 +46,7 @@ void applyOperationJob(JobModel &model, const OperationJob &job)
     model.setMethod(job.method);
     model.setMergeType(job.mergeType);
     model.setExistingFiles(job.existingFiles);
+    model.setSkipIdentical(job.skipIdentical);
     model.setTarget(job.target);
     if (job.noWarning)
         model.silenceWarnings();

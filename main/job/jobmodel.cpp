@@ -39,6 +39,14 @@ void JobModel::setExistingFiles(ExistingFiles choice)
     Q_EMIT existingFilesChanged(m_existingFiles);
 }
 
+void JobModel::setSkipIdentical(bool on)
+{
+    if (on == m_skipIdentical)
+        return;
+    m_skipIdentical = on;
+    Q_EMIT skipIdenticalChanged(m_skipIdentical);
+}
+
 void JobModel::silenceWarnings()
 {
     if (m_noWarning)
@@ -53,6 +61,7 @@ LaunchOptions JobModel::launchOptions() const
     options.method = m_method;
     options.mergeType = m_mergeType;
     options.existingFiles = m_existingFiles;
+    options.skipIdentical = m_skipIdentical;
     return options;
 }
 

@@ -34,6 +34,11 @@ public:
     ExistingFiles existingFiles() const { return m_existingFiles; }
     void setExistingFiles(ExistingFiles choice);
 
+    // Files whose name the target has are compared first, and the same bytes are not copied.
+    // Applies to both merge types.
+    bool skipIdentical() const { return m_skipIdentical; }
+    void setSkipIdentical(bool on);
+
     // Set by an operation file that asks for no warnings. Nothing clears it: once silenced, the
     // window stays silent for its life.
     bool noWarning() const { return m_noWarning; }
@@ -50,6 +55,7 @@ Q_SIGNALS:
     void methodChanged(quillmere::MergeMethod method);
     void mergeTypeChanged(quillmere::MergeType type);
     void existingFilesChanged(quillmere::ExistingFiles choice);
+    void skipIdenticalChanged(bool on);
     void warningsSilenced();
 
 private:
@@ -58,6 +64,7 @@ private:
     MergeMethod m_method = MergeMethod::Copy;
     MergeType m_mergeType = MergeType::IntoRoot;
     ExistingFiles m_existingFiles = ExistingFiles::CreateNumberedCopy;
+    bool m_skipIdentical = false;
     bool m_noWarning = false;
 };
 

@@ -50,6 +50,8 @@ PreviewDialog::PreviewDialog(const MergeOptions &options, const MergeJob &job, D
     buildControls();
     connect(&m_model, &PreviewModel::totalsChanged, this, &PreviewDialog::updateSummary);
     connect(m_onlyClashesAndFailures, &QCheckBox::toggled, &m_filter, &PreviewFilterModel::setOnlyClashesAndFailures);
+    connect(m_onlyClashesAndFailures, &QCheckBox::toggled, m_alsoIdentical, &QCheckBox::setEnabled);
+    connect(m_alsoIdentical, &QCheckBox::toggled, &m_filter, &PreviewFilterModel::setAlsoIdentical);
     connect(m_cancelButton, &QPushButton::clicked, &m_planner, &PreviewPlanner::cancel);
     connect(m_exportButton, &QPushButton::clicked, this, &PreviewDialog::onExportClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -72,6 +74,9 @@ void PreviewDialog::buildControls()
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_onlyClashesAndFailures =
         named(new QCheckBox(translateText("Only clashes and failures")), "onlyClashesAndFailures");
+    // Meaningful only under the filter above, so greyed out while everything shows.
+    m_alsoIdentical = named(new QCheckBox(translateText("Also identical files")), "alsoIdenticalFiles");
+    m_alsoIdentical->setEnabled(false);
     m_status = named(new QLabel(translateText("Planning...")), "statusLabel");
     m_table = named(new QTableView, "previewTable");
     m_table->setModel(&m_filter);
@@ -102,6 +107,7 @@ void PreviewDialog::buildControls()
 
     auto *filterRow = new QHBoxLayout;
     filterRow->addWidget(m_onlyClashesAndFailures);
+    filterRow->addWidget(m_alsoIdentical);
     filterRow->addStretch(1);
     filterRow->addWidget(m_status);
     auto *buttonRow = new QHBoxLayout;

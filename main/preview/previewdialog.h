@@ -43,6 +43,7 @@ private:
     QLabel *m_summary = nullptr;
     QLabel *m_status = nullptr;
     QCheckBox *m_onlyClashesAndFailures = nullptr;
+    QCheckBox *m_alsoIdentical = nullptr; // with the filter on: identical files too
     QTableView *m_table = nullptr;
     QPushButton *m_exportButton = nullptr;
     QPushButton *m_cancelButton = nullptr;

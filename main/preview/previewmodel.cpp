@@ -147,6 +147,8 @@ QVariant PreviewModel::folderData(int folder, int column, int role) const
     const engine::PreviewTotals &totals = m_folderTotals[size_t(folder)];
     if (role == ClashOrFailureRole)
         return totals.clashes > 0 || totals.failures > 0;
+    if (role == IdenticalRole)
+        return totals.identical > 0;
     if (role == Qt::FontRole) {
         QFont font;
         font.setBold(true);
@@ -161,6 +163,8 @@ QVariant PreviewModel::fileData(const PlannedFile &file, int column, int role) c
 {
     if (role == ClashOrFailureRole)
         return engine::isClash(file.action) || file.action == FileAction::Fail;
+    if (role == IdenticalRole)
+        return file.action == FileAction::Identical;
     if (role != Qt::DisplayRole && role != ExportRole && role != Qt::ToolTipRole)
         return {};
     return engine::fileCell(file, PreviewColumn(column), formOf(role));
@@ -194,11 +198,22 @@ void PreviewFilterModel::setOnlyClashesAndFailures(bool on)
     invalidateRowsFilter();
 }
 
+void PreviewFilterModel::setAlsoIdentical(bool on)
+{
+    if (on == m_alsoIdentical)
+        return;
+    m_alsoIdentical = on;
+    if (m_onlyClashesAndFailures)
+        invalidateRowsFilter();
+}
+
 bool PreviewFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     if (!m_onlyClashesAndFailures)
         return true;
-    return m_preview->index(sourceRow, 0, sourceParent).data(PreviewModel::ClashOrFailureRole).toBool();
+    const QModelIndex row = m_preview->index(sourceRow, 0, sourceParent);
+    return row.data(PreviewModel::ClashOrFailureRole).toBool() ||
+           (m_alsoIdentical && row.data(PreviewModel::IdenticalRole).toBool());
 }
 
 bool PreviewFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const

@@ -34,6 +34,7 @@ public:
     enum Role {
         ExportRole = Qt::UserRole, // the text a file for other programs holds: plain bytes, ISO times
         ClashOrFailureRole,        // bool: a clash or a failure, or a folder holding one
+        IdenticalRole,             // bool: a file the target holds already, or a folder holding one
         FolderRowRole,             // bool: the row of a source folder
     };
 
@@ -97,6 +98,9 @@ public:
     void setSourceModel(QAbstractItemModel *model) override; // a PreviewModel
     void setOnlyClashesAndFailures(bool on);
     bool onlyClashesAndFailures() const { return m_onlyClashesAndFailures; }
+    // With only clashes and failures shown, identical files (which are skipped, neither clash nor
+    // failure) are shown too.
+    void setAlsoIdentical(bool on);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
@@ -105,6 +109,7 @@ protected:
 private:
     const PreviewModel *m_preview = nullptr;
     bool m_onlyClashesAndFailures = false;
+    bool m_alsoIdentical = false;
 };
 
 } // namespace quillmere

@@ -4,6 +4,7 @@
 #include "main/window/mainwindowwidgets.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -61,6 +62,11 @@ void bindJobControls(JobModel &job, const MainWindowWidgets &w)
     setExistingFilesEnabled(w, job.mergeType() == MergeType::IntoRoot);
     QObject::connect(&job, &JobModel::mergeTypeChanged, w.existingFilesLabel,
                      [w](MergeType type) { setExistingFilesEnabled(w, type == MergeType::IntoRoot); });
+
+    QCheckBox *skipIdentical = w.skipIdenticalCheck;
+    skipIdentical->setChecked(job.skipIdentical());
+    QObject::connect(skipIdentical, &QCheckBox::toggled, &job, &JobModel::setSkipIdentical);
+    QObject::connect(&job, &JobModel::skipIdenticalChanged, skipIdentical, &QCheckBox::setChecked);
 
     QLineEdit *edit = w.targetFolderEdit;
     edit->setText(job.target());

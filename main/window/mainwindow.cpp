@@ -112,7 +112,8 @@ void MainWindow::createCommands()
     m_targetFolder = std::make_unique<TargetFolderCommands>(*m_services, m_job, m_lastFolder);
     m_settingsCommands = std::make_unique<SettingsCommands>(*m_services, *m_placement, *m_programEnd);
     m_help = std::make_unique<HelpCommands>(*m_services, *m_programEnd);
-    m_launcher = std::make_unique<MergeLauncher>(*m_services, m_job, *m_jobFile, *m_menus.autoCloseAction);
+    m_launcher = std::make_unique<MergeLauncher>(*m_services, m_job, *m_jobFile, *m_menus.autoCloseAction,
+                                                 *m_menus.verifyAction);
     m_preview = std::make_unique<PreviewCommand>(*m_services, *m_launcher);
     connectFolderList();
     connectFileMenu();
@@ -199,6 +200,7 @@ void MainWindow::connectSettingsMenu()
         {m.autoCloseAction, SettingKey::AutoClosePopup},
         {m.recognizeEnvironmentVariablesAction, SettingKey::EnvironmentVariables},
         {m.recognizeNetworkDrivesAction, SettingKey::NetworkDrives},
+        {m.verifyAction, SettingKey::Verify},
         {m.rememberSettingsAction, SettingKey::Remember},
     };
     for (const auto &[action, key] : flags)
@@ -208,6 +210,9 @@ void MainWindow::connectSettingsMenu()
         settings->writeFlag(SettingKey::SmallButtons, small);
         setListButtonsSmall(m_widgets, small, logicalDpi());
     });
+    // "Skip identical files" sits with the job's choices but is remembered like the menu's options.
+    connect(&m_job, &JobModel::skipIdenticalChanged, settings,
+            [settings](bool on) { settings->writeFlag(SettingKey::SkipIdentical, on); });
     connect(m.stayOnTopAction, &QAction::triggered, this, [this](bool on) { m_stayOnTop->set(on); });
     connect(m.resetToDefaultsAction, &QAction::triggered, settings, &SettingsCommands::resetToDefaults);
 }
@@ -242,6 +247,8 @@ void MainWindow::restoreRememberedOptions()
     m.autoCloseAction->setChecked(settings.readFlag(SettingKey::AutoClosePopup));
     m.recognizeEnvironmentVariablesAction->setChecked(settings.readFlag(SettingKey::EnvironmentVariables));
     m.recognizeNetworkDrivesAction->setChecked(settings.readFlag(SettingKey::NetworkDrives));
+    m.verifyAction->setChecked(settings.readFlag(SettingKey::Verify));
+    m_job.setSkipIdentical(settings.readFlag(SettingKey::SkipIdentical));
     // The Desktop applies only when the key is absent: a stored empty text stays empty.
     if (settings.contains(SettingKey::OutputFolder))
         m_job.setTarget(settings.readString(SettingKey::OutputFolder));

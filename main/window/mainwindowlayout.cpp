@@ -9,6 +9,7 @@
 #include "ui/mnemonics.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -203,7 +204,10 @@ QWidget *buildExistingFilesRow(MainWindowWidgets &w, QWidget *owner)
     w.preserveOriginalRadio = radio("preserveOriginalRadio", "Preserve original file", group);
     w.overwriteRadio = radio("overwriteRadio", "Overwrite", group);
     w.numberedCopyRadio->setChecked(true);
-    return optionRow(w.existingFilesLabel, {w.numberedCopyRadio, w.preserveOriginalRadio, w.overwriteRadio},
+    w.skipIdenticalCheck = named(new QCheckBox(translateText("Skip identical files")), "skipIdenticalCheck",
+                                 translateText("Skip identical files"));
+    return optionRow(w.existingFilesLabel,
+                     {w.numberedCopyRadio, w.preserveOriginalRadio, w.overwriteRadio, w.skipIdenticalCheck},
                      Qt::Vertical);
 }
 

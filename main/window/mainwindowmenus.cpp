@@ -73,6 +73,7 @@ void buildSettingsMenu(MainWindowMenus &m, QMainWindow *window)
         checkItem(m.settingsMenu, "recognizeEnvironmentVariablesAction", "Recognize Environment Variables");
     m.recognizeNetworkDrivesAction =
         checkItem(m.settingsMenu, "recognizeNetworkDrivesAction", "Recognize Network Drives");
+    m.verifyAction = checkItem(m.settingsMenu, "verifyAction", "Verify Copied Files");
     m.smallButtonsAction = checkItem(m.settingsMenu, "smallButtonsAction", "Small Buttons");
     m.stayOnTopAction = checkItem(m.settingsMenu, "stayOnTopAction", "Stay on Top");
     m.settingsMenu->addSeparator();

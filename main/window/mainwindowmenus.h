@@ -25,6 +25,7 @@ struct MainWindowMenus {
     QAction *autoCloseAction = nullptr;
     QAction *recognizeEnvironmentVariablesAction = nullptr;
     QAction *recognizeNetworkDrivesAction = nullptr;
+    QAction *verifyAction = nullptr;
     QAction *smallButtonsAction = nullptr;
     QAction *stayOnTopAction = nullptr;
     QAction *rememberSettingsAction = nullptr;

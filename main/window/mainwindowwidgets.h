@@ -1,6 +1,7 @@
 #pragma once
 
 class QAbstractItemModel;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,7 @@ struct MainWindowWidgets {
     QRadioButton *numberedCopyRadio = nullptr;
     QRadioButton *preserveOriginalRadio = nullptr;
     QRadioButton *overwriteRadio = nullptr;
+    QCheckBox *skipIdenticalCheck = nullptr; // stays enabled for tree copies, which compare too
 
     QLabel *targetFolderLabel = nullptr;
     QLineEdit *targetFolderEdit = nullptr;

@@ -65,12 +65,13 @@ bool JobFileWriter::write(const QStringList &lines) const
 }
 
 MergeLauncher::MergeLauncher(const WindowServices &services, JobModel &job, const JobFileWriter &jobFile,
-                             const QAction &autoClose, QObject *parent)
+                             const QAction &autoClose, const QAction &verify, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_job(job)
     , m_jobFile(jobFile)
     , m_autoClose(autoClose)
+    , m_verify(verify)
 {
 }
 
@@ -96,6 +97,7 @@ std::optional<PreparedLaunch> MergeLauncher::prepare() const
     launch.jobLines = std::move(*lines);
     LaunchOptions options = m_job.launchOptions();
     options.autoClose = m_autoClose.isChecked();
+    options.verify = m_verify.isChecked();
     launch.words = buildOptionWords(options);
     // Read back through the worker's own readers, so a preview plans exactly what the worker runs.
     launch.job = jobFromLines(launch.jobLines);

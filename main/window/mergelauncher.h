@@ -56,7 +56,7 @@ class MergeLauncher final : public QObject
 
 public:
     MergeLauncher(const WindowServices &services, JobModel &job, const JobFileWriter &jobFile, const QAction &autoClose,
-                  QObject *parent = nullptr);
+                  const QAction &verify, QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(MergeLauncher)
 
     // The launch's checks (target trimmed and present, a folder in the list, no line break in the
@@ -81,6 +81,7 @@ private:
     JobModel &m_job;
     const JobFileWriter &m_jobFile;
     const QAction &m_autoClose;
+    const QAction &m_verify;
 };
 
 } // namespace quillmere

@@ -198,6 +198,8 @@ private Q_SLOTS:
                                          << QStringList{"preservefolderstructure"};
         QTest::newRow("keep originals") << QStringList{"--existing=keep", "--threads", "1"}
                                         << QStringList{"preserveoriginalfile"};
+        QTest::newRow("skip identical, verify") << QStringList{"--skip-identical", "--verify"}
+                                                << QStringList{"createnumberedcopy", "skipidentical", "verify"};
     }
 
     void mergeMakesTheWindowsTree()

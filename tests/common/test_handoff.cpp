@@ -104,10 +104,44 @@ private Q_SLOTS:
         QCOMPARE(testsupport::optionFlags(options), flags);
     }
 
+    // The two later options are words of their own at the end, only when chosen: a worker that
+    // does not know them skips them and reads every earlier word as before.
+    void laterOptionsComeLastAndOnlyWhenChosen_data()
+    {
+        QTest::addColumn<bool>("skipIdentical");
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("flags");
+        QTest::newRow("neither") << false << false << QStringList{"move", "createnumberedcopy"} << "mn";
+        QTest::newRow("skip identical") << true << false
+                                        << QStringList{"move", "createnumberedcopy", "skipidentical"} << "mni";
+        QTest::newRow("verify") << false << true << QStringList{"move", "createnumberedcopy", "verify"} << "mnv";
+        QTest::newRow("both") << true << true << QStringList{"move", "createnumberedcopy", "skipidentical", "verify"}
+                              << "mniv";
+    }
+
+    void laterOptionsComeLastAndOnlyWhenChosen()
+    {
+        QFETCH(bool, skipIdentical);
+        QFETCH(bool, verify);
+        QFETCH(QStringList, words);
+        QFETCH(QString, flags);
+        LaunchOptions launch;
+        launch.method = MergeMethod::Move;
+        launch.skipIdentical = skipIdentical;
+        launch.verify = verify;
+        QCOMPARE(buildOptionWords(launch), words);
+        QCOMPARE(testsupport::optionFlags(readOptionWords(words)), flags);
+        // Compared exactly, as every word is.
+        QCOMPARE(testsupport::optionFlags(readOptionWords({"SkipIdentical", "Verify", "verify "})), QString());
+    }
+
     void everyWordIsReadBackAsItself()
     {
-        for (const OptionWord word : {OptionWord::AutoClose, OptionWord::Move, OptionWord::PreserveFolderStructure,
-                                      OptionWord::PreserveOriginalFile, OptionWord::CreateNumberedCopy}) {
+        for (const OptionWord word :
+             {OptionWord::AutoClose, OptionWord::Move, OptionWord::PreserveFolderStructure,
+              OptionWord::PreserveOriginalFile, OptionWord::CreateNumberedCopy, OptionWord::SkipIdentical,
+              OptionWord::Verify}) {
             QVERIFY(!optionWordText(word).isEmpty());
             QCOMPARE(parseOptionWord(optionWordText(word)), std::optional<OptionWord>(word));
         }

@@ -34,6 +34,8 @@ const char *actionName(FileAction action)
         return "keep";
     case FileAction::Overwrite:
         return "overwrite";
+    case FileAction::Identical:
+        return "identical";
     case FileAction::Fail:
         return "fail";
     }
@@ -109,6 +111,13 @@ private Q_SLOTS:
             QTest::newRow(QByteArray("flat, numbered copy, move" + suffix).constData()) << QStringList{"createnumberedcopy", "move"} << threads;
             QTest::newRow(QByteArray("tree" + suffix).constData()) << QStringList{"preservefolderstructure"} << threads;
             QTest::newRow(QByteArray("tree, move" + suffix).constData()) << QStringList{"preservefolderstructure", "move"} << threads;
+            // The sources share b.txt and c.txt: identical to what an earlier folder puts there.
+            QTest::newRow(QByteArray("flat, numbered copy, skip identical" + suffix).constData())
+                << QStringList{"createnumberedcopy", "skipidentical"} << threads;
+            QTest::newRow(QByteArray("flat, overwrite, skip identical, move" + suffix).constData())
+                << QStringList{"skipidentical", "move"} << threads;
+            QTest::newRow(QByteArray("tree, skip identical" + suffix).constData())
+                << QStringList{"preservefolderstructure", "skipidentical"} << threads;
         }
     }
 
@@ -134,7 +143,8 @@ private Q_SLOTS:
             for (const PlannedFile &file : plan.files) {
                 const bool fails = file.action == FileAction::Fail;
                 QCOMPARE(file.result, fails ? file.error : 0);
-                const bool written = !fails && file.action != FileAction::KeepOriginal && !file.isFolder;
+                const bool written = !fails && file.action != FileAction::KeepOriginal &&
+                                     file.action != FileAction::Identical && !file.isFolder;
                 QCOMPARE(file.publishedPath, written ? file.targetPath : QByteArray());
             }
         }
@@ -145,7 +155,7 @@ private Q_SLOTS:
             for (const PlannedFile &file : plan.files) {
                 files += file.isFolder ? 0 : 1;
                 const bool copies = !file.isFolder && file.action != FileAction::Fail &&
-                                    file.action != FileAction::KeepOriginal;
+                                    file.action != FileAction::KeepOriginal && file.action != FileAction::Identical;
                 bytes += copies ? file.size : 0;
             }
         }

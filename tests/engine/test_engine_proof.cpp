@@ -6,6 +6,7 @@
 #include "common/jobfile.h"
 #include "common/optionwords.h"
 #include "platform/folder.h"
+#include "engine/logtext.h"
 #include "engine/mergerun.h"
 #include "support/otheruser.h"
 
@@ -145,6 +146,48 @@ private Q_SLOTS:
             QCOMPARE(snapshot(target), (Tree{{"a.txt", "a"}, {"big.bin", big}}));
         else
             QCOMPARE(snapshot(target), (Tree{{"a.txt", "a"}}));
+    }
+
+    // Bytes altered in the copy after they were written, the source untouched: only reading the
+    // copy back finds it. Verified, the file fails and nothing has its name; the move keeps the
+    // folder. Without verification the altered copy is published, which is what verifying is for.
+    void verifyFindsAlteredCopies_data()
+    {
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<int>("threads");
+        QTest::newRow("verified, one thread") << true << 1;
+        QTest::newRow("verified, eight threads") << true << 8;
+        QTest::newRow("not verified") << false << 1;
+    }
+
+    void verifyFindsAlteredCopies()
+    {
+        if (!shimLoaded())
+            QSKIP("needs the midcopy shim preloaded (run through ctest)");
+        QFETCH(bool, verify);
+        QFETCH(int, threads);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        const QByteArray big(1 << 20, 'b');
+        QVERIFY(writeFile(source + "/a.txt", "a"));
+        QVERIFY(writeFile(source + "/big.bin", big));
+        midCopy("big.bin", "corrupt", source + "/big.bin");
+        RecordingObserver observer;
+        run(verify ? QStringList{"move", "verify"} : QStringList{"move"}, target, {source}, observer, threads);
+        QCOMPARE(observer.plans.size(), std::size_t(1));
+        if (!verify) {
+            QCOMPARE(observer.lines, QStringList{"lime|Moved - " + source});
+            QVERIFY(readFile(target + "/big.bin") != big);
+            return;
+        }
+        QCOMPARE(observer.lines, QStringList{"yellow|1 file(s) could not be copied: " +
+                                             fileErrorText(platform::CopyMismatch) + " (" + source +
+                                             "/big.bin) - " + source});
+        QCOMPARE(fileErrorText(platform::CopyMismatch), QStringLiteral("The copy read back does not match the source"));
+        QCOMPARE(snapshot(target), (Tree{{"a.txt", "a"}})); // no staging file either
+        QCOMPARE(readFile(source + "/big.bin"), big);
+        for (const PlannedFile &file : observer.plans[0].files)
+            QCOMPARE(file.verified, file.sourcePath.endsWith("a.txt"));
     }
 
     // Run as root over a user's folder: that user's link to a root-only file is never followed,

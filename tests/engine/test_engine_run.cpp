@@ -8,6 +8,7 @@
 #include "engine/foldermerge.h"
 #include "engine/logtext.h"
 #include "engine/mergerun.h"
+#include "engine/runtally.h"
 #include "support/otheruser.h"
 
 #include <QCoreApplication>
@@ -158,6 +159,135 @@ private Q_SLOTS:
         QCOMPARE(snapshot(target), expected);
         QCOMPARE(QFileInfo::exists(one), !move);
         QCOMPARE(QFileInfo::exists(two), !move);
+    }
+
+    // Skip identical files over the three policies, both merge types and both methods. The target
+    // already holds same.txt with the same bytes, diff.txt with others, and num.txt beside a numbered
+    // copy holding num.txt's new bytes; the source also meets its own twin.txt twice in a flat merge.
+    void skipIdenticalFiles_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<Tree>("expected");
+        QTest::addColumn<QStringList>("actions"); // per source file, in plan order: "name:action[@target]"
+
+        const Tree before{{"same.txt", "same"}, {"diff.txt", "old"}, {"num.txt", "x"}, {"num (2).txt", "n"}};
+        Tree numbered = before;
+        numbered.insert("diff (2).txt", "new");
+        numbered.insert("twin.txt", "t");
+        const QStringList numberedActions{"diff.txt:numbered@diff (2).txt", "num.txt:identical@num (2).txt",
+                                          "same.txt:identical@same.txt", "twin.txt:identical@twin.txt",
+                                          "twin.txt:copy@twin.txt"};
+        Tree kept = before;
+        kept.insert("twin.txt", "t");
+        const QStringList keptActions{"diff.txt:keep@diff.txt", "num.txt:keep@num.txt", "same.txt:identical@same.txt",
+                                      "twin.txt:identical@twin.txt", "twin.txt:copy@twin.txt"};
+        Tree overwritten = kept;
+        overwritten.insert("diff.txt", "new");
+        overwritten.insert("num.txt", "n");
+        const QStringList overwriteActions{"diff.txt:overwrite@diff.txt", "num.txt:overwrite@num.txt",
+                                           "same.txt:identical@same.txt", "twin.txt:identical@twin.txt",
+                                           "twin.txt:copy@twin.txt"};
+        Tree tree = overwritten;
+        tree.insert("sub/", "");
+        tree.insert("sub/twin.txt", "t");
+        const QStringList treeActions{"diff.txt:overwrite@diff.txt", "num.txt:overwrite@num.txt",
+                                      "same.txt:identical@same.txt", "sub:copy@sub", "twin.txt:copy@sub/twin.txt",
+                                      "twin.txt:copy@twin.txt"};
+        for (const QString &method : {QString(), QStringLiteral("move")}) {
+            const QString suffix = method.isEmpty() ? QStringLiteral(", copy") : QStringLiteral(", move");
+            const QStringList base = method.isEmpty() ? QStringList{"skipidentical"}
+                                                      : QStringList{"skipidentical", method};
+            QTest::newRow(qPrintable("flat, numbered copy" + suffix))
+                << base + QStringList{"createnumberedcopy"} << numbered << numberedActions;
+            QTest::newRow(qPrintable("flat, preserve original" + suffix))
+                << base + QStringList{"preserveoriginalfile"} << kept << keptActions;
+            QTest::newRow(qPrintable("flat, overwrite" + suffix)) << base << overwritten << overwriteActions;
+            for (const QString policy : {"createnumberedcopy", "preserveoriginalfile", ""}) {
+                QStringList words = base + QStringList{"preserve"};
+                if (!policy.isEmpty())
+                    words << policy;
+                QTest::newRow(qPrintable("tree, " + (policy.isEmpty() ? QStringLiteral("overwrite") : policy) + suffix))
+                    << words << tree << treeActions;
+            }
+        }
+    }
+
+    void skipIdenticalFiles()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(Tree, expected);
+        QFETCH(QStringList, actions);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        for (const auto &[name, bytes] : {std::pair<const char *, const char *>{"same.txt", "same"},
+                                          {"diff.txt", "new"},
+                                          {"num.txt", "n"},
+                                          {"twin.txt", "t"},
+                                          {"sub/twin.txt", "t"}})
+            QVERIFY(writeFile(source + "/" + name, bytes));
+        for (const auto &[name, bytes] : {std::pair<const char *, const char *>{"same.txt", "same"},
+                                          {"diff.txt", "old"},
+                                          {"num.txt", "x"},
+                                          {"num (2).txt", "n"}})
+            QVERIFY(writeFile(target + "/" + name, bytes));
+
+        RecordingObserver observer;
+        QCOMPARE(run(words, target, {source}, observer), RunOutcome::Finished);
+        const bool move = words.contains("move");
+        QCOMPARE(observer.lines, QStringList{move ? moved(source) : copied(source)});
+        QCOMPARE(snapshot(target), expected);
+        // Nothing exists only in the trash: every identical file is in the target.
+        QCOMPARE(QFileInfo::exists(source), !move);
+
+        QCOMPARE(observer.plans.size(), std::size_t(1));
+        QStringList seen;
+        for (const PlannedFile &file : observer.plans[0].files) {
+            static const QMap<FileAction, QString> names{{FileAction::Copy, "copy"},
+                                                         {FileAction::CopyNumbered, "numbered"},
+                                                         {FileAction::KeepOriginal, "keep"},
+                                                         {FileAction::Overwrite, "overwrite"},
+                                                         {FileAction::Identical, "identical"},
+                                                         {FileAction::Fail, "fail"}};
+            QCOMPARE(file.result, 0);
+            QCOMPARE(file.compareError, 0);
+            const QByteArray name = file.sourcePath.mid(file.sourcePath.lastIndexOf('/') + 1);
+            const QByteArray where = file.publishedPath.isEmpty() ? file.targetPath : file.publishedPath;
+            seen << QString::fromUtf8(name + ':') + names.value(file.action) + '@' + QString::fromUtf8(where);
+        }
+        // Rows of the same name come in listing order; the rows themselves are what counts.
+        seen.sort();
+        actions.sort();
+        QCOMPARE(seen, actions);
+    }
+
+    // A clash that cannot be compared is decided by the policy, and the plan says why.
+    void skipIdenticalWhereTheTargetCannotBeRead()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        QVERIFY(writeFile(source + "/a.txt", "same"));
+        QVERIFY(writeFile(dir.filePath("elsewhere/a.txt"), "same"));
+        QVERIFY(QDir().mkpath(target));
+        int expectedError = EACCES;
+        if (::geteuid() == 0) {
+            // Root reads every file, but never follows another user's link.
+            QVERIFY(QFile::link(dir.filePath("elsewhere/a.txt"), target + "/a.txt"));
+            QCOMPARE(::lchown(QFile::encodeName(target + "/a.txt").constData(), testsupport::NobodyId,
+                              testsupport::NobodyId),
+                     0);
+            expectedError = platform::LinkOfAnotherUser;
+        } else {
+            QVERIFY(writeFile(target + "/a.txt", "same"));
+            QVERIFY(QFile::setPermissions(target + "/a.txt", QFileDevice::WriteOwner));
+        }
+        RecordingObserver observer;
+        run({"skipidentical", "createnumberedcopy"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{copied(source)});
+        QCOMPARE(observer.plans.size(), std::size_t(1));
+        const PlannedFile &file = observer.plans[0].files.at(0);
+        QCOMPARE(file.action, FileAction::CopyNumbered);
+        QCOMPARE(file.compareError, expectedError);
+        QCOMPARE(readFile(target + "/a (2).txt"), QByteArray("same"));
     }
 
     void moveGoesToTheTrash()
@@ -742,12 +872,24 @@ private Q_SLOTS:
         QVERIFY(writeFile(source + "/big.bin", QByteArray(2 * 1024 * 1024, 'n')));
         QVERIFY(writeFile(small + "/s.bin", QByteArray(200 * 1024, 's')));
         RecordingObserver observer;
-        run({"move"}, target, {source, small}, observer);
+        TallyingObserver tallying(observer);
+        runMerge(readOptionWords({"move"}), makeJob(target, {source, small}), tallying, {}, platform::systemTrash(),
+                 nullptr, copyThreads());
         QCOMPARE(observer.lines.size(), 2);
         QVERIFY2(observer.lines[0].startsWith("yellow|Not enough free space: needs ") &&
                      observer.lines[0].endsWith(" free - " + source),
                  qPrintable(observer.lines[0]));
         QCOMPARE(observer.lines[1], moved(small));
+        // The refused folder's files are named, so the report and the tally can count them.
+        QCOMPARE(observer.plans.size(), std::size_t(2));
+        QStringList refused;
+        for (const PlannedFile &file : observer.plans[0].refusedFiles)
+            refused << QString::fromUtf8(file.targetPath);
+        QCOMPARE(refused, (QStringList{"a.bin", "big.bin"}));
+        QCOMPARE(tallying.tally().filesLeftOut, qint64(2));
+        QCOMPARE(leftOutText(tallying.tally()), QStringLiteral("2 files left out"));
+        QCOMPARE(tallyText(tallying.tally(), target),
+                 QStringLiteral("1 file merged into target; 1 folder failed; 2 files left out"));
         QCOMPARE(snapshot(target), (Tree{{"old.bin", QByteArray(100 * 1024, 'o')},
                                          {"s.bin", QByteArray(200 * 1024, 's')}}));
         QVERIFY(QFileInfo::exists(source + "/big.bin"));

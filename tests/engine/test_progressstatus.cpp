@@ -218,6 +218,27 @@ private Q_SLOTS:
         QCOMPARE(status.fileText(), QString()); // nothing in flight between files
     }
 
+    // While the copy of the file named is read back, the status line says so; the mark goes with
+    // the file, not with whichever file is named next.
+    void verifyingIsShownForTheFileReadBack()
+    {
+        RunProgress progress;
+        ProgressStatus status(5000, QLocale::c());
+        {
+            RunProgress::FileInFlight large(&progress, "/src/big.iso", 2048 * MB);
+            RunProgress::FileInFlight small(&progress, "/src/small.txt", 2);
+            small.setVerifying(); // not the file named
+            status.addReading(ProgressReading::of(progress), 250);
+            QCOMPARE(status.fileText(), QStringLiteral("/src/big.iso"));
+            large.setVerifying();
+            status.addReading(ProgressReading::of(progress), 500);
+            QCOMPARE(status.fileText(), QStringLiteral("Verifying: /src/big.iso"));
+        }
+        RunProgress::FileInFlight next(&progress, "/src/next.iso", 1);
+        status.addReading(ProgressReading::of(progress), 750);
+        QCOMPARE(status.fileText(), QStringLiteral("/src/next.iso"));
+    }
+
     // Counters that went back (a new run in the same status) start the average afresh.
     void countersGoingBackRestartTheAverage()
     {

@@ -134,6 +134,7 @@ private Q_SLOTS:
             {"Files copied:", "6"},
             {"Files kept:", "1"},
             {"Files failed:", "2"},
+            {"Files not copied:", "0"},
             {"Bytes copied:", "35"},
             {""},
             {"Source", "Target", "Action", "Size", "Result", "Reason"},
@@ -151,6 +152,68 @@ private Q_SLOTS:
         };
         QCOMPARE(records, expected);
         QCOMPARE(fileErrorText(quillmere::platform::NotARegularFile), QStringLiteral("Not a regular file"));
+    }
+
+    // Skipped identical files, a clash that could not be compared, verified copies and a folder
+    // refused for want of space, whose files are each named as not copied and counted.
+    void identicalVerifiedAndRefusedFiles()
+    {
+        QTemporaryDir dir;
+        quillmere::MergeOptions options;
+        options.skipIdentical = true;
+        options.verify = true;
+        RunReport report(dir.path(), options, enginetest::makeJob(QStringLiteral("/target"), {}), StartedAt);
+        QVERIFY(report.begin());
+
+        FolderPlan done;
+        done.sourceFolder = QStringLiteral("/src/a");
+        PlannedFile copied = file("/src/a/new.txt", "new.txt", FileAction::Copy, 3);
+        copied.verified = true;
+        PlannedFile uncompared = file("/src/a/b.txt", "b (2).txt", FileAction::CopyNumbered, 5);
+        uncompared.compareError = EACCES;
+        uncompared.verified = true;
+        done.files = {copied, file("/src/a/same.txt", "same (2).txt", FileAction::Identical, 7), uncompared,
+                      file("/src/a/bad.bin", "bad.bin", FileAction::Copy, 11, quillmere::platform::CopyMismatch)};
+        report.addFolder(done);
+        FolderPlan refused;
+        refused.sourceFolder = QStringLiteral("/src/big");
+        refused.errorText = QStringLiteral("Not enough free space: needs 2.0 MiB, 1.0 MiB free");
+        PlannedFile sub = file("/src/big/sub", "sub", FileAction::Copy, 0);
+        sub.isFolder = true;
+        refused.refusedFiles = {file("/src/big/one.iso", "one.iso", FileAction::Copy, 1000), sub,
+                                file("/src/big/sub/two.iso", "two (2).iso", FileAction::CopyNumbered, 2000)};
+        report.addFolder(refused);
+
+        QVERIFY(report.finish(RunOutcome::Finished, StartedAt));
+        const QList<QStringList> records = parseCsv(QString::fromUtf8(readReport(report.path()).mid(3)));
+        const qsizetype blank = records.indexOf(QStringList{""});
+        QVERIFY(blank > 0);
+        const QList<QStringList> head = records.mid(8, blank - 8);
+        QCOMPARE(head, (QList<QStringList>{{"Source folders:", "2"},
+                                           {"Files copied:", "2"},
+                                           {"Files kept:", "0"},
+                                           {"Files failed:", "1"},
+                                           {"Files not copied:", "2"},
+                                           {"Files identical:", "1"},
+                                           {"Bytes copied:", "8"}}));
+        const QString refusal = refused.errorText;
+        QCOMPARE(records.mid(blank + 1),
+                 (QList<QStringList>{
+                     {"Source", "Target", "Action", "Size", "Result", "Reason", "Verified"},
+                     {"/src/a/new.txt", "new.txt", "Copy", "3", "OK", "", "Yes"},
+                     {"/src/a/same.txt", "same (2).txt", "Skip", "7", "Identical: skipped", "", ""},
+                     {"/src/a/b.txt", "b (2).txt", "Create numbered copy", "5", "OK",
+                      "Not compared: " + errorNumberText(EACCES), "Yes"},
+                     {"/src/a/bad.bin", "bad.bin", "Copy", "11", "Failed",
+                      fileErrorText(quillmere::platform::CopyMismatch), "No"},
+                     {"/src/big", "", "", "", "Failed", refusal, ""},
+                     {"/src/big/one.iso", "one.iso", "Copy", "1000", "Not copied", refusal, ""},
+                     {"/src/big/sub/two.iso", "two (2).iso", "Create numbered copy", "2000", "Not copied", refusal, ""},
+                 }));
+        // The head is read by its lines' order, which the new lines below it leave as it was.
+        const ReportHead read = readReportHead(report.path());
+        QCOMPARE(read.filesCopied, QStringLiteral("2"));
+        QCOMPARE(read.filesFailed, QStringLiteral("1"));
     }
 
     void fieldsAreQuotedOnlyWhereNeeded_data()

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -64,6 +65,7 @@ inline MainWindowWidgets widgetsOf(const QWidget &window)
     w.numberedCopyRadio = child<QRadioButton>(window, "numberedCopyRadio");
     w.preserveOriginalRadio = child<QRadioButton>(window, "preserveOriginalRadio");
     w.overwriteRadio = child<QRadioButton>(window, "overwriteRadio");
+    w.skipIdenticalCheck = child<QCheckBox>(window, "skipIdenticalCheck");
     w.targetFolderLabel = child<QLabel>(window, "targetFolderLabel");
     w.targetFolderEdit = child<QLineEdit>(window, "targetFolderEdit");
     w.openTargetButton = child<QToolButton>(window, "openTargetButton");
@@ -90,6 +92,7 @@ inline MainWindowMenus menusOf(const QWidget &window)
     m.autoCloseAction = child<QAction>(window, "autoCloseAction");
     m.recognizeEnvironmentVariablesAction = child<QAction>(window, "recognizeEnvironmentVariablesAction");
     m.recognizeNetworkDrivesAction = child<QAction>(window, "recognizeNetworkDrivesAction");
+    m.verifyAction = child<QAction>(window, "verifyAction");
     m.smallButtonsAction = child<QAction>(window, "smallButtonsAction");
     m.stayOnTopAction = child<QAction>(window, "stayOnTopAction");
     m.rememberSettingsAction = child<QAction>(window, "rememberSettingsAction");

@@ -5,6 +5,8 @@
 //   truncate  PATH to 1000 bytes           append  1 MiB to PATH
 //   rename    FROM over PATH               link    a symbolic link to FROM over PATH, owned by
 //                                                  $QUILLMERE_MIDCOPY_OWNER when set (as root)
+//   corrupt   flips the first byte already written to the copy (PATH unused): the source stays
+//             as it was, so only reading the copy back can tell
 // Without these variables every call goes straight through.
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -44,7 +46,7 @@ static int isTrigger(int fd)
     return fresh;
 }
 
-static void act(void)
+static void act(int out)
 {
     const char *action = getenv("QUILLMERE_MIDCOPY_ACTION");
     const char *path = getenv("QUILLMERE_MIDCOPY_PATH");
@@ -52,7 +54,14 @@ static void act(void)
     const char *owner = getenv("QUILLMERE_MIDCOPY_OWNER");
     if (!action || !path)
         return;
-    if (strcmp(action, "truncate") == 0) {
+    if (strcmp(action, "corrupt") == 0) {
+        unsigned char first = 0;
+        if (pread(out, &first, 1, 0) != 1)
+            first = 0; // a copy opened for writing only: any other byte will do
+        first ^= 0xFF;
+        if (pwrite(out, &first, 1, 0) != 1)
+            perror("midcopy corrupt");
+    } else if (strcmp(action, "truncate") == 0) {
         if (truncate(path, 1000) != 0)
             perror("midcopy truncate");
     } else if (strcmp(action, "append") == 0) {
@@ -86,7 +95,7 @@ ssize_t copy_file_range(int in, off_t *inOffset, int out, off_t *outOffset, size
     if (!isTrigger(in))
         return real(in, inOffset, out, outOffset, length, flags);
     const ssize_t moved = real(in, inOffset, out, outOffset, length < FirstPart ? length : FirstPart, flags);
-    act();
+    act(out);
     return moved;
 }
 
@@ -99,6 +108,6 @@ ssize_t sendfile(int out, int in, off_t *offset, size_t count)
     if (!isTrigger(in))
         return real(out, in, offset, count);
     const ssize_t moved = real(out, in, offset, count < FirstPart ? count : FirstPart);
-    act();
+    act(out);
     return moved;
 }

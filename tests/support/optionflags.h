@@ -7,7 +7,8 @@
 
 namespace testsupport {
 
-// "a" auto-close, "m" move, "s" structure kept, "o" original kept, "n" numbered copy, in that order.
+// "a" auto-close, "m" move, "s" structure kept, "o" original kept, "n" numbered copy, "i" skip
+// identical files, "v" verify copies, in that order.
 inline QString optionFlags(const quillmere::MergeOptions &options)
 {
     QString flags;
@@ -16,6 +17,8 @@ inline QString optionFlags(const quillmere::MergeOptions &options)
     flags += options.preserveStructure ? "s" : "";
     flags += options.preserveOriginal ? "o" : "";
     flags += options.numberedCopy ? "n" : "";
+    flags += options.skipIdentical ? "i" : "";
+    flags += options.verify ? "v" : "";
     return flags;
 }
 

@@ -246,6 +246,14 @@ private Q_SLOTS:
                                                            "PreserveFolderStructure", "Overwrite", "[SOURCE]",
                                                            "[TARGET]", ""}));
 
+        // Skipping identical files adds its keyword after the existing-files choice; without it the
+        // lines are those older versions wrote.
+        OperationJob skipJob = copyJob;
+        skipJob.skipIdentical = true;
+        QCOMPARE(operationFileLines(skipJob),
+                 (QStringList{"[SETTINGS]", "Copy", "MergeIntoRoot", "CreateNumberedCopy", "SkipIdentical", "[SOURCE]",
+                              "/A", "/B", "[TARGET]", "/Merged"}));
+
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("job.tjob"));
         QVERIFY(saveOperationFile(path, copyJob).ok);
@@ -266,6 +274,10 @@ private Q_SLOTS:
         QTest::newRow("copy, root, overwrite")
             << job(MergeMethod::Copy, MergeType::IntoRoot, ExistingFiles::Overwrite,
                    {QStringLiteral("/one"), QStringLiteral("/two")}, QStringLiteral("/t2"));
+        OperationJob skipping = job(MergeMethod::Move, MergeType::PreserveFolderStructure, ExistingFiles::Overwrite,
+                                    {QStringLiteral("/photos")}, QStringLiteral("/t3"));
+        skipping.skipIdentical = true;
+        QTest::newRow("move, structure, overwrite, skip identical") << skipping;
     }
 
     void operationFile_roundTrip()
@@ -341,6 +353,14 @@ private Q_SLOTS:
         QTest::newRow("lines before the first section and unknown keywords are ignored")
             << QStringList{"Move", "/stray", "[SETTINGS]", "Moved", "Copy all", "[SOURCE]", "Move", "[TARGET]"}
             << defaults << with(defaults, {"Move"}, "/current");
+        OperationJob skipping = with(defaults, {"/s"}, "/current");
+        skipping.skipIdentical = true;
+        QTest::newRow("SkipIdentical sets the choice")
+            << QStringList{"[SETTINGS]", " SkipIdentical ", "[SOURCE]", "/s"} << defaults << skipping;
+        QTest::newRow("an older file without it leaves the choice alone")
+            << QStringList{"[SETTINGS]", "Copy", "[SOURCE]", "/s"} << skipping << skipping;
+        QTest::newRow("the keyword in lower case is unknown")
+            << QStringList{"[SETTINGS]", "skipidentical", "[SOURCE]", "/s"} << defaults << with(defaults, {"/s"}, "/current");
         QTest::newRow("an empty target line keeps the field")
             << QStringList{"[SOURCE]", "/s", "[TARGET]", ""} << defaults << with(defaults, {"/s"}, "/current");
     }

@@ -1,6 +1,7 @@
 // The preview's rows from hand-made plans: the words for every action, the source folders' rows,
 // the filter to clashes and failures, sorting inside each folder, the summary line and the CSV
 // file's bytes.
+#include "common/sizetext.h"
 #include "common/translation.h"
 #include "main/preview/previewcsv.h"
 #include "main/preview/previewmodel.h"
@@ -112,6 +113,7 @@ class TestPreviewModel final : public QObject
 private Q_SLOTS:
     void rows_everyAction();
     void filter_onlyClashesAndFailures();
+    void identical_summaryRowsAndFilter();
     void sorting_keepsFoldersAndTheirRows();
     void summary_data();
     void summary();
@@ -179,6 +181,50 @@ void TestPreviewModel::filter_onlyClashesAndFailures()
     QCOMPARE(column(filter, PreviewModel::SourceColumn).mid(shown.size()), QStringList({"/src/later", "/src/later/b"}));
     filter.setOnlyClashesAndFailures(false);
     QCOMPARE(filter.rowCount(), model.rowCount());
+}
+
+// Identical files are neither clash nor failure: the summary counts them on a line of their own,
+// and the clash filter shows them only when asked.
+void TestPreviewModel::identical_summaryRowsAndFilter()
+{
+    FolderPlan photos;
+    photos.sourceFolder = QStringLiteral("/src/photos");
+    for (int i = 0; i < 2340; ++i) {
+        const QByteArray name = "img" + QByteArray::number(i) + ".jpg";
+        const QByteArray source = "/src/photos/" + name;
+        photos.files.push_back(
+            withExisting(file(source.constData(), name.constData(), FileAction::Identical, 1024), 1024, Jan2020));
+    }
+    photos.files.push_back(file("/src/photos/new.jpg", "new (2).jpg", FileAction::CopyNumbered, 5));
+    std::vector<FolderPlan> folders;
+    folders.push_back(std::move(photos));
+    PreviewModel model;
+    model.appendFolders(std::move(folders));
+
+    QCOMPARE(cell(model, 1, PreviewModel::ActionColumn), translateText("Identical: skipped"));
+    QCOMPARE(cell(model, 1, PreviewModel::TargetSizeColumn), sizeText(1024));
+    const engine::TargetPlan target{QStringLiteral("/target"), true, QString(), qint64(1) << 40};
+    const QStringList lines = summaryText(model.totals(), target).split('\n');
+    QCOMPARE(lines.value(1), translateText("%1 identical files (%2) will be skipped")
+                                 .arg(languageLocale().toString(2340), sizeText(2340 * 1024)));
+    QVERIFY(lines.first().contains(translateText("Clashes: %1").arg(1)));
+
+    PreviewFilterModel filter;
+    filter.setSourceModel(&model);
+    filter.setOnlyClashesAndFailures(true);
+    QCOMPARE(column(filter, PreviewModel::SourceColumn), QStringList({"/src/photos", "/src/photos/new.jpg"}));
+    filter.setAlsoIdentical(true);
+    QCOMPARE(filter.rowCount(), model.rowCount());
+    filter.setOnlyClashesAndFailures(false);
+    filter.setAlsoIdentical(false);
+    QCOMPARE(filter.rowCount(), model.rowCount());
+
+    // One identical file is one file.
+    engine::PreviewTotals one;
+    one.identical = 1;
+    one.identicalBytes = 7;
+    QCOMPARE(summaryText(one, target).split('\n').value(1),
+             translateText("%1 identical file (%2) will be skipped").arg("1", sizeText(7)));
 }
 
 void TestPreviewModel::sorting_keepsFoldersAndTheirRows()

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QScopeGuard>
 #include <QLabel>
@@ -99,12 +100,14 @@ void TestMainWindow::startupRestore_data()
                                  << QStringList();
     QTest::newRow("all options")
         << QByteArray("[Settings]\nStayOnTop=1\nSmallButtons=1\nAutoClosePopup=1\nEnvironmentVariables=1\n"
-                      "NetworkDrives=1\nOutputFolder=/target\n")
+                      "NetworkDrives=1\nVerify=1\nSkipIdentical=1\nOutputFolder=/target\n")
         << job << true
-        << QStringList{"autoCloseAction", "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
-                       "smallButtonsAction", "stayOnTopAction", "rememberSettingsAction"}
+        << QStringList{"autoCloseAction",    "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
+                       "verifyAction",       "smallButtonsAction",                  "stayOnTopAction",
+                       "rememberSettingsAction"}
         << "/target" << restored;
-    QTest::newRow("not remembered") << QByteArray("[Settings]\nRemember=0\nAutoClosePopup=1\nOutputFolder=/t\n")
+    QTest::newRow("not remembered") << QByteArray("[Settings]\nRemember=0\nAutoClosePopup=1\nSkipIdentical=1\n"
+                                                  "OutputFolder=/t\n")
                                     << job << false << QStringList() << QString() << QStringList();
     QTest::newRow("remember garbage counts as on") << QByteArray("[Settings]\nRemember=abc\n") << job << true
                                                    << rememberOnly << FakeDesktop << restored;
@@ -148,6 +151,9 @@ void TestMainWindow::startupRestore()
     QVERIFY(widgetsOf(mainWindow).copyRadio->isChecked());
     QVERIFY(widgetsOf(mainWindow).intoRootRadio->isChecked());
     QVERIFY(widgetsOf(mainWindow).numberedCopyRadio->isChecked());
+    // "Skip identical files" is remembered with the Settings menu's options.
+    QCOMPARE(widgetsOf(mainWindow).skipIdenticalCheck->isChecked(),
+             menusOf(mainWindow).rememberSettingsAction->isChecked() && settings.contains("SkipIdentical=1"));
     // Putting the target into the field stores it (the Desktop default included).
     if (menusOf(mainWindow).rememberSettingsAction->isChecked())
         QCOMPARE(fx.setting("OutputFolder"), widgetsOf(mainWindow).targetFolderEdit->text());
@@ -348,6 +354,7 @@ void TestMainWindow::optionToggles_writtenAtOnce()
         {m.autoCloseAction, "AutoClosePopup"},
         {m.recognizeEnvironmentVariablesAction, "EnvironmentVariables"},
         {m.recognizeNetworkDrivesAction, "NetworkDrives"},
+        {m.verifyAction, "Verify"},
         {m.smallButtonsAction, "SmallButtons"},
         {m.stayOnTopAction, "StayOnTop"}};
     for (const auto &[action, key] : toggles) {
@@ -357,6 +364,12 @@ void TestMainWindow::optionToggles_writtenAtOnce()
         action->trigger();
         QCOMPARE(fx.setting(key), QString("0"));
     }
+    // The check box under Existing Files is written the moment it changes, like the menu's items.
+    QCheckBox *skipIdentical = widgetsOf(mainWindow).skipIdenticalCheck;
+    skipIdentical->click();
+    QCOMPARE(fx.setting("SkipIdentical"), QString("1"));
+    skipIdentical->click();
+    QCOMPARE(fx.setting("SkipIdentical"), QString("0"));
     // Remember off is written at once; options are still written afterwards.
     m.rememberSettingsAction->trigger();
     QCOMPARE(fx.setting("Remember"), QString("0"));
@@ -549,6 +562,12 @@ void TestMainWindow::mergeButton_optionWords_data()
     QTest::newRow("all") << QStringList{"autoclose", "moveRadio", "preserveOriginalRadio", "preserveStructureRadio"}
                          << QStringList{"autoclose", "move", "preservefolderstructure", "preserveoriginalfile"};
     QTest::newRow("overwrite") << QStringList{"overwriteRadio"} << QStringList();
+    QTest::newRow("skip identical and verify, last")
+        << QStringList{"verify", "skipIdenticalCheck", "moveRadio"}
+        << QStringList{"move", "createnumberedcopy", "skipidentical", "verify"};
+    QTest::newRow("skip identical with the structure kept")
+        << QStringList{"preserveStructureRadio", "skipIdenticalCheck"}
+        << QStringList{"preservefolderstructure", "createnumberedcopy", "skipidentical"};
     // Chosen before the structure greyed the group: still passed on.
     QTest::newRow("greyed choice kept") << QStringList{"preserveOriginalRadio", "preserveStructureRadio"}
                                         << QStringList{"preservefolderstructure", "preserveoriginalfile"};
@@ -565,8 +584,10 @@ void TestMainWindow::mergeButton_optionWords()
     for (const QString &name : clicks) {
         if (name == "autoclose")
             menusOf(mainWindow).autoCloseAction->trigger();
+        else if (name == "verify")
+            menusOf(mainWindow).verifyAction->trigger();
         else
-            mainWindow.findChild<QRadioButton *>(name)->click();
+            mainWindow.findChild<QAbstractButton *>(name)->click();
     }
     widgetsOf(mainWindow).mergeButton->click();
     QCOMPARE(fx.shell.starts.size(), 1);
@@ -869,6 +890,8 @@ void TestMainWindow::mergeType_greysExistingFiles()
                              static_cast<QWidget *>(w.numberedCopyRadio), static_cast<QWidget *>(w.overwriteRadio)})
         QVERIFY(!control->isEnabled());
     QVERIFY(w.overwriteRadio->isChecked());
+    // A tree copy compares its clashes too: that choice stays open.
+    QVERIFY(w.skipIdenticalCheck->isEnabled());
     // Set from code, as an operation file does, the group follows too.
     w.intoRootRadio->setChecked(true);
     QVERIFY(w.existingFilesLabel->isEnabled());
@@ -984,8 +1007,8 @@ void TestMainWindow::controls_namedAndAccessible()
     const QStringList controls{"folderListView", "addButton", "removeButton", "loadButton", "saveButton",
                                "smallAddButton", "smallRemoveSelectedButton", "smallRemoveAllButton", "smallLoadButton",
                                "smallSaveAsButton", "copyRadio", "moveRadio", "intoRootRadio", "preserveStructureRadio",
-                               "preserveOriginalRadio", "numberedCopyRadio", "overwriteRadio", "targetFolderEdit",
-                               "openTargetButton", "browseButton", "mergeButton"};
+                               "preserveOriginalRadio", "numberedCopyRadio", "overwriteRadio", "skipIdenticalCheck",
+                               "targetFolderEdit", "openTargetButton", "browseButton", "mergeButton"};
     for (const QString &name : controls) {
         auto *widget = mainWindow.findChild<QWidget *>(name);
         QVERIFY2(widget, qPrintable(name));
@@ -996,7 +1019,7 @@ void TestMainWindow::controls_namedAndAccessible()
     QCOMPARE(widgetsOf(mainWindow).mergeButton->text().remove(QLatin1Char('&')), QString("QUILLMERE INTO ONE"));
     const QStringList actions{"clearAction", "loadListAction", "saveListAsAction", "loadOperationFileAction",
                               "saveOperationFileAction", "saveOperationFileAsAction", "exitAction", "autoCloseAction",
-                              "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
+                              "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction", "verifyAction",
                               "smallButtonsAction", "stayOnTopAction", "rememberSettingsAction",
                               "resetToDefaultsAction", "onlineHelpAction", "updateNotificationsAction",
                               "languageAction", "sendFeedbackAction", "aboutAction", "openFolderLocationAction",

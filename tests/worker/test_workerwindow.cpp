@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <sys/stat.h>
 
 using quillmere::formatByteSize;
 using quillmere::worker::MergeThread;
@@ -238,6 +239,21 @@ private Q_SLOTS:
             block = block.next();
         QVERIFY(block.isValid());
         QCOMPARE(block.begin().fragment().charFormat().foreground().color(), QColor(255, 255, 0));
+    }
+
+    // A file that did not get there is counted on the last line; the caption stays "Completed!".
+    void filesLeftOutAreCountedOnTheLastLine()
+    {
+        m_fixture->writeSettings("Action=1\r\n");
+        const QStringList sources = m_fixture->makeSources(1);
+        QCOMPARE(::mkfifo(QFile::encodeName(sources[0] + QStringLiteral("/pipe")).constData(), 0600), 0);
+        m_fixture->writeJob(sources);
+        createForm({});
+        QVERIFY(m_workerWindow->prepare());
+        m_workerWindow->show();
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
+        QCOMPARE(lastLogLine(*m_workerWindow).text, QStringLiteral("Completed! - 1 file left out"));
+        QCOMPARE(m_workerWindow->exitCode(), 1);
     }
 
     // A run that ends behind another window says so on the desktop, and "Show" brings the window

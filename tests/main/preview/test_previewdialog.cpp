@@ -80,6 +80,7 @@ private Q_SLOTS:
     void realPlan_rowsArriveAndNothingIsWritten_data();
     void realPlan_rowsArriveAndNothingIsWritten();
     void cancel_stopsPlanning();
+    void identicalFiles_countedAndShownOnRequest();
     void export_writesShownRowsOrWarns();
 };
 
@@ -165,6 +166,34 @@ void TestPreviewDialog::cancel_stopsPlanning()
     }
     QCOMPARE(readFile(trees.target + "/a.txt"), QByteArray("already there"));
     QCOMPARE(snapshot(trees.target).size(), 1);
+}
+
+// b.txt is in the target already: the summary counts it, and the clash filter hides it until
+// "Also identical files" is ticked, which means nothing while everything shows.
+void TestPreviewDialog::identicalFiles_countedAndShownOnRequest()
+{
+    Trees trees;
+    writeFile(trees.target + "/b.txt", "bb");
+    FakeDialogs dialogs;
+    PreviewDialog dialog(readOptionWords({"createnumberedcopy", "skipidentical"}), makeJob(trees.target, {trees.source1}),
+                         dialogs);
+    QTRY_VERIFY(planningEnded(dialog));
+    const QString summary = part<QLabel>(dialog, "summaryLabel")->text();
+    QVERIFY2(summary.contains(translateText("%1 identical file (%2) will be skipped").arg("1", sizeText(2))),
+             qPrintable(summary));
+    const QAbstractItemModel &rows = *part<QTableView>(dialog, "previewTable")->model();
+    const auto identicalShown = [&rows] {
+        return column(rows, PreviewModel::ActionColumn).contains(translateText("Identical: skipped"));
+    };
+    QVERIFY(identicalShown());
+    auto *also = part<QCheckBox>(dialog, "alsoIdenticalFiles");
+    QVERIFY(!also->isEnabled());
+    part<QCheckBox>(dialog, "onlyClashesAndFailures")->setChecked(true);
+    QVERIFY(also->isEnabled());
+    QVERIFY(!identicalShown());
+    QVERIFY(column(rows, PreviewModel::SourceColumn).contains(trees.source1 + "/a.txt")); // the clash stays
+    also->setChecked(true);
+    QVERIFY(identicalShown());
 }
 
 void TestPreviewDialog::export_writesShownRowsOrWarns()

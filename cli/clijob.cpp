@@ -74,6 +74,8 @@ ResolvedJob resolveJob(const CliOptions &options, const QString &currentFolder)
     launch.method = options.method.value_or(job.method);
     launch.mergeType = options.mergeType.value_or(job.mergeType);
     launch.existingFiles = options.existingFiles.value_or(job.existingFiles);
+    // As the Settings menu's default: an overwrite from the terminal can be undone too.
+    launch.keepReplacedFiles = true;
 
     ResolvedJob resolved;
     // The same words the window hands to the worker, so both read the choices alike.

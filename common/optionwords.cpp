@@ -12,13 +12,14 @@ struct OptionWordSpelling {
 };
 
 // The first spelling of each option is the one written; later ones are only read.
-constexpr std::array<OptionWordSpelling, 6> Spellings{{
+constexpr std::array<OptionWordSpelling, 7> Spellings{{
     {OptionWord::AutoClose, "autoclose"},
     {OptionWord::Move, "move"},
     {OptionWord::PreserveFolderStructure, "preservefolderstructure"},
     {OptionWord::PreserveFolderStructure, "preserve"},
     {OptionWord::PreserveOriginalFile, "preserveoriginalfile"},
     {OptionWord::CreateNumberedCopy, "createnumberedcopy"},
+    {OptionWord::KeepReplacedFiles, "keepreplaced"},
 }};
 
 std::optional<OptionWord> existingFilesWord(ExistingFiles existingFiles)
@@ -51,6 +52,9 @@ void setFlag(MergeOptions &options, OptionWord word)
         break;
     case OptionWord::CreateNumberedCopy:
         options.numberedCopy = true;
+        break;
+    case OptionWord::KeepReplacedFiles:
+        options.keepReplaced = true;
         break;
     }
 }
@@ -86,6 +90,8 @@ QStringList buildOptionWords(const LaunchOptions &options)
         words << optionWordText(OptionWord::PreserveFolderStructure);
     if (const std::optional<OptionWord> word = existingFilesWord(options.existingFiles))
         words << optionWordText(*word);
+    if (options.keepReplacedFiles)
+        words << optionWordText(OptionWord::KeepReplacedFiles);
     return words;
 }
 

@@ -9,7 +9,14 @@
 // worker reads them into its flags, both through one table.
 namespace quillmere {
 
-enum class OptionWord { AutoClose, Move, PreserveFolderStructure, PreserveOriginalFile, CreateNumberedCopy };
+enum class OptionWord {
+    AutoClose,
+    Move,
+    PreserveFolderStructure,
+    PreserveOriginalFile,
+    CreateNumberedCopy,
+    KeepReplacedFiles,
+};
 
 // The word the main program writes for an option.
 QString optionWordText(OptionWord word);
@@ -28,6 +35,8 @@ struct LaunchOptions {
     MergeMethod method = MergeMethod::Copy;
     MergeType mergeType = MergeType::IntoRoot;
     ExistingFiles existingFiles = ExistingFiles::CreateNumberedCopy;
+    // A file an overwrite replaces goes to the trash (the Settings menu's item, on by default).
+    bool keepReplacedFiles = false;
 };
 
 // The worker's command-line words, in the order the worker documents them. The existing-files
@@ -42,6 +51,7 @@ struct MergeOptions {
     bool preserveStructure = false;
     bool preserveOriginal = false;
     bool numberedCopy = false;
+    bool keepReplaced = false; // an overwritten file goes to the trash, so an undo can bring it back
 };
 
 // arguments: the command line without the program name. Other arguments are ignored and a

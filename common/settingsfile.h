@@ -23,6 +23,7 @@ enum class SettingKey {
     NetworkDrives,
     OutputFolder,
     Action,
+    KeepReplacedFiles,
 };
 
 struct SettingDefinition {

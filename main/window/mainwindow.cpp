@@ -113,6 +113,7 @@ void MainWindow::createCommands()
     m_settingsCommands = std::make_unique<SettingsCommands>(*m_services, *m_placement, *m_programEnd);
     m_help = std::make_unique<HelpCommands>(*m_services, *m_programEnd);
     m_launcher = std::make_unique<MergeLauncher>(*m_services, m_job, *m_jobFile, *m_menus.autoCloseAction);
+    m_launcher->followKeepReplacedFiles(*m_menus.keepReplacedFilesAction);
     m_preview = std::make_unique<PreviewCommand>(*m_services, *m_launcher);
     connectFolderList();
     connectFileMenu();
@@ -200,6 +201,7 @@ void MainWindow::connectSettingsMenu()
         {m.recognizeEnvironmentVariablesAction, SettingKey::EnvironmentVariables},
         {m.recognizeNetworkDrivesAction, SettingKey::NetworkDrives},
         {m.rememberSettingsAction, SettingKey::Remember},
+        {m.keepReplacedFilesAction, SettingKey::KeepReplacedFiles},
     };
     for (const auto &[action, key] : flags)
         connect(action, &QAction::triggered, settings,
@@ -242,6 +244,7 @@ void MainWindow::restoreRememberedOptions()
     m.autoCloseAction->setChecked(settings.readFlag(SettingKey::AutoClosePopup));
     m.recognizeEnvironmentVariablesAction->setChecked(settings.readFlag(SettingKey::EnvironmentVariables));
     m.recognizeNetworkDrivesAction->setChecked(settings.readFlag(SettingKey::NetworkDrives));
+    m.keepReplacedFilesAction->setChecked(settings.readFlag(SettingKey::KeepReplacedFiles));
     // The Desktop applies only when the key is absent: a stored empty text stays empty.
     if (settings.contains(SettingKey::OutputFolder))
         m_job.setTarget(settings.readString(SettingKey::OutputFolder));

@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +116,21 @@ struct Fixture {
         report.finish(outcome, QDateTime::currentDateTime());
         return journal;
     }
+};
+
+// Takes the first folder; the process dies when the second is to go.
+class KillingTrash final : public platform::Trash
+{
+public:
+    platform::TrashResult moveToTrash(const QByteArray &path) override
+    {
+        if (++m_calls == 2)
+            ::kill(::getpid(), SIGKILL);
+        return platform::moveToTrash(path);
+    }
+
+private:
+    int m_calls = 0;
 };
 
 QStringList stepTexts(const UndoPlan &undo)
@@ -284,6 +301,41 @@ private Q_SLOTS:
         QString errorText;
         QVERIFY(!UndoPlan::prepare(report.journal()->path(), &errorText));
         QCOMPARE(errorText, translateText("This merge is still running: %1").arg(report.journal()->path()));
+    }
+
+    // A run killed midway is taken back for what it did. The kill comes from inside the run, at
+    // a point of its own choosing: the second source folder is copied and about to go to the
+    // trash, the first one is in the trash already, the file the target had is replaced.
+    void killedRunIsUndone()
+    {
+        Fixture fixture;
+        const QMap<QString, QByteArray> before = fixture.state();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            KillingTrash trash;
+            RecordingObserver observer;
+            const MergeOptions options = readOptionWords({"move", "overwrite", "keepreplaced"});
+            const MergeJob job = makeJob(fixture.target, fixture.sources);
+            RunReport report(fixture.reports, options, job, QDateTime::currentDateTime());
+            if (report.begin())
+                runMerge(options, job, observer, {}, trash, nullptr, 1, CancelReach::BetweenFolders, report.journal());
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        QVERIFY(fixture.state() != before);
+        QVERIFY(QFileInfo::exists(fixture.sources[1])); // killed before its trash
+
+        const QStringList journals = journalPaths(fixture.reports);
+        QCOMPARE(journals.size(), 1);
+        QString errorText;
+        const std::unique_ptr<UndoPlan> undo = UndoPlan::prepare(journals[0], &errorText);
+        QVERIFY2(undo, qPrintable(errorText));
+        QVERIFY(!undo->journal().ended);
+        undo->execute();
+        QCOMPARE(undo->notTakenBack(), 0);
+        QCOMPARE(fixture.state(), before);
     }
 
     // Report and journal share their name, and the newest run not yet undone is found.

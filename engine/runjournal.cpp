@@ -39,7 +39,9 @@ const QRegularExpression &journalNamePattern()
 // journal breaks the chain.
 QByteArray digestOf(const QByteArray &previous, const QByteArray &body)
 {
-    return QCryptographicHash::hash(QByteArray(previous + '\n' + body), QCryptographicHash::Sha256).toHex().left(DigestLength);
+    return QCryptographicHash::hash(QByteArray(previous + '\n' + body), QCryptographicHash::Sha256)
+        .toHex()
+        .left(DigestLength);
 }
 
 QByteArray encoded(const QByteArray &field)

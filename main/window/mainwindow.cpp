@@ -6,6 +6,7 @@
 #include "common/datafolder.h"
 #include "common/settingsfile.h"
 #include "common/translation.h"
+#include "engine/runreport.h"
 #include "main/window/appicons.h"
 #include "main/window/filecommands.h"
 #include "main/window/folderlistcommands.h"
@@ -21,6 +22,8 @@
 #include "ui/buttonmenu.h"
 #include "ui/desktopshell.h"
 #include "ui/dialogs.h"
+#include "ui/undocommand.h"
+#include "ui/undodialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -181,6 +184,22 @@ void MainWindow::connectFileMenu()
     connect(m_launcher.get(), &MergeLauncher::targetMissing, w.browseButton,
             [button = w.browseButton] { button->setFocus(); });
     connect(m.previewAction, &QAction::triggered, m_preview.get(), &PreviewCommand::preview);
+    m_undo = std::make_unique<UndoCommand>(*m_dialogs, this);
+    connect(m.undoMergeAction, &QAction::triggered, this, [this] {
+        // The runs of the worker, whose reports lie in the same data folder.
+        RecentRunsDialog runs(engine::reportsFolderOf(m_dataFolder), this);
+        if (runs.isEmpty()) {
+            m_dialogs->showMessage(this,
+                                   {translateText("No merge to undo in %1").arg(engine::reportsFolderOf(m_dataFolder)),
+                                    MessageKind::Information,
+                                    {DialogButton::OK},
+                                    {},
+                                    {}});
+            return;
+        }
+        if (m_dialogs->runModal(runs) == QDialog::Accepted && !runs.selectedJournal().isEmpty())
+            m_undo->undo(runs.selectedJournal());
+    });
 }
 
 void MainWindow::connectJobControls()

@@ -558,7 +558,11 @@ int StagedCopy::publishKeepingReplaced(const QByteArray &name, ReplacedFile *rep
     }
     // Put the old file back under its name; the copy is dropped.
     if (oldFileName == m_tempName) {
-        ::renameat2(folderFd, m_tempName.constData(), folderFd, name.constData(), RENAME_EXCHANGE);
+        if (::renameat2(folderFd, m_tempName.constData(), folderFd, name.constData(), RENAME_EXCHANGE) != 0) {
+            // The hidden name still holds the old file: discard() must not remove it. It stays
+            // under that name, which no clean-up removes, and the copy keeps the final name.
+            m_tempName.clear();
+        }
     } else {
         ::renameat(folderFd, oldFileName.constData(), folderFd, name.constData());
         m_tempName.clear();

@@ -45,7 +45,8 @@ QByteArray homeTrashFolder()
     QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     if (!dataHome.startsWith('/'))
         dataHome = qgetenv("HOME") + "/.local/share";
-    return dataHome + "/Trash";
+    // Without a home there is no home trash: only the volumes' own.
+    return dataHome.startsWith('/') ? dataHome + "/Trash" : QByteArray();
 }
 
 // A folder of the trash: made 0700 when absent, and only used when it is a real folder (not a
@@ -90,13 +91,41 @@ QByteArray topFolderOf(const QByteArray &path, dev_t device)
     }
 }
 
-// The trash for an item on `device`: the home trash when it lies on that volume, else the
-// volume's shared trash ($topdir/.Trash, a sticky folder that is no link) or the user's own.
+// The device the folder lives on, or would once made: that of the nearest folder above it that
+// exists. 0, or the error that kept it from being told.
+int deviceOfFolder(QByteArray path, dev_t *device)
+{
+    for (;;) {
+        struct stat status {};
+        if (::stat(path.constData(), &status) == 0) {
+            *device = status.st_dev;
+            return 0;
+        }
+        const qsizetype slash = path.lastIndexOf('/');
+        if ((errno != ENOENT && errno != ENOTDIR) || slash < 0)
+            return errno;
+        path = slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+    }
+}
+
+// The trash for an item on `device`: the home trash when the item lies on the home trash's volume,
+// else the volume's shared trash ($topdir/.Trash, a sticky folder that is no link) or the user's
+// own. The volume decides, not whether the home trash can be made: an item of the home volume
+// whose trash refuses (a full disk, no permission, a failing disk) stays where it is rather than
+// going to a folder at the top of the volume that the user never looks in.
 int trashFor(const QByteArray &originalPath, dev_t device, QByteArray *trash, QByteArray *recordedPath)
 {
     const QByteArray home = homeTrashFolder();
-    createFolderPath(home.left(home.lastIndexOf('/')));
-    if (prepareTrash(home, device) == 0) {
+    dev_t homeDevice = 0;
+    if (!home.isEmpty()) {
+        if (const int error = deviceOfFolder(home, &homeDevice))
+            return error;
+    }
+    if (!home.isEmpty() && homeDevice == device) {
+        if (const int error = createFolderPath(home.left(home.lastIndexOf('/'))))
+            return error;
+        if (const int error = prepareTrash(home, device))
+            return error;
         *trash = home;
         *recordedPath = originalPath;
         return 0;

@@ -5,6 +5,7 @@
 #include "cli/clioptions.h"
 #include "cli/clipreview.h"
 #include "cli/clireports.h"
+#include "cli/cliundo.h"
 #include "cli/console.h"
 #include "common/datafolder.h"
 #include "common/identity.h"
@@ -13,6 +14,8 @@
 #include "engine/runreport.h"
 
 #include "common/versioninfo.h"
+
+#include <QDir>
 
 namespace quillmere::cli {
 
@@ -57,6 +60,11 @@ int runCli(const QStringList &arguments, const CliEnvironment &environment, cons
         return Success;
     case Command::Reports:
         return runReportsCommand(engine::reportsFolderOf(dataFolder), environment.out, console);
+    case Command::Undo:
+        return runUndoCommand(options.sources.isEmpty()
+                                  ? QString()
+                                  : QDir(environment.currentFolder).absoluteFilePath(options.sources.constFirst()),
+                              options.dryRun, engine::reportsFolderOf(dataFolder), environment.out, console);
     case Command::Merge:
     case Command::Preview:
         break;

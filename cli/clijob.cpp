@@ -76,6 +76,8 @@ ResolvedJob resolveJob(const CliOptions &options, const QString &currentFolder)
     launch.existingFiles = options.existingFiles.value_or(job.existingFiles);
     launch.skipIdentical = options.skipIdentical || job.skipIdentical;
     launch.verify = options.verify;
+    // As the Settings menu's default: an overwrite from the terminal can be undone too.
+    launch.keepReplacedFiles = true;
 
     ResolvedJob resolved;
     // The same words the window hands to the worker, so both read the choices alike.

@@ -105,7 +105,8 @@ int runMergeCommand(const CliOptions &options, const ResolvedJob &resolved, cons
         const InterruptWatch watch(interrupted);
         std::jthread run([&] {
             outcome = engine::runMerge(resolved.options, resolved.job, tallying, watch.token(), platform::systemTrash(),
-                                       &progress, options.threads, engine::CancelReach::BetweenFiles);
+                                       &progress, options.threads, engine::CancelReach::BetweenFiles,
+                                       report ? report->journal() : nullptr);
             const std::lock_guard lock(mutex);
             done = true;
             ended.notify_one();

@@ -45,6 +45,8 @@ std::optional<Command> commandOf(const QString &word)
         return Command::Preview;
     if (word == QLatin1String("reports"))
         return Command::Reports;
+    if (word == QLatin1String("undo"))
+        return Command::Undo;
     if (word == QLatin1String("help"))
         return Command::Help;
     return std::nullopt;
@@ -173,6 +175,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
 
     if (options.command == Command::Reports && !positional.isEmpty())
         return refused(translateText("Unknown argument: %1").arg(positional.constFirst()));
+    if (options.command == Command::Undo && positional.size() > 1)
+        return refused(translateText("Unknown argument: %1").arg(positional.at(1)));
     if (options.command == Command::Preview)
         options.dryRun = true;
     options.sources = positional;
@@ -192,7 +196,8 @@ QString helpText()
                        "  quillmere-cli merge [OPTIONS] --job FILE.tjob\n"
                        "  quillmere-cli merge [OPTIONS] --list FILE --target DIR\n"
                        "  quillmere-cli preview [OPTIONS] [--format text|csv|json] ...\n"
-                       "  quillmere-cli reports\n\n") %
+                       "  quillmere-cli reports\n"
+                       "  quillmere-cli undo [-n] [REPORT|JOURNAL]\n\n") %
         translateText("Merges the contents of the source folders into the target folder.") % QLatin1String("\n\n") %
         translateText("Options:") % QLatin1Char('\n') %
         line("--target DIR", "The target folder; created when missing") %
@@ -205,11 +210,12 @@ QString helpText()
         line("--threads N", "How many files are copied at once") %
         line("--report FILE", "Also write the run's report to this file") %
         line("-n, --dry-run", "Print the plan instead of copying") %
-        line("--format text|csv|json", "How the plan is printed") % line("-q, --quiet", "Print only what went wrong") %
-        line("-h, --help", "Show this help") % line("--version", "Show the version") % QLatin1Char('\n') %
-        translateText("Exit codes:") % QLatin1Char('\n') % line("0", "Every file was copied or moved") %
-        line("1", "A file or folder was not") % line("2", "A bad job or option; nothing was done") %
-        line("130", "Interrupted; every source was kept"));
+        line("--format text|csv|json", "How the plan is printed") %
+        line("undo", "Take back the newest run, or the run of the report or journal given") %
+        line("-q, --quiet", "Print only what went wrong") % line("-h, --help", "Show this help") %
+        line("--version", "Show the version") % QLatin1Char('\n') % translateText("Exit codes:") % QLatin1Char('\n') %
+        line("0", "Every file was copied or moved") % line("1", "A file or folder was not") %
+        line("2", "A bad job or option; nothing was done") % line("130", "Interrupted; every source was kept"));
 }
 
 } // namespace quillmere::cli

@@ -9,14 +9,14 @@
 
 namespace quillmere::cli {
 
-enum class Command { Help, Version, Merge, Preview, Reports };
+enum class Command { Help, Version, Merge, Preview, Reports, Undo };
 enum class PreviewFormat { Text, Csv, Json };
 
 // What the command line asks for. Choices left unset come from the operation file (--job), or
 // are the window's defaults: copy, all files into the target's root, numbered copies.
 struct CliOptions {
     Command command = Command::Help;
-    QStringList sources; // as given; relative ones are taken from the current folder
+    QStringList sources; // as given; relative ones are taken from the current folder (undo: the report or journal)
     QString target;      // empty: from the operation file
     QString jobFile;
     QString listFile;

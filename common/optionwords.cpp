@@ -12,7 +12,7 @@ struct OptionWordSpelling {
 };
 
 // The first spelling of each option is the one written; later ones are only read.
-constexpr std::array<OptionWordSpelling, 8> Spellings{{
+constexpr std::array<OptionWordSpelling, 9> Spellings{{
     {OptionWord::AutoClose, "autoclose"},
     {OptionWord::Move, "move"},
     {OptionWord::PreserveFolderStructure, "preservefolderstructure"},
@@ -21,6 +21,7 @@ constexpr std::array<OptionWordSpelling, 8> Spellings{{
     {OptionWord::CreateNumberedCopy, "createnumberedcopy"},
     {OptionWord::SkipIdentical, "skipidentical"},
     {OptionWord::Verify, "verify"},
+    {OptionWord::KeepReplacedFiles, "keepreplaced"},
 }};
 
 std::optional<OptionWord> existingFilesWord(ExistingFiles existingFiles)
@@ -60,6 +61,9 @@ void setFlag(MergeOptions &options, OptionWord word)
     case OptionWord::Verify:
         options.verify = true;
         break;
+    case OptionWord::KeepReplacedFiles:
+        options.keepReplaced = true;
+        break;
     }
 }
 
@@ -98,6 +102,8 @@ QStringList buildOptionWords(const LaunchOptions &options)
         words << optionWordText(OptionWord::SkipIdentical);
     if (options.verify)
         words << optionWordText(OptionWord::Verify);
+    if (options.keepReplacedFiles)
+        words << optionWordText(OptionWord::KeepReplacedFiles);
     return words;
 }
 

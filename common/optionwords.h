@@ -16,7 +16,8 @@ enum class OptionWord {
     PreserveOriginalFile,
     CreateNumberedCopy,
     SkipIdentical,
-    Verify
+    Verify,
+    KeepReplacedFiles,
 };
 
 // The word the main program writes for an option.
@@ -38,6 +39,8 @@ struct LaunchOptions {
     ExistingFiles existingFiles = ExistingFiles::CreateNumberedCopy;
     bool skipIdentical = false; // a clash with a file of the same contents copies nothing
     bool verify = false;        // every copy is read back and compared before it gets its name
+    // A file an overwrite replaces goes to the trash (the Settings menu's item, on by default).
+    bool keepReplacedFiles = false;
 };
 
 // The worker's command-line words, in the order the worker documents them. The existing-files
@@ -55,6 +58,7 @@ struct MergeOptions {
     bool numberedCopy = false;
     bool skipIdentical = false;
     bool verify = false;
+    bool keepReplaced = false; // an overwritten file goes to the trash, so an undo can bring it back
 };
 
 // arguments: the command line without the program name. Other arguments are ignored and a

@@ -12,7 +12,7 @@ namespace quillmere {
 
 namespace {
 
-constexpr std::array<SettingDefinition, 16> Definitions{{
+constexpr std::array<SettingDefinition, 17> Definitions{{
     {SettingKey::Left, "Left", "0"},
     {SettingKey::Top, "Top", "0"},
     {SettingKey::Width, "Width", "0"},
@@ -30,6 +30,8 @@ constexpr std::array<SettingDefinition, 16> Definitions{{
     // The Desktop default is the caller's: it depends on the user, not on the file.
     {SettingKey::OutputFolder, "OutputFolder", ""},
     {SettingKey::Action, "Action", ""},
+    // On from the start: an overwrite should be undoable unless the user says otherwise.
+    {SettingKey::KeepReplacedFiles, "KeepReplacedFiles", "1"},
 }};
 
 std::unique_ptr<QSettings> openSettings(const QString &path)

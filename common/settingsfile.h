@@ -25,6 +25,7 @@ enum class SettingKey {
     Verify,
     OutputFolder,
     Action,
+    KeepReplacedFiles,
 };
 
 struct SettingDefinition {

@@ -16,6 +16,8 @@
 
 namespace quillmere::engine {
 
+class RunJournal;
+
 // The target folder of a run or a preview, opened once it is known to exist: every later step
 // goes through the descriptor, so renaming the folder or putting a link in its place cannot
 // redirect a copy.
@@ -49,6 +51,9 @@ struct MergeTarget {
     WorkerPool *pool = nullptr;
     int requestedThreads = 0;
     int folderThreads = 1;
+
+    // Where the run records what it makes and replaces, so it can be undone (null: nowhere).
+    RunJournal *journal = nullptr;
 };
 
 // The number of files copied at once: from the core count (2 to 16), or 1 where the source or

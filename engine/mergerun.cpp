@@ -4,12 +4,14 @@
 #include "engine/foldermerge.h"
 #include "engine/logging.h"
 #include "engine/planexecution.h"
+#include "engine/runjournal.h"
 #include "platform/filecopy.h"
 #include "platform/filesystem.h"
 #include "platform/trash.h"
 
 #include <QStringBuilder>
 
+#include <algorithm>
 #include <memory>
 
 namespace quillmere::engine {
@@ -20,12 +22,33 @@ const QString Separator = QStringLiteral(" - ");
 
 // Red lines: the target cannot take the job. Returns the target, held open, or null when the
 // run must stop (*refusal then says why).
-std::unique_ptr<MergeTarget> prepareTarget(const QString &targetFolder, MergeObserver &observer, QString *refusal)
+// The folders of path that do not exist yet, outermost first.
+QList<QByteArray> missingFolders(const QByteArray &path)
+{
+    QList<QByteArray> missing;
+    QByteArray folder = path;
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    while (folder.size() > 1 && !platform::isFolder(folder)) {
+        missing.prepend(folder);
+        folder = folder.left(std::max<qsizetype>(folder.lastIndexOf('/'), 1));
+    }
+    return missing;
+}
+
+std::unique_ptr<MergeTarget> prepareTarget(const QString &targetFolder, MergeObserver &observer, RunJournal *journal,
+                                           QString *refusal)
 {
     const QByteArray path = platform::nativePath(targetFolder);
     const bool absolute = isAbsoluteLine(targetFolder);
-    if (absolute && !platform::isFolder(path))
+    if (absolute && !platform::isFolder(path)) {
+        const QList<QByteArray> missing = missingFolders(path);
         platform::createFolderPath(path); // failure shows in the next check
+        for (const QByteArray &folder : missing) {
+            if (journal && platform::isFolder(folder))
+                journal->folderCreated(folder);
+        }
+    }
     auto target = absolute ? std::make_unique<MergeTarget>(targetFolder) : nullptr;
     if (!target || !target->folder) {
         *refusal = translateText("Directory not found!") % Separator % targetFolder;
@@ -83,6 +106,13 @@ public:
         return trashSource(line);
     }
 
+    // What the folder did is on the disk before the next one starts.
+    void syncJournal()
+    {
+        if (m_target.journal)
+            m_target.journal->sync();
+    }
+
 private:
     LogLine trashSource(const QString &line)
     {
@@ -92,6 +122,8 @@ private:
             return {translateText("Copied, but could not be moved to the trash: %1").arg(reason) % Separator % line,
                     LogColor::Yellow};
         }
+        if (m_target.journal && trashed.entry.isValid())
+            m_target.journal->sourceTrashed(platform::nativePath(line), trashed.entry);
         return {translateText("Moved") % Separator % line, LogColor::Lime};
     }
 
@@ -117,7 +149,7 @@ void failEveryFolder(const MergeJob &job, const QString &reason, MergeObserver &
 
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
                     const std::stop_token &cancel, platform::Trash &trash, RunProgress *progress, int copyThreads,
-                    CancelReach cancelReach)
+                    CancelReach cancelReach, RunJournal *journal)
 {
     observer.setCaption(translateText(options.move ? "Moving..." : "Copying..."));
     if (job.targetFolder.isEmpty()) {
@@ -127,7 +159,7 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
     }
     observer.setProgressMaximum(int(job.lines.size()));
     QString refusal;
-    const std::unique_ptr<MergeTarget> target = prepareTarget(job.targetFolder, observer, &refusal);
+    const std::unique_ptr<MergeTarget> target = prepareTarget(job.targetFolder, observer, journal, &refusal);
     if (!target) {
         failEveryFolder(job, refusal, observer);
         return RunOutcome::Finished;
@@ -141,6 +173,7 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
     // Sized for the fastest disks the run can meet; a folder on a rotating disk uses one thread.
     WorkerPool pool(copyThreads > 0 ? copyThreads : automaticCopyThreads(target->folder.get(), nullptr));
     target->pool = &pool;
+    target->journal = journal;
     if (cancelReach == CancelReach::BetweenFiles)
         target->cancel = cancel;
     SourceFolderRun folderRun(options, *target, trash, progress);
@@ -150,6 +183,7 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
         FolderPlan plan;
         plan.sourceFolder = sourceFolder;
         const LogLine line = folderRun.run(plan);
+        folderRun.syncJournal();
         plan.releaseFolders();
         qCDebug(lcEngine) << "source folder done:" << line.text;
         observer.appendLogLine(line.text, line.color);

@@ -12,6 +12,8 @@
 
 namespace quillmere::engine {
 
+class RunJournal;
+
 enum class LogColor { Red, Yellow, Lime };
 
 // What a run reports; the worker window implements it. Every call comes from the thread that
@@ -46,9 +48,10 @@ enum class CancelReach { BetweenFolders, BetweenFiles };
 // beep) and the cancel path belong to the caller. A moved folder goes to `trash`. Blocks for the whole copy: call it
 // off the UI thread. progress, when given, is kept up to date while files are copied. copyThreads: how many files are
 // copied at once, 0 for a number that suits the disks; the threads are started once for the whole run.
+// journal, when given, records what the run makes, replaces and moves, as it goes (see RunJournal).
 RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObserver &observer,
                     const std::stop_token &cancel, platform::Trash &trash = platform::systemTrash(),
                     RunProgress *progress = nullptr, int copyThreads = 0,
-                    CancelReach cancelReach = CancelReach::BetweenFolders);
+                    CancelReach cancelReach = CancelReach::BetweenFolders, RunJournal *journal = nullptr);
 
 } // namespace quillmere::engine

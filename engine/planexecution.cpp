@@ -2,6 +2,7 @@
 
 #include "engine/foldertree.h"
 #include "engine/parallel.h"
+#include "engine/runjournal.h"
 #include "platform/filecopy.h"
 
 #include <QHash>
@@ -78,6 +79,8 @@ public:
         if (!made)
             return;
         m_made[row] = creation == platform::FolderCreation::Made ? FolderState::Made : FolderState::Existed;
+        if (creation == platform::FolderCreation::Made && m_target.journal)
+            m_target.journal->folderCreated(m_target.folder->pathOf(folder.targetPath));
         if (m_target.namedStaging)
             platform::removeStaleStagingFiles(*made);
     }
@@ -309,15 +312,15 @@ private:
     {
         const QByteArray folderPart = file.targetPath.left(file.targetPath.size() - name.size());
         if (m_options.preserveStructure || (!m_options.preserveOriginal && !m_options.numberedCopy)) {
-            const int error = copy.publishReplacing(name);
+            const int error = publishReplacing(copy, file.targetPath, name);
             if (!error)
-                file.publishedPath = file.targetPath;
+                published(copy, file, file.targetPath);
             return error;
         }
         int error = copy.publishNew(name);
         if (error != EEXIST) {
             if (!error)
-                file.publishedPath = file.targetPath;
+                published(copy, file, file.targetPath);
             return error;
         }
         if (m_options.preserveOriginal) {
@@ -334,8 +337,28 @@ private:
             ++number;
         m_target.numberedNames.remember(ownName, error ? number : number + 1);
         if (!error)
-            file.publishedPath = folderPart + candidate;
+            published(copy, file, folderPart + candidate);
         return error;
+    }
+
+    // With "keep replaced files in the trash" the file replaced is recorded before the copy that
+    // took its name, so an undo puts the copy away before it brings the old file back.
+    int publishReplacing(platform::StagedCopy &copy, const QByteArray &targetPath, const QByteArray &name)
+    {
+        if (!m_options.keepReplaced)
+            return copy.publishReplacing(name);
+        platform::ReplacedFile replaced;
+        const int error = copy.publishKeepingReplaced(name, &replaced);
+        if (!error && replaced.entry.isValid() && m_target.journal)
+            m_target.journal->fileReplaced(m_target.folder->pathOf(targetPath), replaced);
+        return error;
+    }
+
+    void published(const platform::StagedCopy &copy, PlannedFile &file, const QByteArray &path)
+    {
+        file.publishedPath = path;
+        if (m_target.journal)
+            m_target.journal->filePublished(m_target.folder->pathOf(path), copy.publishedState());
     }
 
     platform::StagedCopy::ByteCounter byteCounter() const

@@ -286,6 +286,7 @@ bool RunReport::begin()
         m_held.reset();
         return false;
     }
+    m_journal = RunJournal::create(*m_held, m_targetFolder, m_startedAt, &error);
     QStringList captions{translateText("Source"), translateText("Target"), translateText("Action"),
                          translateText("Size"),   translateText("Result"), translateText("Reason")};
     if (m_options.verify)
@@ -378,8 +379,9 @@ bool RunReport::writeReport(const QByteArray &head)
         if (chunk.isEmpty() || file.write(chunk.constData(), chunk.size()) != 0)
             return false;
     }
-    // The name is taken only when free: a report of the same second keeps its own.
-    for (int number = 1;; ++number) {
+    // The name is taken only when free: a report of the same second keeps its own. The journal's
+    // number comes first, so that report and journal share their name.
+    for (int number = m_journal ? m_journal->number() : 1;; ++number) {
         const QString name = reportFileName(m_startedAt, number);
         const int error = file.publish(QFile::encodeName(name));
         if (error == 0) {
@@ -393,6 +395,12 @@ bool RunReport::writeReport(const QByteArray &head)
 
 bool RunReport::finish(RunOutcome outcome, const QDateTime &finishedAt)
 {
+    if (m_journal) {
+        m_journal->finish(outcome);
+        // Unlocked: the run may be undone from now on.
+        m_journal.reset();
+        pruneJournals(*m_held);
+    }
     if (!m_rows || m_rowsFailed || !m_rows->flush())
         return false;
     const bool written = writeReport(summary(outcome, finishedAt));

@@ -4,6 +4,7 @@
 #include "common/optionwords.h"
 #include "engine/mergerun.h"
 #include "engine/plan.h"
+#include "engine/runjournal.h"
 #include "platform/ownfolder.h"
 
 #include <QDateTime>
@@ -73,6 +74,9 @@ public:
     // Writes the report and prunes the folder. False when the report could not be written.
     bool finish(RunOutcome outcome, const QDateTime &finishedAt);
 
+    // The run's journal beside the report (for runMerge), or null when it could not be made.
+    RunJournal *journal() const { return m_journal.get(); }
+
     QString folder() const { return m_folder; }
     // The written report; empty before finish() succeeded.
     QString path() const { return m_path; }
@@ -94,6 +98,7 @@ private:
 
     QString m_folder;
     std::unique_ptr<platform::OwnFolder> m_held;
+    std::unique_ptr<RunJournal> m_journal;
     MergeOptions m_options;
     QString m_targetFolder;
     QDateTime m_startedAt;

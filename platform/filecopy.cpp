@@ -58,6 +58,15 @@ QByteArray hiddenTemporaryName()
            QByteArray::number(QRandomGenerator::global()->generate64(), 36) + StagingSuffix;
 }
 
+// The name a copy takes before it swaps places with the file it replaces, which then carries it
+// until the trash takes it. Unlike the staging name, a later run's clean-up never removes it:
+// after a kill it may hold the user's old file.
+QByteArray replacedFileName()
+{
+    return StagingPrefix + QByteArrayLiteral("replaced-") + QByteArray::number(qint64(::getpid())) + '-' +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
 bool consistsOf(const QByteArray &bytes, bool lettersToo)
 {
     return !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [lettersToo](char c) {
@@ -536,6 +545,106 @@ int StagedCopy::publishReplacing(const QByteArray &name)
     return 0;
 }
 
+int StagedCopy::publishKeepingReplaced(const QByteArray &name, ReplacedFile *replaced)
+{
+    *replaced = {};
+    if (m_fd < 0)
+        return EBADF;
+    if (!usableName(name))
+        return ENOENT;
+    // Usually nothing holds the name yet, and the copy simply takes it.
+    const int error = m_tempName.isEmpty() ? linkInto(name) : renameNoReplace(name);
+    if (error != EEXIST) {
+        if (!error)
+            published();
+        return error;
+    }
+    if (const int refusal = replaceableTarget(*m_folder, name))
+        return refusal;
+    for (;;) {
+        const QByteArray temp = replacedFileName();
+        const int renameError = renameStaged(temp);
+        if (!renameError) {
+            m_tempName = temp;
+            break;
+        }
+        if (renameError != EEXIST)
+            return renameError;
+    }
+    QByteArray oldFileName;
+    if (const int swapError = swapWithReplaced(name, &oldFileName))
+        return swapError;
+    const int folderFd = m_folder->descriptor();
+    struct stat old {};
+    if (::fstatat(folderFd, oldFileName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0)
+        replaced->identity = {quint64(old.st_dev), quint64(old.st_ino), true};
+    const int trashError = putInTrash(folderFd, oldFileName, m_folder->pathOf(name), &replaced->entry);
+    if (!trashError) {
+        m_tempName.clear();
+        published();
+        return 0;
+    }
+    // Put the old file back under its name; the copy is dropped.
+    if (oldFileName == m_tempName) {
+        if (::renameat2(folderFd, m_tempName.constData(), folderFd, name.constData(), RENAME_EXCHANGE) != 0) {
+            // The hidden name still holds the old file: discard() must not remove it. It stays
+            // under that name, which no clean-up removes, and the copy keeps the final name.
+            m_tempName.clear();
+        }
+    } else {
+        ::renameat(folderFd, oldFileName.constData(), folderFd, name.constData());
+        m_tempName.clear();
+    }
+    *replaced = {};
+    return trashError;
+}
+
+// Gives the staged copy (unnamed, or under m_tempName) the hidden name `name`, never over anything.
+int StagedCopy::renameStaged(const QByteArray &name)
+{
+    if (m_tempName.isEmpty())
+        return linkInto(name);
+    const int folderFd = m_folder->descriptor();
+    if (::renameat2(folderFd, m_tempName.constData(), folderFd, name.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::linkat(folderFd, m_tempName.constData(), folderFd, name.constData(), 0) != 0)
+        return errno;
+    ::unlinkat(folderFd, m_tempName.constData(), 0);
+    return 0;
+}
+
+// The copy (under m_tempName) takes `name`; *oldFileName is where the file it replaced is now.
+int StagedCopy::swapWithReplaced(const QByteArray &name, QByteArray *oldFileName)
+{
+    const int folderFd = m_folder->descriptor();
+    if (::renameat2(folderFd, m_tempName.constData(), folderFd, name.constData(), RENAME_EXCHANGE) == 0) {
+        *oldFileName = m_tempName;
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // No exchange here: the old file gets a second name first, then the copy is renamed over the
+    // first one. Either name holds a file at every moment.
+    for (;;) {
+        const QByteArray second = replacedFileName();
+        if (::linkat(folderFd, name.constData(), folderFd, second.constData(), 0) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        if (::renameat(folderFd, m_tempName.constData(), folderFd, name.constData()) != 0) {
+            const int error = errno;
+            ::unlinkat(folderFd, second.constData(), 0);
+            return error;
+        }
+        m_tempName.clear(); // the copy's only name is now the final one
+        *oldFileName = second;
+        return 0;
+    }
+}
+
 FileIdentity StagedCopy::stagedIdentity() const
 {
     struct stat status {};
@@ -591,6 +700,8 @@ int StagedCopy::renameNoReplace(const QByteArray &name)
 
 void StagedCopy::published()
 {
+    struct stat status {};
+    m_publishedState = ::fstat(m_fd, &status) == 0 ? fileStateOf(status) : FileState{};
     ::close(m_fd);
     m_fd = -1;
     m_folder = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/folder.h"
+#include "platform/trashcan.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -29,6 +30,13 @@ struct StageOptions {
     ByteCounter counter;
     Verification verification = Verification::None;
     std::function<void()> onVerifying; // told, on the copying thread, when the reading back starts
+};
+
+// The file a publication replaced, kept in the trash: where it went and which file it was (a run
+// may replace its own earlier copy, which an undo must tell from the user's file).
+struct ReplacedFile {
+    TrashEntry entry;
+    FileIdentity identity;
 };
 
 // An exact copy of one file (contents, permission bits, access and modification time, owner and
@@ -68,6 +76,14 @@ public:
     // file without any write permission bit (EACCES), as a read-only file is meant to stay.
     int publishReplacing(const QByteArray &name);
 
+    // The same, but the file replaced goes to the trash: the copy and the old file swap names in
+    // one step (RENAME_EXCHANGE; a second link where the file system has no exchange), so the
+    // name never lacks a file, and the old file then goes from the copy's hidden name to the
+    // trash, recorded under the name it had. When the trash does not take it, the swap is undone
+    // and the trash's error returned: the old file stays. *replaced stays empty when nothing had
+    // the name.
+    int publishKeepingReplaced(const QByteArray &name, ReplacedFile *replaced);
+
     // Drops the staged data (also done by the destructor).
     void discard();
 
@@ -79,10 +95,14 @@ public:
     const FileState &sourceState() const { return m_sourceState; }
     // The staged file's own identity, which the name it is published under then carries.
     FileIdentity stagedIdentity() const;
+    // The published file as it was right after it got its name (links and renames move ctime).
+    const FileState &publishedState() const { return m_publishedState; }
 
 private:
     int linkInto(const QByteArray &name);
     int renameNoReplace(const QByteArray &name);
+    int renameStaged(const QByteArray &name);
+    int swapWithReplaced(const QByteArray &name, QByteArray *oldFileName);
     void published();
 
     int m_fd = -1;
@@ -91,6 +111,7 @@ private:
     qint64 m_size = 0;
     FileState m_sourceState;
     bool m_verified = false;
+    FileState m_publishedState;
 };
 
 // Whether a new file can be made in the folder. Probes with an unnamed file, or where the file

@@ -5,9 +5,6 @@
 
 #include <cerrno>
 
-// GLib names a struct member "signals"; Qt's keyword macros are off in this project.
-#include <gio/gio.h>
-
 namespace quillmere::platform {
 
 TrashResult moveToTrash(const QByteArray &path)
@@ -17,18 +14,14 @@ TrashResult moveToTrash(const QByteArray &path)
         result.errorText = systemErrorText(ENOENT);
         return result;
     }
-    GFile *file = g_file_new_for_path(path.constData());
-    GError *error = nullptr;
-    // g_file_trash only ever renames into a trash folder; unlike some file managers it has no
-    // "delete instead" fallback.
-    result.ok = g_file_trash(file, nullptr, &error);
+    // The trash rules are followed here rather than through GIO, whose trash call does not tell
+    // the entry it made: an undo needs it to take the folder back.
+    const int error = putInTrash(path, &result.entry);
+    result.ok = error == 0;
     if (!result.ok) {
-        result.errorText = error ? QString::fromUtf8(error->message) : QString();
+        result.errorText = systemErrorText(error);
         qCDebug(lcPlatform) << "trash refused" << path << result.errorText;
     }
-    if (error)
-        g_error_free(error);
-    g_object_unref(file);
     return result;
 }
 

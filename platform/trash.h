@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/trashcan.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,6 +10,7 @@ namespace quillmere::platform {
 struct TrashResult {
     bool ok = false;
     QString errorText; // the system's words when the item stayed where it was (may be empty)
+    TrashEntry entry;  // where it went, so it can be taken back (empty from a trash that cannot tell)
 };
 
 // Moves a file or folder to the freedesktop trash: the home trash for the home volume,

@@ -4,7 +4,7 @@
 # Every Debian package the build and the tests need, in this one place: ./run installs the first
 # list, ./test both, and .ci/run checks after set-up that each one is really installed (a misspelt
 # or virtual name would otherwise be "installed" again on every run and missing on a fresh machine).
-QUILLMERE_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libglib2.0-dev)
+QUILLMERE_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev)
 QUILLMERE_TEST_PACKAGES=(
     util-linux         # setpriv (runs as another user), unshare (a read-only prefix)
     mount              # mount and umount for the read-only bind mounts

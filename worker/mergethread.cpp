@@ -75,17 +75,24 @@ void MergeThread::start(const MergeOptions &options, const MergeJob &job, const 
     Q_ASSERT(!m_thread.joinable());
     m_thread = std::jthread([this, options, job, reportsFolder, cancel = m_cancel.get_token()] {
         SignallingObserver observer(*this);
-        const std::unique_ptr<engine::RunReport> report = beginReport(reportsFolder, options, job, observer);
+        std::unique_ptr<engine::RunReport> report = beginReport(reportsFolder, options, job, observer);
         observer.setReport(report.get());
         // Only the run's own lines count: a report that cannot be written is no folder left undone.
         engine::TallyingObserver tallying(observer);
-        const engine::RunOutcome outcome = engine::runMerge(options, job, tallying, cancel, m_trash, &m_progress);
+        const engine::RunOutcome outcome =
+            engine::runMerge(options, job, tallying, cancel, m_trash, &m_progress, 0,
+                             engine::CancelReach::BetweenFolders, report ? report->journal() : nullptr);
         m_tally = tallying.tally();
         if (report) {
+            const QString journalPath = report->journal() ? report->journal()->path() : QString();
             if (report->finish(outcome, QDateTime::currentDateTime()))
                 Q_EMIT reportWritten(report->path());
             else
                 observer.appendLogLine(engine::reportFailureText(reportsFolder), engine::LogColor::Yellow);
+            // Gone before finished(): its lock must be off when the window offers the undo.
+            report.reset();
+            if (!journalPath.isEmpty())
+                Q_EMIT journalWritten(journalPath);
         }
         Q_EMIT finished(outcome);
     });

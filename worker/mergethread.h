@@ -46,6 +46,8 @@ Q_SIGNALS:
     void progressStepped();
     // The run's report lies complete at path; comes just before finished().
     void reportWritten(const QString &path);
+    // The run's journal is complete at path and may be undone; comes just before finished().
+    void journalWritten(const QString &path);
     void finished(quillmere::engine::RunOutcome outcome);
 
 private:

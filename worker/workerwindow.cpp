@@ -14,6 +14,7 @@
 #include "platform/trash.h"
 #include "ui/dialogs.h"
 #include "ui/mnemonics.h"
+#include "ui/undocommand.h"
 #include "worker/mergethread.h"
 #include "worker/richlog.h"
 
@@ -145,6 +146,16 @@ WorkerWindow::WorkerWindow(const QString &programFolder, const QStringList &argu
     connect(m_run, &MergeThread::progressStepped, this, &WorkerWindow::stepProgress);
     connect(m_run, &MergeThread::reportWritten, this, &WorkerWindow::reportWritten);
     connect(m_run, &MergeThread::finished, this, &WorkerWindow::runFinished);
+    connect(m_run, &MergeThread::journalWritten, this, [this](const QString &path) { m_journalPath = path; });
+    m_undo = new UndoCommand(*m_dialogs, this, this);
+    connect(m_undoButton, &QPushButton::clicked, this, [this] {
+        m_autoCloseTimer->stop(); // a window that is being used stays
+        m_undoButton->setEnabled(false);
+        m_undo->undo(m_journalPath);
+    });
+    // A run undone, or one whose journal is refused, cannot be offered again.
+    connect(m_undo, &UndoCommand::finished, this,
+            [this](UndoEnd how) { m_undoButton->setEnabled(how == UndoEnd::Cancelled); });
 }
 
 WorkerWindow::~WorkerWindow() = default;
@@ -177,12 +188,16 @@ void WorkerWindow::buildLayout()
     m_closeButton->setIcon(
         QIcon::fromTheme(QStringLiteral("window-close"), style()->standardIcon(QStyle::SP_DialogCloseButton)));
     m_closeButton->hide();
+    m_undoButton = makeButton("undoButton", m_buttonPanel);
+    m_undoButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo")));
+    m_undoButton->hide();
     auto *buttonRow = new QHBoxLayout(m_buttonPanel);
     buttonRow->setContentsMargins(10, 0, 0, 7);
     buttonRow->setSpacing(6);
     buttonRow->addWidget(m_detailsButton);
     buttonRow->addWidget(m_cancelButton);
     buttonRow->addWidget(m_closeButton);
+    buttonRow->addWidget(m_undoButton);
     buttonRow->addStretch(1);
 
     m_log = new RichLog(this);
@@ -236,6 +251,8 @@ void WorkerWindow::translateCaptions()
     quillmere::setCaption(m_detailsButton, translateText("Hide Details"));
     quillmere::setCaption(m_cancelButton, translateText("Cancel"));
     quillmere::setCaption(m_closeButton, translateText("Close"));
+    quillmere::setCaption(m_undoButton, translateText("Undo"));
+    m_undoButton->setAccessibleName(captionOf(m_undoButton));
     m_detailsButton->setAccessibleName(captionOf(m_detailsButton));
     m_cancelButton->setAccessibleName(captionOf(m_cancelButton));
     m_closeButton->setAccessibleName(captionOf(m_closeButton));
@@ -450,6 +467,7 @@ void WorkerWindow::showCloseInsteadOfCancel()
     const bool hadFocus = m_cancelButton->hasFocus();
     m_cancelButton->hide();
     m_closeButton->show();
+    m_undoButton->setVisible(!m_journalPath.isEmpty());
     if (hadFocus || !focusWidget() || !focusWidget()->isVisible())
         m_closeButton->setFocus();
 }

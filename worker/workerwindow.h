@@ -24,6 +24,7 @@ class QTimer;
 
 namespace quillmere {
 class Dialogs;
+class UndoCommand;
 } // namespace quillmere
 
 namespace quillmere::worker {
@@ -120,6 +121,9 @@ private:
     QPushButton *m_detailsButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_closeButton = nullptr; // shown once the run is over
+    QPushButton *m_undoButton = nullptr;  // shown once the run is over, when it has a journal
+    QString m_journalPath;
+    UndoCommand *m_undo = nullptr;
     QString m_caption;
     QString m_programName;
     int m_percentDone = -1; // in the title while the run goes; -1: not shown

@@ -6,6 +6,7 @@
 #include "common/datafolder.h"
 #include "common/settingsfile.h"
 #include "common/translation.h"
+#include "engine/runreport.h"
 #include "main/window/appicons.h"
 #include "main/window/filecommands.h"
 #include "main/window/folderlistcommands.h"
@@ -21,6 +22,8 @@
 #include "ui/buttonmenu.h"
 #include "ui/desktopshell.h"
 #include "ui/dialogs.h"
+#include "ui/undocommand.h"
+#include "ui/undodialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -114,6 +117,7 @@ void MainWindow::createCommands()
     m_help = std::make_unique<HelpCommands>(*m_services, *m_programEnd);
     m_launcher = std::make_unique<MergeLauncher>(*m_services, m_job, *m_jobFile, *m_menus.autoCloseAction,
                                                  *m_menus.verifyAction);
+    m_launcher->followKeepReplacedFiles(*m_menus.keepReplacedFilesAction);
     m_preview = std::make_unique<PreviewCommand>(*m_services, *m_launcher);
     connectFolderList();
     connectFileMenu();
@@ -181,6 +185,22 @@ void MainWindow::connectFileMenu()
     connect(m_launcher.get(), &MergeLauncher::targetMissing, w.browseButton,
             [button = w.browseButton] { button->setFocus(); });
     connect(m.previewAction, &QAction::triggered, m_preview.get(), &PreviewCommand::preview);
+    m_undo = std::make_unique<UndoCommand>(*m_dialogs, this);
+    connect(m.undoMergeAction, &QAction::triggered, this, [this] {
+        // The runs of the worker, whose reports lie in the same data folder.
+        RecentRunsDialog runs(engine::reportsFolderOf(m_dataFolder), this);
+        if (runs.isEmpty()) {
+            m_dialogs->showMessage(this,
+                                   {translateText("No merge to undo in %1").arg(engine::reportsFolderOf(m_dataFolder)),
+                                    MessageKind::Information,
+                                    {DialogButton::OK},
+                                    {},
+                                    {}});
+            return;
+        }
+        if (m_dialogs->runModal(runs) == QDialog::Accepted && !runs.selectedJournal().isEmpty())
+            m_undo->undo(runs.selectedJournal());
+    });
 }
 
 void MainWindow::connectJobControls()
@@ -202,6 +222,7 @@ void MainWindow::connectSettingsMenu()
         {m.recognizeNetworkDrivesAction, SettingKey::NetworkDrives},
         {m.verifyAction, SettingKey::Verify},
         {m.rememberSettingsAction, SettingKey::Remember},
+        {m.keepReplacedFilesAction, SettingKey::KeepReplacedFiles},
     };
     for (const auto &[action, key] : flags)
         connect(action, &QAction::triggered, settings,
@@ -249,6 +270,7 @@ void MainWindow::restoreRememberedOptions()
     m.recognizeNetworkDrivesAction->setChecked(settings.readFlag(SettingKey::NetworkDrives));
     m.verifyAction->setChecked(settings.readFlag(SettingKey::Verify));
     m_job.setSkipIdentical(settings.readFlag(SettingKey::SkipIdentical));
+    m.keepReplacedFilesAction->setChecked(settings.readFlag(SettingKey::KeepReplacedFiles));
     // The Desktop applies only when the key is absent: a stored empty text stays empty.
     if (settings.contains(SettingKey::OutputFolder))
         m_job.setTarget(settings.readString(SettingKey::OutputFolder));

@@ -30,6 +30,7 @@ class SettingsCommands;
 class SettingsFile;
 class Shell;
 class StayOnTop;
+class UndoCommand;
 class StayOnTopDialogs;
 class TargetFolderCommands;
 class WindowPlacement;
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<HelpCommands> m_help;
     std::unique_ptr<MergeLauncher> m_launcher;
     std::unique_ptr<PreviewCommand> m_preview;
+    std::unique_ptr<UndoCommand> m_undo;
     QTimer m_requiredFilesTimer;
     QTimer m_commandLineTimer;
 };

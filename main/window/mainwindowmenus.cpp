@@ -57,6 +57,7 @@ void buildFileMenu(MainWindowMenus &m, QMainWindow *window)
     m.previewAction = item(m.fileMenu, "previewAction", "Preview...");
     // Ctrl+P means Print everywhere else; F8 means nothing in either desktop's standard set.
     m.previewAction->setShortcut(QKeySequence(Qt::Key_F8));
+    m.undoMergeAction = item(m.fileMenu, "undoMergeAction", "Undo a Merge...");
     m.fileMenu->addSeparator();
     m.exitAction = item(m.fileMenu, "exitAction", "Exit", appIcon("application-exit", "exit"));
     // Ctrl+W as the window has always had it, and Ctrl+Q where desktops put Quit.
@@ -74,6 +75,8 @@ void buildSettingsMenu(MainWindowMenus &m, QMainWindow *window)
     m.recognizeNetworkDrivesAction =
         checkItem(m.settingsMenu, "recognizeNetworkDrivesAction", "Recognize Network Drives");
     m.verifyAction = checkItem(m.settingsMenu, "verifyAction", "Verify Copied Files");
+    m.keepReplacedFilesAction =
+        checkItem(m.settingsMenu, "keepReplacedFilesAction", "Keep Replaced Files in the Trash", true);
     m.smallButtonsAction = checkItem(m.settingsMenu, "smallButtonsAction", "Small Buttons");
     m.stayOnTopAction = checkItem(m.settingsMenu, "stayOnTopAction", "Stay on Top");
     m.settingsMenu->addSeparator();

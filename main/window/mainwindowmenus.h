@@ -17,6 +17,7 @@ struct MainWindowMenus {
     QAction *saveOperationFileAction = nullptr;
     QAction *saveOperationFileAsAction = nullptr;
     QAction *previewAction = nullptr;
+    QAction *undoMergeAction = nullptr;
     QAction *exitAction = nullptr;
     // Not in a menu: the merge button is its button, and the command line triggers it.
     QAction *mergeAction = nullptr;
@@ -28,6 +29,7 @@ struct MainWindowMenus {
     QAction *verifyAction = nullptr;
     QAction *smallButtonsAction = nullptr;
     QAction *stayOnTopAction = nullptr;
+    QAction *keepReplacedFilesAction = nullptr;
     QAction *rememberSettingsAction = nullptr;
     QAction *resetToDefaultsAction = nullptr;
 

@@ -98,6 +98,7 @@ std::optional<PreparedLaunch> MergeLauncher::prepare() const
     LaunchOptions options = m_job.launchOptions();
     options.autoClose = m_autoClose.isChecked();
     options.verify = m_verify.isChecked();
+    options.keepReplacedFiles = m_keepReplacedFiles && m_keepReplacedFiles->isChecked();
     launch.words = buildOptionWords(options);
     // Read back through the worker's own readers, so a preview plans exactly what the worker runs.
     launch.job = jobFromLines(launch.jobLines);

@@ -59,6 +59,9 @@ public:
                   const QAction &verify, QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(MergeLauncher)
 
+    // The Settings menu's "Keep Replaced Files in the Trash", read at each launch.
+    void followKeepReplacedFiles(const QAction &item) { m_keepReplacedFiles = &item; }
+
     // The launch's checks (target trimmed and present, a folder in the list, no line break in the
     // job) and what it would hand over; none, after the launch's warning, when a check fails.
     // Writes no file: the merge and the preview both start here.
@@ -82,6 +85,7 @@ private:
     const JobFileWriter &m_jobFile;
     const QAction &m_autoClose;
     const QAction &m_verify;
+    const QAction *m_keepReplacedFiles = nullptr;
 };
 
 } // namespace quillmere

@@ -84,6 +84,28 @@ public:
         return {path("a"), path("b")};
     }
 
+    // Everything a user would miss below the fixture's folders (not the program's own): paths,
+    // kinds, modes, bytes and file times. A folder's own mtime is left out: it moves with its entries.
+    QMap<QString, QByteArray> userState() const
+    {
+        QMap<QString, QByteArray> entries;
+        QDirIterator it(m_root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString relative = QDir(m_root.path()).relativeFilePath(file);
+            if (relative.startsWith("prog") || relative.startsWith("home"))
+                continue;
+            const QFileInfo info = it.fileInfo();
+            QByteArray value = QByteArray::number(int(info.permissions()), 16);
+            if (info.isFile())
+                value += ' ' + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' +
+                         enginetest::readFile(file);
+            entries.insert(relative, value);
+        }
+        return entries;
+    }
+
 private:
     QTemporaryDir m_root;
 };
@@ -351,6 +373,39 @@ private Q_SLOTS:
         QVERIFY2(arrived < 4500, "the run went on after the signal");
         for (int folder = 1; folder <= 3; ++folder)
             QCOMPARE(snapshot(sources[folder]), originals[sources[folder]]);
+    }
+
+    // The newest run is taken back whole: a dry run first lists the steps and changes nothing,
+    // then the undo itself, and a second undo of the same run is refused.
+    void undoTakesBackTheNewestRun()
+    {
+        CliFixture cli;
+        const QStringList sources = cli.makeSources();
+        writeFile(cli.path("t/same.txt"), "the target's own");
+        const QMap<QString, QByteArray> before = cli.userState();
+        QCOMPARE(cli.run({"merge", "--move", "--existing", "overwrite", sources[0], sources[1], "--target", cli.path("t")})
+                     .exitCode,
+                 0);
+        const QMap<QString, QByteArray> merged = cli.userState();
+
+        const CliRun dryRun = cli.run({"undo", "-n"});
+        QCOMPARE(dryRun.exitCode, 0);
+        QVERIFY2(dryRun.out.contains(QByteArray("Restore from the trash\t" + QFile::encodeName(cli.path("t/same.txt")))),
+                 dryRun.out.constData());
+        QVERIFY(dryRun.out.contains(QByteArray("Move to the trash\t" + QFile::encodeName(cli.path("t/other.txt")))));
+        QCOMPARE(cli.userState(), merged);
+
+        const CliRun undo = cli.run({"undo"});
+        QCOMPARE(undo.exitCode, 0);
+        QVERIFY(undo.out.contains(QByteArray("Restored\t" + QFile::encodeName(cli.path("a")))));
+        QCOMPARE(cli.userState(), before);
+
+        const QStringList reports = QDir(cli.programFolder() + "/reports").entryList({"*.csv"});
+        QCOMPARE(reports.size(), 1);
+        const CliRun again = cli.run({"undo", "prog/reports/" + reports[0]});
+        QCOMPARE(again.exitCode, 2);
+        QVERIFY2(again.err.contains("This merge has already been undone"), again.err.constData());
+        QCOMPARE(cli.run({"undo"}).exitCode, 2); // no run left to undo
     }
 };
 

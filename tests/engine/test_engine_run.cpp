@@ -34,7 +34,7 @@ using Tree = QMap<QString, QByteArray>;
 
 namespace {
 
-// GLib reads HOME and XDG_DATA_HOME once per process, so the trash of every test is this folder.
+// The trash of every test is in this home, set once for the process.
 QTemporaryDir *homeFolder()
 {
     static QTemporaryDir home;

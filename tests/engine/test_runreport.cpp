@@ -253,8 +253,11 @@ private Q_SLOTS:
         }
         QCOMPARE(paths, (QStringList{"merge-20261215-093502.csv", "merge-20261215-093502-2.csv",
                                      "merge-20261215-093502-3.csv"}));
-        // Nothing else is left in the folder: no scratch or half-written file.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+        // Nothing else is left in the folder but each report's journal: no scratch or half-written file.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"merge-20261215-093502-2.csv", "merge-20261215-093502-2.journal",
+                              "merge-20261215-093502-3.csv", "merge-20261215-093502-3.journal",
+                              "merge-20261215-093502.csv", "merge-20261215-093502.journal"}));
     }
 
     // The newest 50 by the time in their names stay; files of other names are not the reports'.

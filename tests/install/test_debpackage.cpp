@@ -74,11 +74,13 @@ void TestDebianPackage::package_holdsTheInstallationAndItsDependencies()
     QVERIFY2(controlField(control, "Maintainer").contains(QRegularExpression(" <[^@ ]+@[^> ]+>$")), qPrintable(control));
     QVERIFY2(!controlField(control, "Description").isEmpty(), qPrintable(control));
     QVERIFY2(control.contains("\n  Quillmere collects source folders"), qPrintable(control)); // the long description
-    // Computed from the programs' libraries: versioned entries for Qt, GLib (the trash) and libc.
+    // Computed from the programs' libraries: versioned entries for Qt and libc. GLib is no longer
+    // one of them: the trash is the program's own.
     const QString depends = controlField(control, "Depends");
     for (const char *library : {"libqt6core6 (>= ", "libqt6gui6 (>= ", "libqt6widgets6 (>= ", "libqt6network6 (>= ",
-                                "libqt6dbus6 (>= ", "libglib2.0-0 (>= ", "libc6 (>= "})
+                                "libqt6dbus6 (>= ", "libc6 (>= "})
         QVERIFY2(depends.contains(QLatin1String(library)), qPrintable(depends));
+    QVERIFY2(!depends.contains(QLatin1String("libglib")), qPrintable(depends));
 
     const ToolRun contents = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), package}, environment);
     QVERIFY2(contents.exitCode == 0, contents.output.constData());

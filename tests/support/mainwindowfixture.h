@@ -86,6 +86,7 @@ inline MainWindowMenus menusOf(const QWidget &window)
     m.saveOperationFileAction = child<QAction>(window, "saveOperationFileAction");
     m.saveOperationFileAsAction = child<QAction>(window, "saveOperationFileAsAction");
     m.previewAction = child<QAction>(window, "previewAction");
+    m.undoMergeAction = child<QAction>(window, "undoMergeAction");
     m.exitAction = child<QAction>(window, "exitAction");
     m.mergeAction = child<QAction>(window, "mergeAction");
     m.settingsMenu = child<QMenu>(window, "settingsMenu");
@@ -95,6 +96,7 @@ inline MainWindowMenus menusOf(const QWidget &window)
     m.verifyAction = child<QAction>(window, "verifyAction");
     m.smallButtonsAction = child<QAction>(window, "smallButtonsAction");
     m.stayOnTopAction = child<QAction>(window, "stayOnTopAction");
+    m.keepReplacedFilesAction = child<QAction>(window, "keepReplacedFilesAction");
     m.rememberSettingsAction = child<QAction>(window, "rememberSettingsAction");
     m.resetToDefaultsAction = child<QAction>(window, "resetToDefaultsAction");
     m.helpMenu = child<QMenu>(window, "helpMenu");

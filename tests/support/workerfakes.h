@@ -23,7 +23,7 @@ public:
     {
         const QMutexLocker lock(&m_mutex);
         m_asked << path;
-        return {!refuse, refuse ? errorText : QString()};
+        return {!refuse, refuse ? errorText : QString(), {}};
     }
 
     QByteArrayList asked() const

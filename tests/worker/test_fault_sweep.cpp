@@ -119,12 +119,11 @@ QStringList actionsFor(const QString &kind)
     return chosen;
 }
 
-// The calls the program's own code, the C library's trash (GIO, GLib) and Qt make; a font
-// library looking at the home folder at start is no part of a merge.
+// The calls the program's own code (the trash is its own too) and Qt make; a font library
+// looking at the home folder at start is no part of a merge.
 bool isSweptModule(const QString &site)
 {
-    return site.startsWith(QLatin1String("merge+")) || site.startsWith(QLatin1String("libgio")) ||
-           site.startsWith(QLatin1String("libglib")) || site.startsWith(QLatin1String("libQt6Core"));
+    return site.startsWith(QLatin1String("merge+")) || site.startsWith(QLatin1String("libQt6Core"));
 }
 
 QString stripNumber(const QString &name)
@@ -237,6 +236,16 @@ public:
             }
             if (m_targetBefore.value(it.key()) == it.value())
                 continue;
+            // A kill while a file is replaced leaves the copy or the old file, whole, under the
+            // hidden name of the swap; no clean-up removes it, as it may be the user's file.
+            if (name.startsWith(QLatin1String(".quillmere-replaced-"))) {
+                const bool whole = m_sourceOfContent.contains(it.value()) ||
+                                   std::find(m_targetBefore.cbegin(), m_targetBefore.cend(), it.value()) !=
+                                       m_targetBefore.cend();
+                if (!whole)
+                    problems << QStringLiteral("not whole under the swap's name: %1").arg(it.key());
+                continue;
+            }
             const QString source = m_sourceOfContent.value(it.value());
             if (source.isEmpty()) {
                 problems << QStringLiteral("not whole under its final name: %1").arg(it.key());
@@ -258,6 +267,18 @@ public:
         for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it)
             if (!kept.contains(it.value()))
                 problems << QStringLiteral("source file lost: %1").arg(it.key());
+        // Kept replaced files: a file the run replaced is in the target (under its name, or under
+        // the hidden name it waits under for the trash) or whole in the trash.
+        if (m_job.words.contains(optionWordText(OptionWord::KeepReplacedFiles))) {
+            QSet<QByteArray> present;
+            for (const QByteArray &bytes : target)
+                present.insert(bytes);
+            for (const QByteArray &bytes : trash)
+                present.insert(bytes);
+            for (auto it = m_targetBefore.cbegin(); it != m_targetBefore.cend(); ++it)
+                if (!present.contains(it.value()))
+                    problems << QStringLiteral("replaced file lost: %1").arg(it.key());
+        }
         // A folder in the trash went only after all of its files arrived.
         for (auto it = trash.cbegin(); it != trash.cend(); ++it)
             if (m_sourceOfContent.contains(it.value()) && !arrived.contains(it.value()) &&
@@ -459,6 +480,9 @@ private Q_SLOTS:
         QTest::newRow("flat, numbered copies and clashes") << int(Layout::Flat) << QStringList{numbered};
         QTest::newRow("tree, move")                         << int(Layout::Tree) << QStringList{move, tree};
         QTest::newRow("flat, overwrite, move")              << int(Layout::Flat) << QStringList{move};
+        // The replaced file swaps names with the copy and then goes to the trash, or comes back.
+        QTest::newRow("flat, overwrite, keep replaced")
+            << int(Layout::Flat) << QStringList{optionWordText(OptionWord::KeepReplacedFiles)};
     }
 
     // Every call site fails in turn with each error it can really return.
@@ -531,6 +555,8 @@ private Q_SLOTS:
         const QString move = optionWordText(OptionWord::Move);
         QTest::newRow("tree, move")            << QStringList{move, optionWordText(OptionWord::PreserveFolderStructure)};
         QTest::newRow("flat, overwrite, move") << QStringList{move};
+        QTest::newRow("flat, overwrite, move, keep replaced")
+            << QStringList{move, optionWordText(OptionWord::KeepReplacedFiles)};
     }
 
     // SIGKILL at evenly spread calls of a run, then the same job once more: nothing is lost,

@@ -107,7 +107,7 @@ public:
         m_entered.release();
         m_go.acquire();
         m_go.release();
-        return {true, QString()};
+        return {true, QString(), {}};
     }
     bool entered() { return m_entered.available() > 0; }
     void release() { m_go.release(); }
@@ -650,7 +650,8 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.at(0).filter, QStringLiteral("Text File (*.txt);;HTML File (*.html *.htm)"));
         // The suggested name pairs the log with the run's report.
-        const QStringList reports = QDir(m_fixture->programFolder() + QStringLiteral("/reports")).entryList(QDir::Files);
+        const QStringList reports =
+            QDir(m_fixture->programFolder() + QStringLiteral("/reports")).entryList({QStringLiteral("*.csv")}, QDir::Files);
         QCOMPARE(reports.size(), 1);
         QCOMPARE(asked.at(0).fileName, QFileInfo(reports.at(0)).completeBaseName() + ".txt");
 

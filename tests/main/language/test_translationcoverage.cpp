@@ -36,6 +36,7 @@ const QStringList ExtraTexts = {
     QStringLiteral("Print only what went wrong"),
     QStringLiteral("Show this help"),
     QStringLiteral("Show the version"),
+    QStringLiteral("Take back the newest run, or the run of the report or journal given"),
     QStringLiteral("Every file was copied or moved"),
     QStringLiteral("A file or folder was not"),
     QStringLiteral("A bad job or option; nothing was done"),

@@ -95,7 +95,8 @@ void TestMainWindow::startupRestore_data()
 
     const QByteArray job("\xEF\xBB\xBFOutputFolder:/t\r\n/a\r\nOutputFolder:/x\r\n/b\r\n/a\r\n");
     const QStringList restored{"/a", "/b", "/a"}; // restored rows skip the duplicate check
-    const QStringList rememberOnly{"rememberSettingsAction"};
+    // Keep Replaced Files in the Trash is on unless the file says otherwise.
+    const QStringList rememberOnly{"keepReplacedFilesAction", "rememberSettingsAction"};
     QTest::newRow("first start") << QByteArray() << QByteArray() << true << rememberOnly << FakeDesktop
                                  << QStringList();
     QTest::newRow("all options")
@@ -103,12 +104,17 @@ void TestMainWindow::startupRestore_data()
                       "NetworkDrives=1\nVerify=1\nSkipIdentical=1\nOutputFolder=/target\n")
         << job << true
         << QStringList{"autoCloseAction",    "recognizeEnvironmentVariablesAction", "recognizeNetworkDrivesAction",
-                       "verifyAction",       "smallButtonsAction",                  "stayOnTopAction",
-                       "rememberSettingsAction"}
+                       "verifyAction",       "keepReplacedFilesAction",             "smallButtonsAction",
+                       "stayOnTopAction",    "rememberSettingsAction"}
         << "/target" << restored;
+    QTest::newRow("keep replaced files turned off")
+        << QByteArray("[Settings]\nKeepReplacedFiles=0\n") << QByteArray() << true
+        << QStringList{"rememberSettingsAction"} << FakeDesktop << QStringList();
+    // Nothing remembered: every item at its default, and that of Keep Replaced Files is on.
     QTest::newRow("not remembered") << QByteArray("[Settings]\nRemember=0\nAutoClosePopup=1\nSkipIdentical=1\n"
-                                                  "OutputFolder=/t\n")
-                                    << job << false << QStringList() << QString() << QStringList();
+                                                  "KeepReplacedFiles=0\nOutputFolder=/t\n")
+                                    << job << false << QStringList{"keepReplacedFilesAction"} << QString()
+                                    << QStringList();
     QTest::newRow("remember garbage counts as on") << QByteArray("[Settings]\nRemember=abc\n") << job << true
                                                    << rememberOnly << FakeDesktop << restored;
     QTest::newRow("flags other than 1 are off")
@@ -555,22 +561,27 @@ void TestMainWindow::mergeButton_validation()
 
 void TestMainWindow::mergeButton_optionWords_data()
 {
-    QTest::addColumn<QStringList>("clicks"); // radio buttons to click, and "autoclose"
+    // Radio buttons to click, and the Settings items "autoclose" and "keepreplaced" to toggle.
+    QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QStringList>("words");
 
-    QTest::newRow("initial") << QStringList() << QStringList{"createnumberedcopy"};
+    QTest::newRow("initial") << QStringList() << QStringList{"createnumberedcopy", "keepreplaced"};
     QTest::newRow("all") << QStringList{"autoclose", "moveRadio", "preserveOriginalRadio", "preserveStructureRadio"}
-                         << QStringList{"autoclose", "move", "preservefolderstructure", "preserveoriginalfile"};
-    QTest::newRow("overwrite") << QStringList{"overwriteRadio"} << QStringList();
+                         << QStringList{"autoclose", "move", "preservefolderstructure", "preserveoriginalfile",
+                                        "keepreplaced"};
+    QTest::newRow("overwrite") << QStringList{"overwriteRadio"} << QStringList{"keepreplaced"};
+    QTest::newRow("overwrite, replaced files not kept")
+        << QStringList{"overwriteRadio", "keepreplaced"} << QStringList();
     QTest::newRow("skip identical and verify, last")
         << QStringList{"verify", "skipIdenticalCheck", "moveRadio"}
-        << QStringList{"move", "createnumberedcopy", "skipidentical", "verify"};
+        << QStringList{"move", "createnumberedcopy", "skipidentical", "verify", "keepreplaced"};
     QTest::newRow("skip identical with the structure kept")
         << QStringList{"preserveStructureRadio", "skipIdenticalCheck"}
-        << QStringList{"preservefolderstructure", "createnumberedcopy", "skipidentical"};
+        << QStringList{"preservefolderstructure", "createnumberedcopy", "skipidentical", "keepreplaced"};
     // Chosen before the structure greyed the group: still passed on.
     QTest::newRow("greyed choice kept") << QStringList{"preserveOriginalRadio", "preserveStructureRadio"}
-                                        << QStringList{"preservefolderstructure", "preserveoriginalfile"};
+                                        << QStringList{"preservefolderstructure", "preserveoriginalfile",
+                                                       "keepreplaced"};
 }
 
 void TestMainWindow::mergeButton_optionWords()
@@ -586,6 +597,8 @@ void TestMainWindow::mergeButton_optionWords()
             menusOf(mainWindow).autoCloseAction->trigger();
         else if (name == "verify")
             menusOf(mainWindow).verifyAction->trigger();
+        else if (name == "keepreplaced")
+            menusOf(mainWindow).keepReplacedFilesAction->trigger();
         else
             mainWindow.findChild<QAbstractButton *>(name)->click();
     }

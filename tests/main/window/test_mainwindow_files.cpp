@@ -439,9 +439,11 @@ void TestMainWindowFiles::commandLine_loadsAndPressesTheMergeButton_data()
     QTest::newRow("operation file, upper-case extension, blanks in the path")
         << "job folder/with single blanks/Job.TJOB"
         << QByteArray("[SETTINGS]\nMove\nPreserveFolderStructure\n[SOURCE]\n/s1\n/s2\n[TARGET]\n/from job\n")
-        << QStringList{"/s1", "/s2"} << QStringList{"move", "preservefolderstructure", "createnumberedcopy"} << true;
+        << QStringList{"/s1", "/s2"} << QStringList{"move", "preservefolderstructure", "createnumberedcopy", "keepreplaced"}
+        << true;
     QTest::newRow("list file") << "lists/Folders.txt" << QByteArray("/l1\r\n/l2\r\n/l1\r\n")
-                               << QStringList{"/l1", "/l2"} << QStringList{"createnumberedcopy"} << false;
+                               << QStringList{"/l1", "/l2"} << QStringList{"createnumberedcopy", "keepreplaced"}
+                               << false;
 }
 
 void TestMainWindowFiles::commandLine_loadsAndPressesTheMergeButton()

@@ -59,7 +59,7 @@ struct Runs {
         RunReport report(reports, options, job, QDateTime::currentDateTime());
         if (!report.begin() || !report.journal())
             return {};
-        const QString journal = report.journal()->path();
+        QString journal = report.journal()->path();
         const RunOutcome outcome = runMerge(options, job, observer, {}, platform::systemTrash(), nullptr, 0,
                                             CancelReach::BetweenFolders, report.journal());
         report.finish(outcome, QDateTime::currentDateTime());

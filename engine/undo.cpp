@@ -54,7 +54,7 @@ QByteArray besideName(const QByteArray &path, int number, bool folder)
 QByteArray firstFreeBeside(const QByteArray &path, bool folder)
 {
     for (int number = 2; number <= MaxRestoreNumber; ++number) {
-        const QByteArray candidate = besideName(path, number, folder);
+        QByteArray candidate = besideName(path, number, folder);
         if (!exists(candidate))
             return candidate;
     }

@@ -28,6 +28,10 @@ public:
     QList<FileDialogRequest> openRequests;
     QList<FileDialogRequest> saveRequests;
     QStringList fileAnswers;                         // both file dialogs; taken from the front; default: cancelled
+    // Stands in for the person in a window of the program's own: gets the window, returns its
+    // result. Unset: the window really runs.
+    std::function<int(QDialog &)> onModal;
+    int modalCount = 0;
 
     DialogButton showMessage(QWidget *, const MessageRequest &request) override
     {
@@ -54,6 +58,11 @@ public:
     {
         saveRequests << request;
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    int runModal(QDialog &dialog) override
+    {
+        ++modalCount;
+        return onModal ? onModal(dialog) : Dialogs::runModal(dialog);
     }
 };
 

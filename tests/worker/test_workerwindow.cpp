@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <memory>
 #include <sys/stat.h>
@@ -678,6 +680,44 @@ private Q_SLOTS:
         save->trigger();
         QVERIFY(lastLogLine(*m_workerWindow).text.startsWith(QStringLiteral("The log could not be saved: ") + answer));
         QCOMPARE(lastLogLine(*m_workerWindow).color, QColor(255, 255, 0));
+    }
+
+    // Undo is offered once the run has ended, not while it goes; confirmed, it takes the run's
+    // files to the trash (of a home of the test's own) and is not offered again.
+    void undoOnceTheRunHasEnded()
+    {
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", home);
+            qputenv("XDG_DATA_HOME", dataHome);
+        });
+        qputenv("HOME", QFile::encodeName(m_fixture->path(QStringLiteral("home"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_fixture->path(QStringLiteral("home/.local/share"))));
+        quillmere::FakeDialogs person;
+        QStringList asked;
+        person.onModal = [&](QDialog &dialog) {
+            asked << dialog.findChild<QTreeWidget *>()->objectName();
+            return int(QDialog::Accepted);
+        };
+        WorkerSeams seams;
+        seams.dialogs = &person;
+        startRun({}, 2, {}, std::move(seams));
+        auto *undo = m_workerWindow->findChild<QPushButton *>(QStringLiteral("undoButton"));
+        QVERIFY(undo->isHidden());
+        QTRY_COMPARE(m_workerWindow->windowTitle(), titled("Completed!"));
+        QVERIFY(undo->isVisible());
+        QCOMPARE(undo->text(), QStringLiteral("&Undo"));
+        const QString copied = m_fixture->targetFolder() + QStringLiteral("/file0.txt");
+        QVERIFY(QFile::exists(copied));
+
+        undo->click();
+        QTRY_COMPARE(asked.size(), 2);
+        QCOMPARE(asked, (QStringList{QStringLiteral("undoSteps"), QStringLiteral("undoSteps")}));
+        QVERIFY(!QFile::exists(copied));
+        QVERIFY(QFile::exists(m_fixture->path(QStringLiteral("home/.local/share/Trash/files/file0.txt"))));
+        QVERIFY(person.messages.isEmpty());
+        QVERIFY(!undo->isEnabled());
     }
 
     void closeRequestsArriveThroughTheListener()

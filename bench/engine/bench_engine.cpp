@@ -1,6 +1,8 @@
 // Benchmark driver for the merge engine.
 //   bench_engine corpus small|big|numbered <folder>   builds a corpus
 //   bench_engine corpus folders <count> <folder>        builds count folders of three small files
+//   bench_engine corpus clashes <folder>                builds <folder>/source and <folder>/target:
+//                                                       10,000 same names, half of them the same bytes
 //   bench_engine run <merge.txt> [option words...]      runs the job as the worker would
 // run prints the number of folders that did not end in a green line, and exits non-zero if any.
 #include "common/jobfile.h"
@@ -110,11 +112,34 @@ bool manyFoldersCorpus(const QString &root, int count)
     return true;
 }
 
+// 10,000 files of 1-4 KiB in 100 folders, and a target tree of the same names and sizes where
+// every other file holds the same bytes and the rest differ: what a repeated backup meets.
+bool clashesCorpus(const QString &root)
+{
+    for (int folder = 0; folder < 100; ++folder) {
+        const QString relative = QStringLiteral("/c%1").arg(folder, 3, 10, QLatin1Char('0'));
+        for (const char *side : {"/source", "/target"}) {
+            if (!QDir().mkpath(root + QLatin1String(side) + relative))
+                return false;
+        }
+        for (int file = 0; file < 100; ++file) {
+            const QString name = relative + QStringLiteral("/p%1_%2.jpg").arg(folder).arg(file);
+            const qint64 size = 1024 + (folder * 37 + file * 101) % 3072;
+            const auto seed = unsigned(folder * 100 + file);
+            if (!writeFile(root + QStringLiteral("/source") + name, size, seed) ||
+                !writeFile(root + QStringLiteral("/target") + name, size, file % 2 == 0 ? seed : seed + 1))
+                return false;
+        }
+    }
+    return true;
+}
+
 int usage()
 {
     std::fprintf(stderr,
                  "usage: bench_engine corpus small|big|numbered <folder>\n"
                  "       bench_engine corpus folders <count> <folder>   (count folders of 3 small files)\n"
+                 "       bench_engine corpus clashes <folder>   (source/ and target/: 10,000 names, half identical)\n"
                  "       bench_engine run <merge.txt> [option words...]\n"
                  "       bench_engine plan <merge.txt> [option words...]   (a preview: plans, copies nothing)\n");
     return 2;
@@ -139,6 +164,8 @@ int main(int argc, char **argv)
             ok = bigCorpus(args[2]);
         else if (args[1] == u"numbered")
             ok = numberedCorpus(args[2]);
+        else if (args[1] == u"clashes")
+            ok = clashesCorpus(args[2]);
         else
             return usage();
         return ok ? 0 : 1;

@@ -199,6 +199,10 @@ QString helpText()
                        "  quillmere-cli reports\n"
                        "  quillmere-cli undo [-n] [REPORT|JOURNAL]\n\n") %
         translateText("Merges the contents of the source folders into the target folder.") % QLatin1String("\n\n") %
+        translateText("Commands:") % QLatin1Char('\n') %
+        line("merge", "Merge the source folders into the target folder") %
+        line("preview", "Print the plan instead of copying") % line("reports", "List the recent runs") %
+        line("undo", "Take back the newest run, or the run of the report or journal given") % QLatin1Char('\n') %
         translateText("Options:") % QLatin1Char('\n') %
         line("--target DIR", "The target folder; created when missing") %
         line("--job FILE.tjob", "Run the job of an operation file") %
@@ -210,12 +214,11 @@ QString helpText()
         line("--threads N", "How many files are copied at once") %
         line("--report FILE", "Also write the run's report to this file") %
         line("-n, --dry-run", "Print the plan instead of copying") %
-        line("--format text|csv|json", "How the plan is printed") %
-        line("undo", "Take back the newest run, or the run of the report or journal given") %
-        line("-q, --quiet", "Print only what went wrong") % line("-h, --help", "Show this help") %
-        line("--version", "Show the version") % QLatin1Char('\n') % translateText("Exit codes:") % QLatin1Char('\n') %
-        line("0", "Every file was copied or moved") % line("1", "A file or folder was not") %
-        line("2", "A bad job or option; nothing was done") % line("130", "Interrupted; every source was kept"));
+        line("--format text|csv|json", "How the plan is printed") % line("-q, --quiet", "Print only what went wrong") %
+        line("-h, --help", "Show this help") % line("--version", "Show the version") % QLatin1Char('\n') %
+        translateText("Exit codes:") % QLatin1Char('\n') % line("0", "Every file was copied or moved") %
+        line("1", "A file or folder was not") % line("2", "A bad job or option; nothing was done") %
+        line("130", "Interrupted; every source was kept"));
 }
 
 } // namespace quillmere::cli

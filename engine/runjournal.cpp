@@ -376,14 +376,18 @@ void RunJournal::sourceTrashed(const QByteArray &path, const platform::TrashEntr
 
 void RunJournal::sync()
 {
+    // Every record is already written whole, so a killed run loses none of them; here the disk is
+    // only asked to start writing. Waiting for it after each folder (fdatasync) cost as much as the
+    // copies of a small-file run; the wait comes once, at the end.
     const std::lock_guard lock(m_mutex);
-    ::fdatasync(m_fd);
+    ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void RunJournal::finish(RunOutcome outcome)
 {
     append({"end", outcome == RunOutcome::Finished ? "finished" : "cancelled"});
-    sync();
+    const std::lock_guard lock(m_mutex);
+    ::fdatasync(m_fd);
 }
 
 bool RunJournal::failed() const

@@ -56,7 +56,8 @@ public:
     void filePublished(const QByteArray &path, const platform::FileState &state);
     void fileReplaced(const QByteArray &path, const platform::ReplacedFile &replaced);
     void sourceTrashed(const QByteArray &path, const platform::TrashEntry &entry);
-    // Puts what was written so far on the disk (once per source folder).
+    // Starts writing what was recorded so far to the disk (once per source folder); finish()
+    // waits for it.
     void sync();
     void finish(RunOutcome outcome);
 

@@ -221,9 +221,9 @@ int putInTrash(int folderFd, const QByteArray &name, const QByteArray &originalP
                 continue;
             return errno;
         }
+        // Not synced: an undo that trashes thousands of files would wait for the disk once per
+        // file. A crash can at worst leave an item without its info, never lose the item.
         int error = writeAll(fd, infoText(recordedPath));
-        if (!error && ::fsync(fd) != 0)
-            error = errno;
         ::close(fd);
         if (!error)
             error = renameNoReplace(folderFd, name, files.get(), candidate);

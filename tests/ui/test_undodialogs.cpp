@@ -60,7 +60,9 @@ struct Runs {
         if (!report.begin() || !report.journal())
             return {};
         QString journal = report.journal()->path();
-        const RunOutcome outcome = runMerge(options, job, observer, {}, platform::systemTrash(), nullptr, 0,
+        // One copy thread: the journal then records the files in the plan's order, which the
+        // lists below are written in (on several threads the order of a folder's files varies).
+        const RunOutcome outcome = runMerge(options, job, observer, {}, platform::systemTrash(), nullptr, 1,
                                             CancelReach::BetweenFolders, report.journal());
         report.finish(outcome, QDateTime::currentDateTime());
         return journal;
@@ -109,10 +111,11 @@ private Q_SLOTS:
         };
         const QString a = target + QStringLiteral("/a.txt");
         const QString b = target + QStringLiteral("/b.txt");
-        // The copy leaves the name before the old file takes it back.
-        const QStringList planned{QStringLiteral("Move to the trash | ") + a,
-                                  QStringLiteral("Restore from the trash | ") + a,
-                                  QStringLiteral("Changed since the merge: kept | ") + b};
+        // Backwards through the run (b was copied after a); the copy leaves the name before the
+        // old file takes it back.
+        const QStringList planned{QStringLiteral("Changed since the merge: kept | ") + b,
+                                  QStringLiteral("Move to the trash | ") + a,
+                                  QStringLiteral("Restore from the trash | ") + a};
 
         command.undo(journal);
         QVERIFY(command.isBusy());
@@ -131,9 +134,9 @@ private Q_SLOTS:
         QCOMPARE(finished.at(1).at(0).value<UndoEnd>(), UndoEnd::Undone);
         QCOMPARE(shownRows.size(), 2);
         QCOMPARE(shownRows.at(0), planned);
-        QCOMPARE(shownRows.at(1), (QStringList{QStringLiteral("Moved to the trash | ") + a,
-                                               QStringLiteral("Restored | ") + a,
-                                               QStringLiteral("Changed since the merge: kept | ") + b}));
+        QCOMPARE(shownRows.at(1), (QStringList{QStringLiteral("Changed since the merge: kept | ") + b,
+                                               QStringLiteral("Moved to the trash | ") + a,
+                                               QStringLiteral("Restored | ") + a}));
         QCOMPARE(shownButtons.at(1), QStringList{QStringLiteral("Close")});
         QCOMPARE(readFile(a), QByteArray("old a"));
         QCOMPARE(readFile(b), QByteArray("edited after the run"));

@@ -3,6 +3,7 @@
 #include "common/translation.h"
 #include "engine/logging.h"
 #include "engine/mergerun.h"
+#include "platform/descriptor.h"
 #include "platform/filesystem.h"
 
 #include <QCryptographicHash>
@@ -52,20 +53,6 @@ QByteArray encoded(const QByteArray &field)
 QByteArray numberText(qint64 value)
 {
     return QByteArray::number(value);
-}
-
-int writeAll(int fd, const QByteArray &data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t written = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : EIO;
-        done += written;
-    }
-    return 0;
 }
 
 QByteArray lineOf(const QList<QByteArray> &fields, QByteArray *lastDigest)
@@ -346,7 +333,7 @@ void RunJournal::append(const QList<QByteArray> &fields)
 {
     const std::lock_guard lock(m_mutex);
     const QByteArray line = lineOf(fields, &m_lastDigest);
-    if (writeAll(m_fd, line) != 0 && !m_failed) {
+    if (platform::writeAll(m_fd, line) != 0 && !m_failed) {
         m_failed = true;
         qCWarning(lcEngine) << "the run's journal could not be written:" << m_path;
     }
@@ -442,7 +429,7 @@ bool JournalFile::markUndone()
 {
     const QByteArray line =
         lineOf({"undone", QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8()}, &m_lastDigest);
-    if (writeAll(m_fd, line) != 0 || ::fdatasync(m_fd) != 0)
+    if (platform::writeAll(m_fd, line) != 0 || ::fdatasync(m_fd) != 0)
         return false;
     m_contents.undone = true;
     return true;

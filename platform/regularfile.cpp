@@ -1,5 +1,6 @@
 #include "platform/regularfile.h"
 
+#include "platform/descriptor.h"
 #include "platform/filesystem.h"
 
 #include <QRandomGenerator>
@@ -12,28 +13,6 @@
 namespace quillmere::platform {
 
 namespace {
-
-// Closes the descriptor whatever way the read ends.
-class Descriptor final
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 RegularFileRead failed(RegularFileStatus status, int error)
 {

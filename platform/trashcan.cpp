@@ -1,5 +1,6 @@
 #include "platform/trashcan.h"
 
+#include "platform/descriptor.h"
 #include "platform/filesystem.h"
 #include "platform/logging.h"
 
@@ -18,27 +19,6 @@ namespace {
 // Leaves room for ".trashinfo" and a number within NAME_MAX.
 constexpr qsizetype MaxEntryBase = 200;
 constexpr int MaxEntryNumber = 10000;
-
-class Descriptor final
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Q_DISABLE_COPY_MOVE(Descriptor)
-
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 QByteArray homeTrashFolder()
 {
@@ -154,20 +134,6 @@ QByteArray infoText(const QByteArray &recordedPath)
     return QByteArrayLiteral("[Trash Info]\nPath=") + recordedPath.toPercentEncoding("/") +
            QByteArrayLiteral("\nDeletionDate=") +
            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + '\n';
-}
-
-int writeAll(int fd, const QByteArray &data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t written = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : EIO;
-        done += written;
-    }
-    return 0;
 }
 
 QByteArray entryCandidate(const QByteArray &base, int number)

@@ -3,6 +3,7 @@
 
 #include "cli/climerge.h"
 #include "common/csv.h"
+#include "engine/jobplanner.h"
 #include "engine/plan.h"
 #include "engine/previewrows.h"
 

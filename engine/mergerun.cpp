@@ -1,18 +1,14 @@
 #include "engine/mergerun.h"
 
 #include "common/translation.h"
-#include "engine/foldermerge.h"
+#include "engine/executor.h"
+#include "engine/jobplanner.h"
 #include "engine/logging.h"
-#include "engine/planexecution.h"
 #include "engine/runjournal.h"
-#include "platform/filecopy.h"
-#include "platform/filesystem.h"
+#include "engine/target.h"
 #include "platform/trash.h"
 
 #include <QStringBuilder>
-
-#include <algorithm>
-#include <memory>
 
 namespace quillmere::engine {
 
@@ -20,117 +16,85 @@ namespace {
 
 const QString Separator = QStringLiteral(" - ");
 
-// Red lines: the target cannot take the job. Returns the target, held open, or null when the
-// run must stop (*refusal then says why).
-// The folders of path that do not exist yet, outermost first.
-QList<QByteArray> missingFolders(const QByteArray &path)
-{
-    QList<QByteArray> missing;
-    QByteArray folder = path;
-    while (folder.size() > 1 && folder.endsWith('/'))
-        folder.chop(1);
-    while (folder.size() > 1 && !platform::isFolder(folder)) {
-        missing.prepend(folder);
-        folder = folder.left(std::max<qsizetype>(folder.lastIndexOf('/'), 1));
-    }
-    return missing;
-}
-
-std::unique_ptr<MergeTarget> prepareTarget(const QString &targetFolder, MergeObserver &observer, RunJournal *journal,
-                                           QString *refusal)
-{
-    const QByteArray path = platform::nativePath(targetFolder);
-    const bool absolute = isAbsoluteLine(targetFolder);
-    if (absolute && !platform::isFolder(path)) {
-        const QList<QByteArray> missing = missingFolders(path);
-        platform::createFolderPath(path); // failure shows in the next check
-        for (const QByteArray &folder : missing) {
-            if (journal && platform::isFolder(folder))
-                journal->folderCreated(folder);
-        }
-    }
-    auto target = absolute ? std::make_unique<MergeTarget>(targetFolder) : nullptr;
-    if (!target || !target->folder) {
-        *refusal = translateText("Directory not found!") % Separator % targetFolder;
-        observer.appendLogLine(*refusal, LogColor::Red);
-        return nullptr;
-    }
-    bool unnamedFiles = false;
-    if (!platform::canCreateFilesIn(*target->folder, &unnamedFiles)) {
-        *refusal = translateText("Directory is not writable!") % Separator % targetFolder;
-        observer.appendLogLine(*refusal, LogColor::Red);
-        return nullptr;
-    }
-    target->namedStaging = !unnamedFiles;
-    platform::removeStaleStagingFiles(*target->folder);
-    return target;
-}
-
 struct LogLine {
     QString text;
     LogColor color;
 };
 
+// One source folder as planned and carried out, with its line for the log.
+struct FolderRun {
+    FolderPlan plan;
+    LogLine logLine;
+};
+
 class SourceFolderRun final
 {
 public:
-    SourceFolderRun(const MergeOptions &options, MergeTarget &target, platform::Trash &trash, RunProgress *progress)
+    SourceFolderRun(const MergeOptions &options, const PlanningContext &planning, const ExecutionContext &execution,
+                    platform::Trash &trash)
         : m_options(options)
-        , m_target(target)
+        , m_planning(planning)
+        , m_execution(execution)
         , m_trash(trash)
-        , m_progress(progress)
     {
     }
 
     // A source folder is moved only when every file of it reached the target (files kept back by
     // "preserve original file" count as handled); the trash takes it, or it stays where it is.
-    LogLine run(FolderPlan &plan)
+    FolderRun run(const QString &line)
     {
-        const QString line = plan.sourceFolder;
-        plan = planJobLine(m_options, line, m_target, true, m_target.folder->freeBytes());
-        if (!plan.errorText.isEmpty())
-            return {plan.errorText % Separator % line, LogColor::Yellow};
-
-        FileFailures missing;
-        const FileFailures failures = executePlan(m_options, plan, m_target, m_target.folderThreads, m_progress,
-                                                  m_options.move ? &missing : nullptr);
-        if (failures.any())
-            return {fileFailureText(failures) % Separator % line, LogColor::Yellow};
-        // What happened since the files were copied is not taken on trust: the folder counts as
-        // done (and its source may go) only when every file is still in the target as published
-        // and every source file is still as it was copied.
-        if (missing.any())
-            return {fileFailureText(missing) % Separator % line, LogColor::Yellow};
-        if (!m_options.move)
-            return {translateText("Copied") % Separator % line, LogColor::Lime};
-        return trashSource(line);
+        FolderRun done;
+        done.plan = planJobLine(m_options, line, m_planning, m_planning.target.folder->freeBytes());
+        done.logLine = carryOut(done.plan);
+        return done;
     }
 
     // What the folder did is on the disk before the next one starts.
     void syncJournal()
     {
-        if (m_target.journal)
-            m_target.journal->sync();
+        if (m_execution.journal)
+            m_execution.journal->sync();
     }
 
 private:
-    LogLine trashSource(const QString &line)
+    LogLine carryOut(FolderPlan &plan)
     {
-        const platform::TrashResult trashed = m_trash.moveToTrash(platform::nativePath(line));
+        const QString &line = plan.sourceFolder;
+        if (!plan.errorText.isEmpty())
+            return {plan.errorText % Separator % line, LogColor::Yellow};
+
+        const ExecutionOutcome outcome =
+            executePlan(m_options, plan, m_execution, m_options.move ? ArrivalCheck::Prove : ArrivalCheck::Skip);
+        if (outcome.failures.any())
+            return {fileFailureText(outcome.failures) % Separator % line, LogColor::Yellow};
+        // What happened since the files were copied is not taken on trust: the folder counts as
+        // done (and its source may go) only when every file is still in the target as published
+        // and every source file is still as it was copied.
+        if (outcome.missing.any())
+            return {fileFailureText(outcome.missing) % Separator % line, LogColor::Yellow};
+        if (!m_options.move)
+            return {translateText("Copied") % Separator % line, LogColor::Lime};
+        return trashSource(plan);
+    }
+
+    LogLine trashSource(const FolderPlan &plan)
+    {
+        const QString &line = plan.sourceFolder;
+        const platform::TrashResult trashed = m_trash.moveToTrash(plan.sourcePath);
         if (!trashed.ok) {
             const QString reason = trashed.errorText.isEmpty() ? translateText("Unknown error") : trashed.errorText;
             return {translateText("Copied, but could not be moved to the trash: %1").arg(reason) % Separator % line,
                     LogColor::Yellow};
         }
-        if (m_target.journal && trashed.entry.isValid())
-            m_target.journal->sourceTrashed(platform::nativePath(line), trashed.entry);
+        if (m_execution.journal && trashed.entry.isValid())
+            m_execution.journal->sourceTrashed(plan.sourcePath, trashed.entry);
         return {translateText("Moved") % Separator % line, LogColor::Lime};
     }
 
     const MergeOptions &m_options;
-    MergeTarget &m_target;
+    const PlanningContext &m_planning;
+    const ExecutionContext &m_execution;
     platform::Trash &m_trash;
-    RunProgress *m_progress;
 };
 
 // A job whose target cannot be used copies nothing: every source folder is finished as failed,
@@ -152,16 +116,12 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
                     CancelReach cancelReach, RunJournal *journal)
 {
     observer.setCaption(translateText(options.move ? "Moving..." : "Copying..."));
-    if (job.targetFolder.isEmpty()) {
-        observer.appendLogLine(translateText("Target folder is not defined!"), LogColor::Red);
-        failEveryFolder(job, translateText("Target folder is not defined!"), observer);
-        return RunOutcome::Finished;
-    }
-    observer.setProgressMaximum(int(job.lines.size()));
-    QString refusal;
-    const std::unique_ptr<MergeTarget> target = prepareTarget(job.targetFolder, observer, journal, &refusal);
-    if (!target) {
-        failEveryFolder(job, refusal, observer);
+    const TargetCheck check = checkTarget(job.targetFolder, PlanPurpose::Run, journal);
+    if (check.problem != TargetProblem::NotDefined)
+        observer.setProgressMaximum(int(job.lines.size()));
+    if (check.problem != TargetProblem::None) {
+        observer.appendLogLine(check.errorText, LogColor::Red);
+        failEveryFolder(job, check.errorText, observer);
         return RunOutcome::Finished;
     }
     observer.progressStep();
@@ -169,25 +129,33 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
     const QStringList sourceFolders = job.sourceFolders();
     if (progress)
         progress->foldersTotal = int(sourceFolders.size());
-    target->requestedThreads = copyThreads;
+    const TargetFolder &target = *check.target;
     // Sized for the fastest disks the run can meet; a folder on a rotating disk uses one thread.
-    WorkerPool pool(copyThreads > 0 ? copyThreads : automaticCopyThreads(target->folder.get(), nullptr));
-    target->pool = &pool;
-    target->journal = journal;
-    if (cancelReach == CancelReach::BetweenFiles)
-        target->cancel = cancel;
-    SourceFolderRun folderRun(options, *target, trash, progress);
+    WorkerPool pool(copyThreads > 0 ? copyThreads : automaticCopyThreads(target.folder.get(), nullptr));
+    const std::stop_token betweenFiles = cancelReach == CancelReach::BetweenFiles ? cancel : std::stop_token();
+    NameClaims claims;
+    const PlanningContext planning{.target = target,
+                                   .claims = claims,
+                                   .purpose = PlanPurpose::Run,
+                                   .cancel = betweenFiles,
+                                   .pool = &pool,
+                                   .requestedThreads = copyThreads};
+    const ExecutionContext execution{.target = target,
+                                     .numberedNames = claims.numbered,
+                                     .pool = &pool,
+                                     .cancel = betweenFiles,
+                                     .journal = journal,
+                                     .progress = progress};
+    SourceFolderRun folderRun(options, planning, execution, trash);
     for (const QString &sourceFolder : sourceFolders) {
         if (cancel.stop_requested())
             return RunOutcome::Cancelled;
-        FolderPlan plan;
-        plan.sourceFolder = sourceFolder;
-        const LogLine line = folderRun.run(plan);
+        FolderRun done = folderRun.run(sourceFolder);
         folderRun.syncJournal();
-        plan.releaseFolders();
-        qCDebug(lcEngine) << "source folder done:" << line.text;
-        observer.appendLogLine(line.text, line.color);
-        observer.folderFinished(plan);
+        done.plan.releaseFolders();
+        qCDebug(lcEngine) << "source folder done:" << done.logLine.text;
+        observer.appendLogLine(done.logLine.text, done.logLine.color);
+        observer.folderFinished(done.plan);
         if (progress)
             progress->foldersDone.fetch_add(1);
         observer.progressStep();

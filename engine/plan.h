@@ -1,20 +1,21 @@
 #pragma once
 
-#include "common/jobfile.h"
-#include "common/optionwords.h"
 #include "platform/folder.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <memory>
-#include <stop_token>
 #include <vector>
 
 namespace quillmere::engine {
 
 class FolderTree;
+
+// Who a plan is for. A run keeps the source folders open for the copy and forgets its name claims
+// once a folder is copied (the disk then has them); a preview holds nothing and lets the claims
+// add up over the job, so later folders see what earlier ones would add.
+enum class PlanPurpose { Preview, Run };
 
 // What the run does, or would do, with one source file.
 enum class FileAction {
@@ -70,14 +71,16 @@ struct PlannedFile {
 
 // One source folder (one job line) as planned.
 struct FolderPlan {
-    QString sourceFolder; // the job line
-    QString errorText;    // set: refused or unreadable; nothing is copied and files is empty
+    QString sourceFolder;  // the job line
+    QByteArray sourcePath; // the same, native: made once per line
+    QString errorText;     // set: refused or unreadable; nothing is copied and files is empty
     std::vector<PlannedFile> files;
     // Refused whole (not enough free space): the files it was listed with, none of them copied,
     // so the report can name every file left out.
     std::vector<PlannedFile> refusedFiles;
     qint64 bytesNeeded = 0;  // what the folder adds to the target's file system
     bool wouldTrash = false; // a move, and every file can reach the target: the folder goes to the trash
+    int copyThreads = 1;     // a run's: the files copied at once, as suits this source's disk
 
     int failureCount() const;
     // Files, not folders, of refusedFiles.
@@ -93,14 +96,5 @@ struct TargetPlan {
     QString errorText;     // the red line the run would end with ("Directory not found!" ...)
     qint64 freeBytes = -1; // free space on the target's file system; -1 when it cannot be read
 };
-
-// Plans the whole job as a run would take it, without writing anything: files that earlier
-// folders would put into the target count as present for later ones, so numbered names and kept
-// originals come out as the run makes them. onTarget is called once first; onFolder once per
-// job line, in job order, as soon as the folder is planned. Stops early once a stop is requested
-// through cancel. Safe to call on any thread.
-void planJob(const MergeOptions &options, const MergeJob &job, const std::stop_token &cancel,
-             const std::function<void(const TargetPlan &)> &onTarget,
-             const std::function<void(FolderPlan &&)> &onFolder);
 
 } // namespace quillmere::engine

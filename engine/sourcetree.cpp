@@ -13,9 +13,9 @@ namespace {
 class TreeWalk final
 {
 public:
-    TreeWalk(const platform::FileIdentity &skipped, bool forRun, std::stop_token cancel, SourceTree &tree)
+    TreeWalk(const platform::FileIdentity &skipped, PlanPurpose purpose, std::stop_token cancel, SourceTree &tree)
         : m_skipped(skipped)
-        , m_forRun(forRun)
+        , m_purpose(purpose)
         , m_cancel(std::move(cancel))
         , m_tree(tree)
     {
@@ -61,7 +61,7 @@ private:
         case platform::EntryKind::File:
             m_tree.items.push_back(std::move(item));
             // A run looks at its files after the walk, in parallel.
-            if (!m_forRun)
+            if (m_purpose == PlanPurpose::Preview)
                 readStatus(m_tree.items.back(), *m_tree.folders);
             return;
         case platform::EntryKind::Special:
@@ -120,7 +120,7 @@ public:
 
 private:
     const platform::FileIdentity m_skipped;
-    const bool m_forRun;
+    const PlanPurpose m_purpose;
     const std::stop_token m_cancel;
     SourceTree &m_tree;
 };
@@ -133,16 +133,16 @@ QByteArray SourceTree::sourcePath(const SourceItem &item) const
 }
 
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
-                          bool forRun, std::stop_token cancel, WorkerPool *pool, int threads)
+                          PlanPurpose purpose, std::stop_token cancel, WorkerPool *pool, int threads)
 {
     SourceTree tree;
     tree.base = withoutTrailingSlashes(root->path()); // "" for "/", so joined paths read cleanly
     tree.folders = std::make_shared<FolderTree>(root, FolderTree::Side::Source, treeDescriptorBudget());
-    TreeWalk walk(skipped, forRun, std::move(cancel), tree);
+    TreeWalk walk(skipped, purpose, std::move(cancel), tree);
     walk.ancestors.push_back(root->identity());
     if (const int error = walk.walk(FolderTree::Root, QByteArray()))
         tree.error = error;
-    if (forRun && !tree.error) {
+    if (purpose == PlanPurpose::Run && !tree.error) {
         forEachInParallel(pool, tree.items.size(), threads, [&tree](std::size_t index) {
             SourceItem &item = tree.items[index];
             if (!item.folder && !item.error)

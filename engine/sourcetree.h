@@ -2,6 +2,7 @@
 
 #include "engine/foldertree.h"
 #include "engine/parallel.h"
+#include "engine/plan.h"
 #include "platform/folder.h"
 
 #include <QByteArray>
@@ -48,9 +49,10 @@ struct SourceTree {
 // already (same device and inode), which ends link loops, and the folder `skipped` (the target,
 // when a link inside the source leads to it); a link of another user is an item that fails with
 // platform::SourceLinkOfAnotherUser. A stop requested through `cancel` ends the walk before the next
-// folder, with error ECANCELED. forRun: the files' sizes and times are read after the walk on
+// folder, with error ECANCELED. For a run the files' sizes and times are read after the walk on
 // `threads` threads of `pool` (a preview reads them as it goes).
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
-                          bool forRun, std::stop_token cancel = {}, WorkerPool *pool = nullptr, int threads = 1);
+                          PlanPurpose purpose, std::stop_token cancel = {}, WorkerPool *pool = nullptr,
+                          int threads = 1);
 
 } // namespace quillmere::engine

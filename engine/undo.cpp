@@ -74,7 +74,7 @@ size_t qHash(const IdentityKey &key, size_t seed = 0)
 
 std::shared_ptr<platform::Folder> parentFolder(const QByteArray &path, int *error)
 {
-    return platform::Folder::open(parentOf(path), true, error);
+    return platform::Folder::open(parentOf(path), platform::FolderAccess::Write, error);
 }
 
 // Takes an entry back to path, or beside it under the first free number.

@@ -151,10 +151,10 @@ int compareFilesAt(const QByteArray &firstPath, const QByteArray &secondPath, Sa
     if (splitPath(firstPath, &firstFolderPath, &firstName) || splitPath(secondPath, &secondFolderPath, &secondName))
         return ENOENT;
     int error = 0;
-    const std::shared_ptr<Folder> firstFolder = Folder::open(firstFolderPath, false, &error);
+    const std::shared_ptr<Folder> firstFolder = Folder::open(firstFolderPath, FolderAccess::List, &error);
     if (!firstFolder)
         return error;
-    const std::shared_ptr<Folder> secondFolder = Folder::open(secondFolderPath, false, &error);
+    const std::shared_ptr<Folder> secondFolder = Folder::open(secondFolderPath, FolderAccess::List, &error);
     if (!secondFolder)
         return error;
     return compareFiles(*firstFolder, firstName, *secondFolder, secondName, sameness, compared);

@@ -707,22 +707,22 @@ void StagedCopy::published()
     m_folder = nullptr;
 }
 
-int copyFileExact(const QByteArray &sourcePath, const QByteArray &targetPath, bool replace)
+int copyFileExact(const QByteArray &sourcePath, const QByteArray &targetPath, ExistingTarget existing)
 {
     QByteArray sourceFolderPath, sourceName, targetFolderPath, targetName;
     if (splitPath(sourcePath, &sourceFolderPath, &sourceName) || splitPath(targetPath, &targetFolderPath, &targetName))
         return ENOENT;
     int error = 0;
-    const std::shared_ptr<Folder> sourceFolder = Folder::open(sourceFolderPath, false, &error);
+    const std::shared_ptr<Folder> sourceFolder = Folder::open(sourceFolderPath, FolderAccess::List, &error);
     if (!sourceFolder)
         return error;
-    const std::shared_ptr<Folder> targetFolder = Folder::open(targetFolderPath, true, &error);
+    const std::shared_ptr<Folder> targetFolder = Folder::open(targetFolderPath, FolderAccess::Write, &error);
     if (!targetFolder)
         return error;
     StagedCopy copy;
     if (const int stageError = copy.stage(*sourceFolder, sourceName, *targetFolder))
         return stageError;
-    return replace ? copy.publishReplacing(targetName) : copy.publishNew(targetName);
+    return existing == ExistingTarget::Replace ? copy.publishReplacing(targetName) : copy.publishNew(targetName);
 }
 
 } // namespace quillmere::platform

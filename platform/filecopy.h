@@ -123,7 +123,11 @@ bool canCreateFilesIn(const Folder &folder, bool *unnamedFiles = nullptr);
 // in the folder, those whose process no longer runs; nothing else. Returns how many went.
 int removeStaleStagingFiles(const Folder &folder);
 
-// stage() and publishNew() or publishReplacing() in one, by paths; for callers that need no retry.
-int copyFileExact(const QByteArray &sourcePath, const QByteArray &targetPath, bool replace);
+// What copyFileExact() does with a file already at the target's name.
+enum class ExistingTarget { Keep, Replace };
+
+// stage() and publishNew() (Keep: EEXIST when the name is taken) or publishReplacing() in one, by
+// paths; for callers that need no retry.
+int copyFileExact(const QByteArray &sourcePath, const QByteArray &targetPath, ExistingTarget existing);
 
 } // namespace quillmere::platform

@@ -111,13 +111,14 @@ Folder::~Folder()
     ::close(m_fd);
 }
 
-std::shared_ptr<Folder> Folder::open(const QByteArray &path, bool forWriting, int *error)
+std::shared_ptr<Folder> Folder::open(const QByteArray &path, FolderAccess access, int *error)
 {
     if (path.isEmpty() || path.contains('\0')) {
         *error = ENOENT;
         return nullptr;
     }
-    const int fd = ::open(path.constData(), (forWriting ? O_PATH : O_RDONLY) | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(path.constData(), (access == FolderAccess::Write ? O_PATH : O_RDONLY) | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         *error = errno;
         return nullptr;

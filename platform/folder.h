@@ -60,6 +60,8 @@ struct NameStatus {
 // A folder held open by its descriptor. Once opened, everything below it is reached relative to
 // the descriptor, so renaming the folder, or replacing its name by a link, cannot redirect what
 // is read from or written into it. The path is kept for messages and reports only.
+enum class FolderAccess { List, Write };
+
 class Folder final
 {
 public:
@@ -67,8 +69,8 @@ public:
     Q_DISABLE_COPY_MOVE(Folder)
 
     // Resolves the path once, links followed; nullptr with *error set when it is no folder.
-    // forWriting opens it for *at calls only (no read permission needed); otherwise it can be listed.
-    static std::shared_ptr<Folder> open(const QByteArray &path, bool forWriting, int *error);
+    // Write opens it for *at calls only (no read permission needed); List, so it can be listed.
+    static std::shared_ptr<Folder> open(const QByteArray &path, FolderAccess access, int *error);
 
     // A subfolder to be read: a link is followed, as the source side enters linked folders, but
     // only when the running user or root owns it; otherwise *error is SourceLinkOfAnotherUser.

@@ -7,6 +7,7 @@
 // run prints the number of folders that did not end in a green line, and exits non-zero if any.
 #include "common/jobfile.h"
 #include "common/optionwords.h"
+#include "engine/jobplanner.h"
 #include "engine/mergerun.h"
 #include "engine/plan.h"
 

@@ -7,6 +7,7 @@
 // The job has one source folder per folder directly below DIR; a flat merge with numbered
 // copies, so every name after the first folder's clashes.
 
+#include "engine/jobplanner.h"
 #include "engine/plan.h"
 #include "main/preview/previewmodel.h"
 #include "main/preview/previewplanner.h"

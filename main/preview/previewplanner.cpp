@@ -1,5 +1,6 @@
 #include "main/preview/previewplanner.h"
 
+#include "engine/jobplanner.h"
 #include "engine/plan.h"
 #include "main/preview/previewmodel.h"
 

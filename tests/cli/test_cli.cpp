@@ -3,6 +3,7 @@
 #include "engine/enginefixture.h"
 
 #include "common/csv.h"
+#include "engine/jobplanner.h"
 #include "engine/plan.h"
 #include "main/preview/previewcsv.h"
 #include "main/preview/previewmodel.h"

@@ -3,9 +3,10 @@
 #include "enginefixture.h"
 
 #include "common/optionwords.h"
-#include "engine/foldermerge.h"
+#include "engine/executor.h"
+#include "engine/folderplanner.h"
+#include "engine/jobplanner.h"
 #include "engine/mergerun.h"
-#include "engine/planexecution.h"
 #include "engine/plan.h"
 
 #include <QTemporaryDir>
@@ -235,10 +236,17 @@ private Q_SLOTS:
             MergeOptions options;
             options.preserveStructure = tree;
             QVERIFY(QDir().mkpath(dir.filePath(tree ? "tree" : "flat")));
-            MergeTarget held(dir.filePath(tree ? "tree" : "flat"));
+            const TargetFolder held(QFile::encodeName(dir.filePath(tree ? "tree" : "flat")));
+            NameClaims claims;
             WorkerPool pool(2);
-            held.pool = &pool;
-            FolderPlan plan = planSourceFolder(options, dir.filePath("source"), held, true);
+            const PlanningContext planning{.target = held,
+                                           .claims = claims,
+                                           .purpose = PlanPurpose::Run,
+                                           .cancel = {},
+                                           .pool = &pool,
+                                           .requestedThreads = 2};
+            FolderPlan plan =
+                planSourceFolder(options, dir.filePath("source"), QFile::encodeName(dir.filePath("source")), planning);
             PlannedFile unreadable;
             unreadable.sourcePath = QFile::encodeName(dir.filePath("source/locked"));
             unreadable.targetPath = "locked";
@@ -246,12 +254,35 @@ private Q_SLOTS:
             unreadable.action = FileAction::Fail;
             unreadable.error = EACCES;
             plan.files.push_back(unreadable);
-            const FileFailures failures = executePlan(options, plan, held, 2, nullptr);
+            const ExecutionContext execution{.target = held, .numberedNames = claims.numbered, .pool = &pool, .cancel = {}};
+            const FileFailures failures = executePlan(options, plan, execution, ArrivalCheck::Skip).failures;
             QCOMPARE(failures.count, 1);
             QCOMPARE(failures.firstError, EACCES);
             QCOMPARE(plan.files.back().result, EACCES);
             QCOMPARE(plan.files.front().result, 0);
         }
+    }
+
+    // A folder refused for want of space gives back the names and numbers it claimed, so the next
+    // folder plans as if it had never been there.
+    void refusedFolderLeavesNoClaims()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("target/a.txt"), "old"));
+        for (const char *name : {"one", "two", "three"})
+            QVERIFY(writeFile(dir.filePath(QString::fromLatin1(name) + "/a.txt"), name));
+        const TargetFolder target(QFile::encodeName(dir.filePath("target")));
+        NameClaims claims;
+        const PlanningContext context{.target = target, .claims = claims, .purpose = PlanPurpose::Preview};
+        const MergeOptions options = readOptionWords({"createnumberedcopy"});
+        const auto planned = [&](const char *name, qint64 freeBytes) {
+            const FolderPlan plan = planJobLine(options, dir.filePath(QString::fromLatin1(name)), context, freeBytes);
+            return plan.files.empty() ? QByteArray("refused") : plan.files.front().targetPath;
+        };
+        QCOMPARE(planned("one", -1), QByteArray("a (2).txt"));
+        QCOMPARE(planned("two", 0), QByteArray("refused"));
+        QVERIFY(!claims.files.contains("a (3).txt"));
+        QCOMPARE(planned("three", -1), QByteArray("a (3).txt"));
     }
 
     // Taken from the progress counters while the run goes: totals first, bytes only ever grow.

@@ -5,7 +5,7 @@
 #include "common/optionwords.h"
 #include "platform/filecopy.h"
 #include "platform/filesystem.h"
-#include "engine/foldermerge.h"
+#include "engine/folderplanner.h"
 #include "engine/logtext.h"
 #include "engine/mergerun.h"
 #include "engine/runtally.h"
@@ -70,7 +70,7 @@ int copyAsNobody(const QByteArray &source, const QByteArray &target)
         if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
             ::setresuid(testsupport::NobodyId, testsupport::NobodyId, testsupport::NobodyId) != 0)
             ::_exit(125);
-        ::_exit(platform::copyFileExact(source, target, false));
+        ::_exit(platform::copyFileExact(source, target, platform::ExistingTarget::Keep));
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
@@ -449,8 +449,11 @@ private Q_SLOTS:
     void vanishedSourceIsNotFound()
     {
         QTemporaryDir dir;
-        MergeTarget target(dir.path());
-        const FolderPlan plan = planSourceFolder(MergeOptions(), dir.filePath("gone"), target, true);
+        const TargetFolder target(QFile::encodeName(dir.path()));
+        NameClaims claims;
+        const FolderPlan plan =
+            planSourceFolder(MergeOptions(), dir.filePath("gone"), QFile::encodeName(dir.filePath("gone")),
+                             {.target = target, .claims = claims, .purpose = PlanPurpose::Run, .cancel = {}});
         QCOMPARE(plan.errorText, QStringLiteral("The specified path was not found"));
     }
 

@@ -78,14 +78,14 @@ private Q_SLOTS:
 
         const QByteArray target = native(dir.filePath("out/copy.bin"));
         QVERIFY(QDir().mkpath(dir.filePath("out")));
-        QCOMPARE(platform::copyFileExact(source, target, false), 0);
+        QCOMPARE(platform::copyFileExact(source, target, platform::ExistingTarget::Keep), 0);
         QCOMPARE(readFile(dir.filePath("out/copy.bin")), contents);
         struct stat status {};
         QCOMPARE(::stat(target.constData(), &status), 0);
         QCOMPARE(status.st_mode & 07777, mode_t(0751));
         QCOMPARE(qint64(status.st_mtim.tv_sec), qint64(1234567890));
-        QCOMPARE(platform::copyFileExact(source, target, false), EEXIST);
-        QCOMPARE(platform::copyFileExact(native(dir.filePath("none")), target, true), ENOENT);
+        QCOMPARE(platform::copyFileExact(source, target, platform::ExistingTarget::Keep), EEXIST);
+        QCOMPARE(platform::copyFileExact(native(dir.filePath("none")), target, platform::ExistingTarget::Replace), ENOENT);
     }
 
     // User attributes travel with the copy; the system's own namespaces are left alone.
@@ -97,7 +97,7 @@ private Q_SLOTS:
         if (::setxattr(source.constData(), "user.quillmere.tag", "blue", 4, 0) != 0)
             QSKIP("this file system has no user attributes");
         QCOMPARE(::setxattr(source.constData(), "user.quillmere.empty", "", 0, 0), 0);
-        QCOMPARE(platform::copyFileExact(source, target, false), 0);
+        QCOMPARE(platform::copyFileExact(source, target, platform::ExistingTarget::Keep), 0);
         char value[16] = {};
         QCOMPARE(int(::getxattr(target.constData(), "user.quillmere.tag", value, sizeof value)), 4);
         QCOMPARE(QByteArray(value, 4), QByteArray("blue"));
@@ -112,8 +112,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(dir.filePath("out/a.txt"), "old"));
         {
             int error = 0;
-            const auto source = platform::Folder::open(native(dir.filePath("src")), false, &error);
-            const auto target = platform::Folder::open(native(dir.filePath("out")), true, &error);
+            const auto source = platform::Folder::open(native(dir.filePath("src")), platform::FolderAccess::List, &error);
+            const auto target = platform::Folder::open(native(dir.filePath("out")), platform::FolderAccess::Write, &error);
             QVERIFY(source && target);
             platform::StagedCopy copy;
             QCOMPARE(copy.stage(*source, "a.txt", *target), 0);
@@ -156,7 +156,7 @@ private Q_SLOTS:
         expected.remove(dead);
 
         int error = 0;
-        const auto folder = platform::Folder::open(native(out), true, &error);
+        const auto folder = platform::Folder::open(native(out), platform::FolderAccess::Write, &error);
         QVERIFY2(folder, qPrintable(QString::number(error)));
         QCOMPARE(platform::removeStaleStagingFiles(*folder), 1);
         QCOMPARE(snapshot(out), expected);
@@ -173,9 +173,9 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(native(dir.filePath("fifo")).constData(), 0600), 0);
 
         const QByteArray source = native(dir.filePath("a.txt"));
-        QCOMPARE(platform::copyFileExact(source, native(dir.filePath("out/locked.txt")), true), EACCES);
-        QCOMPARE(platform::copyFileExact(source, native(dir.filePath("out/folder.txt")), true), EISDIR);
-        QCOMPARE(platform::copyFileExact(native(dir.filePath("fifo")), native(dir.filePath("out/f")), true),
+        QCOMPARE(platform::copyFileExact(source, native(dir.filePath("out/locked.txt")), platform::ExistingTarget::Replace), EACCES);
+        QCOMPARE(platform::copyFileExact(source, native(dir.filePath("out/folder.txt")), platform::ExistingTarget::Replace), EISDIR);
+        QCOMPARE(platform::copyFileExact(native(dir.filePath("fifo")), native(dir.filePath("out/f")), platform::ExistingTarget::Replace),
                  platform::NotARegularFile);
         QCOMPARE(readFile(dir.filePath("out/locked.txt")), QByteArray("old"));
         QCOMPARE(snapshot(dir.filePath("out")),

@@ -1,13 +1,10 @@
-#include "engine/foldermerge.h"
+#include "engine/folderplanner.h"
 
-#include "common/sizetext.h"
 #include "common/translation.h"
 #include "engine/foldertree.h"
 #include "engine/logtext.h"
 #include "engine/sourcetree.h"
 #include "platform/filecompare.h"
-
-#include <QLocale>
 
 #include <algorithm>
 #include <cerrno>
@@ -35,7 +32,7 @@ QString pathCheckError(const QByteArray &path)
     return {};
 }
 
-QString overlapError(const platform::FileIdentity &source, const MergeTarget &target)
+QString overlapError(const platform::FileIdentity &source, const TargetFolder &target)
 {
     const auto &chain = target.selfAndAncestors;
     const auto found = std::find(chain.begin(), chain.end(), source);
@@ -48,7 +45,7 @@ QString overlapError(const platform::FileIdentity &source, const MergeTarget &ta
 
 // A tree moved out of a folder inside the target would be copied into the folder about to be
 // trashed, or over itself; a flat merge or a copy leaves the source where it is and is safe.
-QString nestingError(const MergeOptions &options, const QByteArray &source, const MergeTarget &target)
+QString nestingError(const MergeOptions &options, const QByteArray &source, const TargetFolder &target)
 {
     if (!options.move || !options.preserveStructure || target.selfAndAncestors.empty())
         return {};
@@ -96,19 +93,21 @@ struct TargetLevel {
 class FolderPlanner final
 {
 public:
-    FolderPlanner(const MergeOptions &options, MergeTarget &target, FolderPlan &plan, bool forRun)
+    FolderPlanner(const MergeOptions &options, const PlanningContext &context, FolderPlan &plan)
         : m_options(options)
-        , m_target(target)
+        , m_target(context.target)
+        , m_claims(context.claims)
         , m_plan(plan)
+        , m_purpose(context.purpose)
         // One tree never meets itself, and a run's disk shows what earlier folders made: only
         // a preview, or names meeting in a flat merge, need the claims kept.
-        , m_keepClaims(!forRun || !options.preserveStructure)
-        , m_targetFolders(target.folder, FolderTree::Side::Target, treeDescriptorBudget())
+        , m_keepClaims(context.purpose == PlanPurpose::Preview || !options.preserveStructure)
+        , m_targetFolders(context.target.folder, FolderTree::Side::Target, treeDescriptorBudget())
     {
-        m_levels.push_back({QByteArray(), target.folder ? FolderTree::Root : -1, 0, -1});
+        m_levels.push_back({QByteArray(), m_target.folder ? FolderTree::Root : -1, 0, -1});
     }
 
-    void add(const SourceTree &tree, const SourceItem &item, bool keepSource)
+    void add(const SourceTree &tree, const SourceItem &item)
     {
         if (!m_options.preserveStructure && item.folder && !item.error)
             return;
@@ -117,7 +116,7 @@ public:
         PlannedFile file;
         file.sourcePath = tree.sourcePath(item);
         file.isFolder = item.folder;
-        if (keepSource) {
+        if (m_purpose == PlanPurpose::Run) {
             file.sourceFolders = tree.folders;
             file.sourceFolder = item.parent;
             file.sourceIdentity = item.identity;
@@ -140,10 +139,10 @@ public:
             decideFlatFile(file);
         }
         if (m_keepClaims && file.action != FileAction::Fail && file.action != FileAction::Identical && !file.isFolder) {
-            m_target.plannedFiles.insert(file.targetPath, file.size);
+            m_claims.files.insert(file.targetPath, file.size);
             // A kept original leaves the target's bytes as they are.
             if (m_options.skipIdentical && file.action != FileAction::KeepOriginal)
-                m_target.plannedSources.insert(file.targetPath, file.sourcePath);
+                m_claims.sources.insert(file.targetPath, file.sourcePath);
         }
         m_plan.bytesNeeded += addedBytes(file, m_target.allocationUnit);
         m_plan.files.push_back(std::move(file));
@@ -168,7 +167,7 @@ private:
     // What is at a name now, counting what the plans so far will put there.
     platform::NameStatus existing(const TargetLevel &level, const QByteArray &name, const QByteArray &relative)
     {
-        if (const auto planned = m_target.plannedFiles.constFind(relative); planned != m_target.plannedFiles.cend()) {
+        if (const auto planned = m_claims.files.constFind(relative); planned != m_claims.files.cend()) {
             platform::NameStatus status;
             status.isRegular = status.writable = true;
             status.size = *planned;
@@ -181,7 +180,7 @@ private:
     // (a numbered name grown past the longest name allowed).
     int nameState(const QByteArray &name)
     {
-        if (m_target.plannedFiles.contains(name))
+        if (m_claims.files.contains(name))
             return EEXIST;
         const platform::NameStatus status = statusAt(m_levels.front(), name);
         if (!status.exists())
@@ -211,7 +210,7 @@ private:
     // file cannot arrive, so a move keeps it.
     void decideKeepOriginal(const QByteArray &name, PlannedFile &file)
     {
-        if (const auto planned = m_target.plannedFiles.constFind(name); planned != m_target.plannedFiles.cend()) {
+        if (const auto planned = m_claims.files.constFind(name); planned != m_claims.files.cend()) {
             file.existingSize = *planned;
             if (!isIdentical(m_levels.front(), name, name, file, Reporting::CompareErrors))
                 file.action = FileAction::KeepOriginal;
@@ -234,7 +233,7 @@ private:
     // number the run last reached for that name.
     void decideNumbered(const QByteArray &name, PlannedFile &file)
     {
-        NumberedNames &names = m_target.numberedNames;
+        NumberedNames &names = m_claims.numbered;
         if (!names.knownTaken(name)) {
             const int state = nameState(name);
             if (state != EEXIST) {
@@ -308,8 +307,7 @@ private:
         platform::ComparedFiles compared;
         int error = 0;
         bool onDisk = false;
-        if (const auto planned = m_target.plannedSources.constFind(relative);
-            planned != m_target.plannedSources.cend()) {
+        if (const auto planned = m_claims.sources.constFind(relative); planned != m_claims.sources.cend()) {
             // Another source's bytes: nothing of the target to report on.
             error = platform::compareFilesAt(file.sourcePath, *planned, &sameness, &compared);
             reporting = Reporting::Silently;
@@ -366,7 +364,7 @@ private:
     void decideFolder(const TargetLevel &parent, const QByteArray &name, PlannedFile &file)
     {
         TargetLevel level{file.targetPath, -1, parent.blockedError, int(m_plan.files.size())};
-        if (!level.blockedError && parent.node >= 0 && !m_target.plannedFolders.contains(file.targetPath)) {
+        if (!level.blockedError && parent.node >= 0 && !m_claims.folders.contains(file.targetPath)) {
             int error = 0;
             const int child = m_targetFolders.add(parent.node, name);
             if (m_targetFolders.open(child, &error))
@@ -377,7 +375,7 @@ private:
         if (level.blockedError)
             fail(file, level.blockedError);
         else if (level.node < 0 && m_keepClaims)
-            m_target.plannedFolders.insert(file.targetPath);
+            m_claims.folders.insert(file.targetPath);
         m_levels.push_back(std::move(level));
     }
 
@@ -390,8 +388,10 @@ private:
     }
 
     const MergeOptions &m_options;
-    MergeTarget &m_target;
+    const TargetFolder &m_target;
+    NameClaims &m_claims;
     FolderPlan &m_plan;
+    const PlanPurpose m_purpose;
     const bool m_keepClaims;
     FolderTree m_targetFolders;
     std::vector<TargetLevel> m_levels;
@@ -409,20 +409,7 @@ int automaticCopyThreads(const platform::Folder *target, const platform::Folder 
     return std::clamp(int(std::thread::hardware_concurrency()), 2, 16);
 }
 
-bool isAbsoluteLine(const QString &line)
-{
-    return platform::nativePath(line).startsWith('/');
-}
-
-MergeTarget::MergeTarget(const QString &line)
-    : path(platform::nativePath(line))
-    , folder(platform::Folder::open(path, true, &openError))
-    , selfAndAncestors(platform::selfAndAncestorIdentities(path))
-    , allocationUnit(folder ? folder->allocationUnit() : -1)
-{
-}
-
-QString sourceRefusal(const MergeOptions &options, const QByteArray &source, const MergeTarget &target)
+QString sourceRefusal(const MergeOptions &options, const QByteArray &source, const TargetFolder &target)
 {
     if (QString error = pathCheckError(source); !error.isEmpty())
         return error;
@@ -437,99 +424,45 @@ QString sourceRefusal(const MergeOptions &options, const QByteArray &source, con
     return nestingError(options, source, target);
 }
 
-FolderPlan planSourceFolder(const MergeOptions &options, const QString &sourceLine, MergeTarget &target, bool forRun)
+FolderPlan planSourceFolder(const MergeOptions &options, const QString &line, const QByteArray &source,
+                            const PlanningContext &context)
 {
     FolderPlan plan;
-    plan.sourceFolder = sourceLine;
-    if (forRun) {
-        target.plannedFiles.clear();
-        target.plannedFolders.clear();
-        target.plannedSources.clear();
-    }
-    const QByteArray source = platform::nativePath(sourceLine);
+    plan.sourceFolder = line;
+    plan.sourcePath = source;
+    const bool forRun = context.purpose == PlanPurpose::Run;
+    if (forRun)
+        context.claims.forgetPlannedNames();
+    const TargetFolder &target = context.target;
     plan.errorText = sourceRefusal(options, source, target);
     if (!plan.errorText.isEmpty())
         return plan;
     int error = 0;
-    const std::shared_ptr<const platform::Folder> root = platform::Folder::open(source, false, &error);
+    const std::shared_ptr<const platform::Folder> root =
+        platform::Folder::open(source, platform::FolderAccess::List, &error);
     // The folder opened must be the one checked: a name swapped meanwhile is not followed.
     if (root && overlapError(root->identity(), target) != QString())
         error = ENOENT;
     if (root && forRun) {
-        target.folderThreads = target.requestedThreads > 0 ? target.requestedThreads
-                                                           : automaticCopyThreads(target.folder.get(), root.get());
+        plan.copyThreads = context.requestedThreads > 0 ? context.requestedThreads
+                                                        : automaticCopyThreads(target.folder.get(), root.get());
         // Each copying thread holds a few descriptors of its own (two files, two folders in use):
         // under a low limit of open files fewer threads leave room for the folders kept open.
-        target.folderThreads = std::min(target.folderThreads, std::max(1, platform::folderDescriptorBudget() / 4));
+        plan.copyThreads = std::min(plan.copyThreads, std::max(1, platform::folderDescriptorBudget() / 4));
     }
-    const platform::FileIdentity targetIdentity =
-        target.selfAndAncestors.empty() ? platform::FileIdentity() : target.selfAndAncestors.front();
-    const SourceTree tree =
-        error ? SourceTree()
-              : listSourceTree(root, targetIdentity, forRun, target.cancel, target.pool, target.folderThreads);
+    const SourceTree tree = error ? SourceTree()
+                                  : listSourceTree(root, target.identity(), context.purpose, context.cancel,
+                                                   context.pool, plan.copyThreads);
     if (error || tree.error) {
         error = error ? error : tree.error;
         plan.errorText = error == ENOENT ? PathNotFound : errorNumberText(error);
         return plan;
     }
     plan.files.reserve(tree.items.size());
-    FolderPlanner planner(options, target, plan, forRun);
+    FolderPlanner planner(options, context, plan);
     for (const SourceItem &item : tree.items)
-        planner.add(tree, item, forRun);
+        planner.add(tree, item);
     plan.wouldTrash = options.move && plan.failureCount() == 0;
-    return plan;
-}
-
-namespace {
-
-QString formattedSize(qint64 bytes)
-{
-    return formatByteSize(bytes);
-}
-
-void refuse(FolderPlan &plan, const QString &reason)
-{
-    plan.errorText = reason;
-    plan.refusedFiles = std::move(plan.files);
-    plan.files.clear();
-    plan.wouldTrash = false;
-}
-
-// Takes back what a refused plan claimed: the names it would have made and the numbers it used.
-void withdrawClaims(const FolderPlan &plan, MergeTarget &target, const NumberedNames &numbersBefore)
-{
-    target.numberedNames = numbersBefore;
-    for (const PlannedFile &file : plan.files) {
-        if (file.isFolder)
-            target.plannedFolders.remove(file.targetPath);
-        else if (file.action == FileAction::Copy || file.action == FileAction::CopyNumbered)
-            target.plannedFiles.remove(file.targetPath);
-        // Only its own claims: a name an earlier folder planned keeps that folder's source.
-        if (const auto planned = target.plannedSources.constFind(file.targetPath);
-            planned != target.plannedSources.cend() && *planned == file.sourcePath)
-            target.plannedSources.remove(file.targetPath);
-    }
-}
-
-} // namespace
-
-FolderPlan planJobLine(const MergeOptions &options, const QString &sourceLine, MergeTarget &target, bool forRun,
-                       qint64 freeBytes)
-{
-    const QByteArray source = platform::nativePath(sourceLine);
-    if (!isAbsoluteLine(sourceLine) || !platform::isFolder(source)) {
-        FolderPlan plan;
-        plan.sourceFolder = sourceLine;
-        plan.errorText = translateText("Directory not found!");
-        return plan;
-    }
-    const NumberedNames numbersBefore = target.numberedNames;
-    FolderPlan plan = planSourceFolder(options, sourceLine, target, forRun);
-    if (plan.errorText.isEmpty() && freeBytes >= 0 && plan.bytesNeeded > freeBytes) {
-        withdrawClaims(plan, target, numbersBefore);
-        refuse(plan, translateText("Not enough free space: needs %1, %2 free")
-                         .arg(formattedSize(plan.bytesNeeded), formattedSize(freeBytes)));
-    }
     return plan;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/planexecution.h"
+#include "engine/executor.h"
 
 #include "engine/foldertree.h"
 #include "engine/parallel.h"
@@ -24,12 +24,13 @@ QByteArray lastComponent(const QByteArray &path)
 class PlanExecution final
 {
 public:
-    PlanExecution(const MergeOptions &options, FolderPlan &plan, MergeTarget &target, RunProgress *progress)
+    PlanExecution(const MergeOptions &options, FolderPlan &plan, const ExecutionContext &context)
         : m_options(options)
         , m_plan(plan)
-        , m_target(target)
-        , m_progress(progress)
-        , m_folders(target.folder, FolderTree::Side::Target, treeDescriptorBudget())
+        , m_context(context)
+        , m_target(context.target)
+        , m_progress(context.progress)
+        , m_folders(context.target.folder, FolderTree::Side::Target, treeDescriptorBudget())
         , m_nodes(plan.files.size(), FolderTree::Root)
         , m_made(plan.files.size(), FolderState::Absent)
     {
@@ -58,7 +59,7 @@ public:
             levels[depth].push_back(row);
         }
         for (const std::vector<std::size_t> &level : levels)
-            forEachInParallel(m_target.pool, level.size(), threads,
+            forEachInParallel(m_context.pool, level.size(), threads,
                               [&](std::size_t index) { makeFolder(level[index]); });
     }
 
@@ -79,8 +80,8 @@ public:
         if (!made)
             return;
         m_made[row] = creation == platform::FolderCreation::Made ? FolderState::Made : FolderState::Existed;
-        if (creation == platform::FolderCreation::Made && m_target.journal)
-            m_target.journal->folderCreated(m_target.folder->pathOf(folder.targetPath));
+        if (creation == platform::FolderCreation::Made && m_context.journal)
+            m_context.journal->folderCreated(m_target.folder->pathOf(folder.targetPath));
         if (m_target.namedStaging)
             platform::removeStaleStagingFiles(*made);
     }
@@ -232,7 +233,7 @@ private:
             return;
         }
         // Cancelled: files already being copied finish, no other starts; the source stays.
-        if (m_target.cancel.stop_requested()) {
+        if (m_context.cancel.stop_requested()) {
             file.result = ECANCELED;
             countFile();
             return;
@@ -331,11 +332,11 @@ private:
         // The planned number was taken since the plan: claim the next free one.
         const QByteArray ownName = lastComponent(file.sourcePath);
         const std::lock_guard lock(m_namesMutex);
-        int number = m_target.numberedNames.firstNumberFor(ownName);
+        int number = m_context.numberedNames.firstNumberFor(ownName);
         QByteArray candidate;
         while ((error = copy.publishNew(candidate = numberedCandidate(ownName, number))) == EEXIST)
             ++number;
-        m_target.numberedNames.remember(ownName, error ? number : number + 1);
+        m_context.numberedNames.remember(ownName, error ? number : number + 1);
         if (!error)
             published(copy, file, folderPart + candidate);
         return error;
@@ -349,16 +350,16 @@ private:
             return copy.publishReplacing(name);
         platform::ReplacedFile replaced;
         const int error = copy.publishKeepingReplaced(name, &replaced);
-        if (!error && replaced.entry.isValid() && m_target.journal)
-            m_target.journal->fileReplaced(m_target.folder->pathOf(targetPath), replaced);
+        if (!error && replaced.entry.isValid() && m_context.journal)
+            m_context.journal->fileReplaced(m_target.folder->pathOf(targetPath), replaced);
         return error;
     }
 
     void published(const platform::StagedCopy &copy, PlannedFile &file, const QByteArray &path)
     {
         file.publishedPath = path;
-        if (m_target.journal)
-            m_target.journal->filePublished(m_target.folder->pathOf(path), copy.publishedState());
+        if (m_context.journal)
+            m_context.journal->filePublished(m_target.folder->pathOf(path), copy.publishedState());
     }
 
     platform::StagedCopy::ByteCounter byteCounter() const
@@ -382,7 +383,8 @@ private:
 
     const MergeOptions &m_options;
     FolderPlan &m_plan;
-    MergeTarget &m_target;
+    const ExecutionContext &m_context;
+    const TargetFolder &m_target;
     RunProgress *m_progress;
     FolderTree m_folders;            // the folders of the tree copy in the target
     std::vector<int> m_nodes;        // by row: a folder row's node in m_folders
@@ -412,9 +414,10 @@ void startProgress(RunProgress *progress, const FolderPlan &plan)
 
 } // namespace
 
-FileFailures executePlan(const MergeOptions &options, FolderPlan &plan, MergeTarget &target, int threads,
-                         RunProgress *progress, FileFailures *missing)
+ExecutionOutcome executePlan(const MergeOptions &options, FolderPlan &plan, const ExecutionContext &context,
+                             ArrivalCheck arrivalCheck)
 {
+    RunProgress *progress = context.progress;
     startProgress(progress, plan);
     // What the plan already knows cannot arrive, folders included (a subfolder that could not be
     // read has no rows of its own, yet its files did not reach the target).
@@ -422,20 +425,23 @@ FileFailures executePlan(const MergeOptions &options, FolderPlan &plan, MergeTar
         if (file.action == FileAction::Fail)
             file.result = file.error;
     }
-    PlanExecution execution(options, plan, target, progress);
+    const int threads = plan.copyThreads;
+    PlanExecution execution(options, plan, context);
     if (options.preserveStructure)
         execution.makeFolders(threads);
     std::vector<int> next;
     const std::vector<int> heads = execution.chains(&next);
-    forEachInParallel(target.pool, heads.size(), threads,
+    forEachInParallel(context.pool, heads.size(), threads,
                       [&](std::size_t head) { execution.copyChain(heads[head], next); });
     if (options.preserveStructure)
         execution.finishFolders();
     if (progress)
         progress->setCurrentFile({});
-    if (missing)
-        *missing = execution.unprovenArrivals();
-    return execution.failures();
+    ExecutionOutcome outcome;
+    if (arrivalCheck == ArrivalCheck::Prove)
+        outcome.missing = execution.unprovenArrivals();
+    outcome.failures = execution.failures();
+    return outcome;
 }
 
 } // namespace quillmere::engine

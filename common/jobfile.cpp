@@ -79,10 +79,10 @@ QString jobFilePath(const QString &dataFolder)
     return dataFolder + QLatin1String(JobFileName);
 }
 
-WriteResult writeJobFile(const QString &dataFolder, const QStringList &lines)
+platform::Status writeJobFile(const QString &dataFolder, const QStringList &lines)
 {
     if (std::any_of(lines.cbegin(), lines.cend(), hasLineBreak))
-        return {};
+        return platform::Failure{EINVAL, {}};
     return writeTextLines(jobFilePath(dataFolder), lines);
 }
 

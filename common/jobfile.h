@@ -55,7 +55,7 @@ QString jobFilePath(const QString &dataFolder);
 
 // Writes the lines as merge.txt in the data folder (UTF-8 with BOM, CR LF, replaced atomically).
 // Refuses, writing nothing, when a line holds a line break.
-WriteResult writeJobFile(const QString &dataFolder, const QStringList &lines);
+platform::Status writeJobFile(const QString &dataFolder, const QStringList &lines);
 
 // The folder list remembered in a job file: every line that does not begin with
 // "OutputFolder:" (exact case), in file order, unchanged. A missing or unreadable file gives none.

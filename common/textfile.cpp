@@ -166,22 +166,18 @@ QByteArray encodeTextLines(const QStringList &lines)
     return bytes;
 }
 
-WriteResult writeTextLines(const QString &path, const QStringList &lines)
+platform::Status writeTextLines(const QString &path, const QStringList &lines)
 {
-    WriteResult result;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.errorText = file.errorString();
-        return result;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return platform::Failure{0, file.errorString()};
     const QByteArray bytes = encodeTextLines(lines);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        result.errorText = file.errorString();
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return result;
+        return platform::Failure{0, reason};
     }
-    result.ok = true;
-    return result;
+    return {};
 }
 
 } // namespace quillmere

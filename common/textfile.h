@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -42,13 +44,8 @@ TextLines readTextLines(const QString &path);
 // the last one included.
 QByteArray encodeTextLines(const QStringList &lines);
 
-struct WriteResult {
-    bool ok = false;
-    QString errorText;
-};
-
 // Writes the lines to a temporary file beside the target and renames it into place,
 // so a failed write never leaves a truncated file behind.
-WriteResult writeTextLines(const QString &path, const QStringList &lines);
+platform::Status writeTextLines(const QString &path, const QStringList &lines);
 
 } // namespace quillmere

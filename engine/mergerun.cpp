@@ -81,13 +81,13 @@ private:
     {
         const QString &line = plan.sourceFolder;
         const platform::TrashResult trashed = m_trash.moveToTrash(plan.sourcePath);
-        if (!trashed.ok) {
-            const QString reason = trashed.errorText.isEmpty() ? translateText("Unknown error") : trashed.errorText;
+        if (!trashed) {
+            const QString reason = trashed.errorText().isEmpty() ? translateText("Unknown error") : trashed.errorText();
             return {translateText("Copied, but could not be moved to the trash: %1").arg(reason) % Separator % line,
                     LogColor::Yellow};
         }
-        if (m_execution.journal && trashed.entry.isValid())
-            m_execution.journal->sourceTrashed(plan.sourcePath, trashed.entry);
+        if (m_execution.journal && trashed.value().isValid())
+            m_execution.journal->sourceTrashed(plan.sourcePath, trashed.value());
         return {translateText("Moved") % Separator % line, LogColor::Lime};
     }
 

@@ -8,7 +8,7 @@ using namespace quillmere;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FolderListModel model;
-    loadListFile(model, fuzzing::asFile(fuzzing::bytesOf(data, size)));
-    fuzzing::require(model.rowCount() >= 0, "a list");
+    const FileResult loaded = loadListFile(model, fuzzing::asFile(fuzzing::bytesOf(data, size)));
+    fuzzing::require(model.rowCount() >= 0 && (loaded.ok() || !loaded.errorText().isEmpty()), "a list, or why not");
     return 0;
 }

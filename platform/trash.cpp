@@ -9,20 +9,16 @@ namespace quillmere::platform {
 
 TrashResult moveToTrash(const QByteArray &path)
 {
-    TrashResult result;
-    if (path.isEmpty() || path.contains('\0')) {
-        result.errorText = systemErrorText(ENOENT);
-        return result;
+    if (path.isEmpty() || path.contains('\0'))
+        return systemFailure(ENOENT);
+    // The trash rules are followed here rather than through a desktop library, whose trash call
+    // does not tell the entry it made: an undo needs it to take the folder back.
+    TrashEntry entry;
+    if (const int error = putInTrash(path, &entry)) {
+        qCDebug(lcPlatform) << "trash refused" << path << systemErrorText(error);
+        return systemFailure(error);
     }
-    // The trash rules are followed here rather than through GIO, whose trash call does not tell
-    // the entry it made: an undo needs it to take the folder back.
-    const int error = putInTrash(path, &result.entry);
-    result.ok = error == 0;
-    if (!result.ok) {
-        result.errorText = systemErrorText(error);
-        qCDebug(lcPlatform) << "trash refused" << path << result.errorText;
-    }
-    return result;
+    return entry;
 }
 
 TrashResult SystemTrash::moveToTrash(const QByteArray &path)

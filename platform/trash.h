@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/result.h"
 #include "platform/trashcan.h"
 
 #include <QByteArray>
@@ -7,11 +8,9 @@
 
 namespace quillmere::platform {
 
-struct TrashResult {
-    bool ok = false;
-    QString errorText; // the system's words when the item stayed where it was (may be empty)
-    TrashEntry entry;  // where it went, so it can be taken back (empty from a trash that cannot tell)
-};
+// Where the item went, so it can be taken back (an empty entry from a trash that cannot tell), or
+// why it stayed where it was.
+using TrashResult = Result<TrashEntry>;
 
 // Moves a file or folder to the freedesktop trash: the home trash for the home volume,
 // $topdir/.Trash/$uid or $topdir/.Trash-$uid on other volumes. When no trash can take it (no

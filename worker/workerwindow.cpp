@@ -400,10 +400,10 @@ void WorkerWindow::saveLogAs()
         return;
     const QString text =
         isHtmlFile(path) ? m_log->toColoredHtml(QFileInfo(path).completeBaseName()) : m_log->toPlainText();
-    const WriteResult written = writeTextLines(path, splitLines(text));
-    if (!written.ok)
+    const platform::Status written = writeTextLines(path, splitLines(text));
+    if (!written)
         appendLogLine(translateText("The log could not be saved: %1")
-                          .arg(path + QStringLiteral(" - ") + written.errorText),
+                          .arg(path + QStringLiteral(" - ") + written.errorText()),
                       engine::LogColor::Yellow);
 }
 

@@ -22,21 +22,17 @@ QString restartScriptPath(const QString &dataFolder)
     return dataFolder + QStringLiteral("start.sh");
 }
 
-WriteResult writeRestartScript(const QString &dataFolder, const QString &programPath)
+platform::Status writeRestartScript(const QString &dataFolder, const QString &programPath)
 {
     // A shell script wants plain LF line ends and no byte-order mark, unlike the job files.
     QSaveFile file(restartScriptPath(dataFolder));
-    WriteResult result;
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.errorText = file.errorString();
-        return result;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return platform::Failure{0, file.errorString()};
     file.write(restartScriptLines(programPath).join(QLatin1Char('\n')).toUtf8() + '\n');
     file.setPermissions(file.permissions() | QFileDevice::ExeUser);
-    result.ok = file.commit();
-    if (!result.ok)
-        result.errorText = file.errorString();
-    return result;
+    if (!file.commit())
+        return platform::Failure{0, file.errorString()};
+    return {};
 }
 
 } // namespace quillmere

@@ -17,6 +17,6 @@ QStringList restartScriptLines(const QString &programPath);
 QString restartScriptPath(const QString &dataFolder);
 
 // Writes start.sh into the data folder (UTF-8, LF line ends, replacing an earlier copy).
-WriteResult writeRestartScript(const QString &dataFolder, const QString &programPath);
+platform::Status writeRestartScript(const QString &dataFolder, const QString &programPath);
 
 } // namespace quillmere

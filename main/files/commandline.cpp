@@ -73,8 +73,8 @@ CommandLineLoad loadCommandLine(const QStringList &arguments, JobModel &job)
         break;
     case CommandLinePath::Kind::OperationFile: {
         const FileResult read = loadOperationFile(job, request.file.path);
-        if (!read.ok) {
-            result.errorText = read.errorText;
+        if (!read) {
+            result.errorText = read.errorText();
             return result;
         }
         entries = job.folderList().entries();
@@ -82,11 +82,11 @@ CommandLineLoad loadCommandLine(const QStringList &arguments, JobModel &job)
     }
     case CommandLinePath::Kind::ListFile: {
         const LinesRead read = readLinesOrError(request.file.path);
-        if (!read.ok) {
-            result.errorText = read.errorText;
+        if (!read) {
+            result.errorText = read.errorText();
             return result;
         }
-        entries = read.lines;
+        entries = read.value();
         break;
     }
     }

@@ -26,8 +26,8 @@ QList<DroppedPath> handleDrop(FolderListModel &model, const QMimeData &mime,
             step.kind = DroppedPath::Kind::Folder;
         } else {
             const FileResult loaded = loadListFile(model, path);
-            step.kind = loaded.ok ? DroppedPath::Kind::ListFile : DroppedPath::Kind::Failed;
-            step.errorText = loaded.errorText;
+            step.kind = loaded ? DroppedPath::Kind::ListFile : DroppedPath::Kind::Failed;
+            step.errorText = loaded.errorText();
         }
         if (step.kind != DroppedPath::Kind::Failed && rewriteJobFile)
             rewriteJobFile();

@@ -27,48 +27,46 @@ QString cannotOpen(const QString &path, const QString &reason)
 
 } // namespace
 
-LinesRead readLinesOrError(const QString &path)
+namespace {
+
+LinesRead readLines(const QString &path)
 {
-    LinesRead result;
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) {
-        result.errorText = cannotOpen(path, translateText("The file does not exist."));
-        return result;
-    }
-    if (!info.isFile()) {
-        result.errorText = cannotOpen(path, translateText("It is not a file."));
-        return result;
-    }
-    if (info.size() > MaxTextFileBytes) {
-        result.errorText = cannotOpen(path, translateText("The file is too large."));
-        return result;
-    }
+    if (path.isEmpty() || !info.exists())
+        return platform::Failure{ENOENT, cannotOpen(path, translateText("The file does not exist."))};
+    if (!info.isFile())
+        return platform::Failure{EISDIR, cannotOpen(path, translateText("It is not a file."))};
+    if (info.size() > MaxTextFileBytes)
+        return platform::Failure{EFBIG, cannotOpen(path, translateText("The file is too large."))};
     TextLines read = readTextLines(path);
     switch (read.status) {
     case ReadStatus::Ok:
-        result.ok = true;
-        result.lines = std::move(read.lines);
         break;
     case ReadStatus::Missing:
-        result.errorText = cannotOpen(path, translateText("The file does not exist."));
-        break;
+        return platform::Failure{ENOENT, cannotOpen(path, translateText("The file does not exist."))};
     case ReadStatus::Unreadable:
-        result.errorText = cannotOpen(path, read.errorText);
-        break;
+        return platform::Failure{0, cannotOpen(path, read.errorText)};
     }
-    qCDebug(lcFiles) << "read" << path << (result.ok ? QString::number(result.lines.size()) : result.errorText);
+    return std::move(read.lines);
+}
+
+} // namespace
+
+LinesRead readLinesOrError(const QString &path)
+{
+    LinesRead result = readLines(path);
+    qCDebug(lcFiles) << "read" << path << (result ? QString::number(result.value().size()) : result.errorText());
     return result;
 }
 
 FileResult writeLinesOrError(const QString &path, const QStringList &lines)
 {
-    FileResult result;
-    const WriteResult written = writeTextLines(path, lines);
-    result.ok = written.ok;
-    if (!written.ok)
-        result.errorText = withPath("Cannot create file \"%s\".", path, written.errorText);
-    qCDebug(lcFiles) << "wrote" << path << lines.size() << "lines:" << (written.ok ? QString() : written.errorText);
-    return result;
+    const platform::Status written = writeTextLines(path, lines);
+    qCDebug(lcFiles) << "wrote" << path << lines.size() << "lines:" << written.errorText();
+    if (!written)
+        return platform::Failure{written.failure().error,
+                                 withPath("Cannot create file \"%s\".", path, written.errorText())};
+    return {};
 }
 
 } // namespace quillmere

@@ -1,23 +1,18 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace quillmere {
 
-// What reading or writing one of the window's text files came to. errorText is ready to show:
-// translated, naming the file and the system's reason.
-struct FileResult {
-    bool ok = false;
-    QString errorText;
-};
+// What reading or writing one of the window's text files came to. A failure's text is ready to
+// show: translated, naming the file and the system's reason.
+using FileResult = platform::Status;
 
 // The lines of a text file read as every list and operation file is read, or the reason why not.
-struct LinesRead {
-    bool ok = false;
-    QString errorText;
-    QStringList lines;
-};
+using LinesRead = platform::Result<QStringList>;
 
 // Larger files are refused rather than read: a list of folders never comes near this, and a
 // video dropped onto the list must not exhaust the memory.

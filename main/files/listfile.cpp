@@ -6,10 +6,11 @@ namespace quillmere {
 
 FileResult loadListFile(FolderListModel &model, const QString &path)
 {
-    LinesRead read = readLinesOrError(path);
-    if (read.ok)
-        model.addEntries(read.lines);
-    return {read.ok, read.errorText};
+    const LinesRead read = readLinesOrError(path);
+    if (!read)
+        return read.failure();
+    model.addEntries(read.value());
+    return {};
 }
 
 FileResult saveListFile(const QString &path, const QStringList &entries)

@@ -9,9 +9,9 @@ OperationFileRead readOperationFile(const QString &path, const OperationJob &cur
 {
     OperationFileRead result;
     const LinesRead read = readLinesOrError(path);
-    result.ok = read.ok;
-    result.errorText = read.errorText;
-    result.job = read.ok ? parseOperationFile(read.lines, current) : current;
+    result.ok = read.ok();
+    result.errorText = read.errorText();
+    result.job = read ? parseOperationFile(read.value(), current) : current;
     return result;
 }
 
@@ -55,9 +55,10 @@ void applyOperationJob(JobModel &model, const OperationJob &job)
 FileResult loadOperationFile(JobModel &model, const QString &path)
 {
     const OperationFileRead read = loadOperationFile(model.folderList(), path, operationJobOf(model));
-    if (read.ok)
-        applyOperationJob(model, read.job);
-    return {read.ok, read.errorText};
+    if (!read.ok)
+        return platform::Failure{0, read.errorText};
+    applyOperationJob(model, read.job);
+    return {};
 }
 
 } // namespace quillmere

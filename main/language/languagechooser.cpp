@@ -190,12 +190,12 @@ void LanguageChooser::restartInChosenLanguage(const QString &entry)
         return;
     }
     QCoreApplication::processEvents();
-    const WriteResult script = writeRestartScript(m_context.dataFolder, m_context.programPath);
-    if (!script.ok) {
+    const platform::Status script = writeRestartScript(m_context.dataFolder, m_context.programPath);
+    if (!script) {
         // The choice is stored: it takes effect at the next start.
         QString message = translateText("Cannot create file \"%s\".");
         message.replace(QLatin1String("%s"), restartScriptPath(m_context.dataFolder));
-        showWarning(message + QLatin1Char('\n') + script.errorText);
+        showWarning(message + QLatin1Char('\n') + script.errorText());
         accept();
         return;
     }

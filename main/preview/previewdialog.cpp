@@ -143,8 +143,8 @@ void PreviewDialog::onExportClicked()
     if (path.isEmpty())
         return;
     const FileResult written = writeCsvFile(path, m_filter);
-    if (!written.ok)
-        m_dialogs.showMessage(this, {written.errorText,
+    if (!written)
+        m_dialogs.showMessage(this, {written.errorText(),
                                      MessageKind::Warning,
                                      {DialogButton::OK},
                                      translateText("Warning"),

@@ -62,8 +62,8 @@ void FileCommands::loadList()
     if (file.isEmpty())
         return;
     const FileResult loaded = loadListFile(m_job.folderList(), file);
-    if (!loaded.ok) {
-        services.warn(loaded.errorText);
+    if (!loaded) {
+        services.warn(loaded.errorText());
         return;
     }
     m_jobFile.write();
@@ -76,8 +76,8 @@ void FileCommands::saveListAs()
     if (file.isEmpty())
         return;
     const FileResult saved = saveListFile(file, m_job.folderList().entries());
-    if (!saved.ok)
-        services.warn(saved.errorText);
+    if (!saved)
+        services.warn(saved.errorText());
 }
 
 void FileCommands::copyAll()
@@ -156,8 +156,8 @@ void FileCommands::loadOperationFile()
     if (file.isEmpty())
         return;
     const FileResult read = quillmere::loadOperationFile(m_job, file);
-    if (!read.ok) {
-        services.warn(read.errorText);
+    if (!read) {
+        services.warn(read.errorText());
         return;
     }
     m_operationFileName = file;
@@ -183,8 +183,8 @@ void FileCommands::saveOperationFileAs()
 void FileCommands::writeOperationFile(const QString &path)
 {
     const FileResult saved = quillmere::saveOperationFile(path, operationJobOf(m_job));
-    if (!saved.ok) {
-        m_services.warn(saved.errorText);
+    if (!saved) {
+        m_services.warn(saved.errorText());
         return;
     }
     m_operationFileName = path;

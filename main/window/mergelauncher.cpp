@@ -55,13 +55,13 @@ std::optional<QStringList> JobFileWriter::lines() const
 bool JobFileWriter::write(const QStringList &lines) const
 {
     const QString &dataFolder = m_services.dataFolder;
-    const WriteResult result = writeJobFile(dataFolder, lines);
-    qCDebug(lcMainWindow) << "job file written:" << result.ok << lines.size() << "lines";
+    const platform::Status result = writeJobFile(dataFolder, lines);
+    qCDebug(lcMainWindow) << "job file written:" << result.ok() << lines.size() << "lines";
     // The worker would run whatever job file is left over: never start it without this one.
-    if (!result.ok)
+    if (!result)
         m_services.warn(
-            problemMessage("The job file could not be written:", jobFilePath(dataFolder), result.errorText));
-    return result.ok;
+            problemMessage("The job file could not be written:", jobFilePath(dataFolder), result.errorText()));
+    return result.ok();
 }
 
 MergeLauncher::MergeLauncher(const WindowServices &services, JobModel &job, const JobFileWriter &jobFile,

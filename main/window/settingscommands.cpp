@@ -68,7 +68,7 @@ void SettingsCommands::restart()
     qCDebug(lcMainWindow) << "restarting" << programPath;
     // Without a script (unwritable data folder) start the program directly: the new instance
     // then may overlap this one for a moment, which does no harm.
-    if (!writeRestartScript(services.dataFolder, programPath).ok ||
+    if (!writeRestartScript(services.dataFolder, programPath) ||
         !services.shell.runRestartScript(restartScriptPath(services.dataFolder), services.dataFolder))
         services.shell.startProgram(programPath, {}, nullptr);
     m_programEnd.end();

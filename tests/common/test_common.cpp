@@ -309,10 +309,10 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString path = dir.filePath("job.txt");
-        QVERIFY(writeTextLines(path, {"OutputFolder:/t", "/ä"}).ok);
+        QVERIFY(writeTextLines(path, {"OutputFolder:/t", "/ä"}).ok());
         QCOMPARE(readFile(path), QByteArray("\xef\xbb\xbfOutputFolder:/t\r\n/\xc3\xa4\r\n"));
         QCOMPARE(readTextLines(path).lines, QStringList({"OutputFolder:/t", "/ä"}));
-        QVERIFY(!writeTextLines(dir.filePath("no/such/folder.txt"), {"x"}).ok);
+        QVERIFY(!writeTextLines(dir.filePath("no/such/folder.txt"), {"x"}).ok());
         QCOMPARE(readTextLines(dir.filePath("absent")).status, ReadStatus::Missing);
     }
 

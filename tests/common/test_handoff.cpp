@@ -45,7 +45,7 @@ private Q_SLOTS:
 
         // The main program's path: its lines, written as merge.txt in the data folder.
         const QStringList lines = jobFileLines(target, entries, {}, {});
-        QVERIFY(writeJobFile(folder, lines).ok);
+        QVERIFY(writeJobFile(folder, lines).ok());
         QCOMPARE(jobFilePath(folder), folder + QLatin1String(JobFileName));
 
         // The worker's path.

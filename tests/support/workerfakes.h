@@ -23,7 +23,9 @@ public:
     {
         const QMutexLocker lock(&m_mutex);
         m_asked << path;
-        return {!refuse, refuse ? errorText : QString(), {}};
+        if (refuse)
+            return quillmere::platform::Failure{0, errorText};
+        return quillmere::platform::TrashEntry();
     }
 
     QByteArrayList asked() const

@@ -109,7 +109,7 @@ public:
         m_entered.release();
         m_go.acquire();
         m_go.release();
-        return {true, QString(), {}};
+        return quillmere::platform::TrashEntry();
     }
     bool entered() { return m_entered.available() > 0; }
     void release() { m_go.release(); }

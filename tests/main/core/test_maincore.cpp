@@ -151,10 +151,10 @@ void TestMainCore::jobFile_lineBreaksNeverWritten()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(before);
     file.close();
-    const WriteResult written = writeJobFile(folder, jobFileLines(target, entries, on, recognitions));
+    const quillmere::platform::Status written = writeJobFile(folder, jobFileLines(target, entries, on, recognitions));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(written.ok, source == int(JobLineBreak::Source::None));
-    if (!written.ok)
+    QCOMPARE(written.ok(), source == int(JobLineBreak::Source::None));
+    if (!written)
         QCOMPARE(file.readAll(), before);
 }
 
@@ -354,7 +354,7 @@ void TestMainCore::restartScript_quotesAnyPathForTheShell()
     fake.write("#!/bin/sh\nprintf '%s' \"$0\" > \"$(dirname \"$0\")/ran.txt\"\n");
     fake.close();
     fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    QVERIFY(writeRestartScript(folder, program).ok);
+    QVERIFY(writeRestartScript(folder, program).ok());
 
     QFile script(restartScriptPath(folder));
     QVERIFY(script.open(QIODevice::ReadOnly));

@@ -58,7 +58,7 @@ QStringList entriesAfterLoading(const QByteArray &bytes)
         return {QStringLiteral("<unwritable>")};
     FolderListModel model;
     const FileResult loaded = loadListFile(model, path);
-    return loaded.ok ? model.entries() : QStringList{QStringLiteral("<failed>")};
+    return loaded ? model.entries() : QStringList{QStringLiteral("<failed>")};
 }
 
 OperationJob job(MergeMethod method, MergeType type, ExistingFiles existing, const QStringList &sources,
@@ -89,19 +89,19 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("list.txt"));
         const QStringList entries{QStringLiteral("/data/b"), QStringLiteral("/data/a"), QString(),
                                   QStringLiteral("  /lead blanks"), QStringLiteral("/Ärger/") + Euro};
-        QVERIFY(saveListFile(path, entries).ok);
+        QVERIFY(saveListFile(path, entries).ok());
         QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF/data/b\r\n/data/a\r\n\r\n  /lead blanks\r\n/\xC3\x84rger/"
                                              "\xE2\x82\xAC\r\n"));
 
         FolderListModel model;
-        QVERIFY(loadListFile(model, path).ok);
+        QVERIFY(loadListFile(model, path).ok());
         QCOMPARE(model.entries(), entries);
 
         // An empty list writes only the byte-order mark, and loading that adds nothing.
-        QVERIFY(saveListFile(path, {}).ok);
+        QVERIFY(saveListFile(path, {}).ok());
         QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF"));
         model.clear();
-        QVERIFY(loadListFile(model, path).ok);
+        QVERIFY(loadListFile(model, path).ok());
         QCOMPARE(model.count(), 0);
     }
 
@@ -145,7 +145,7 @@ private Q_SLOTS:
         FolderListModel model;
         model.addEntry(QStringLiteral("/a"));
         model.addEntry(QStringLiteral("/z"));
-        QVERIFY(loadListFile(model, path).ok);
+        QVERIFY(loadListFile(model, path).ok());
         QCOMPARE(model.entries(), (QStringList{"/a", "/z", "/b", "/c"}));
     }
 
@@ -173,8 +173,8 @@ private Q_SLOTS:
         FolderListModel model;
         model.addEntry(QStringLiteral("/kept"));
         const FileResult loaded = loadListFile(model, path);
-        QVERIFY(!loaded.ok);
-        QVERIFY2(loaded.errorText.contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(loaded.errorText));
+        QVERIFY(!loaded);
+        QVERIFY2(loaded.errorText().contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(loaded.errorText()));
         QCOMPARE(model.entries(), QStringList{QStringLiteral("/kept")});
     }
 
@@ -216,8 +216,8 @@ private Q_SLOTS:
         }
 
         const FileResult saved = saveListFile(path, entries);
-        QVERIFY(!saved.ok);
-        QVERIFY2(saved.errorText.contains(path), qPrintable(saved.errorText));
+        QVERIFY(!saved);
+        QVERIFY2(saved.errorText().contains(path), qPrintable(saved.errorText()));
         if (how == QLatin1String("missing")) {
             QVERIFY(!QFile::exists(path));
         } else {
@@ -227,7 +227,7 @@ private Q_SLOTS:
         // Operation files are written the same way.
         OperationJob operation;
         operation.sources = entries;
-        QVERIFY(!saveOperationFile(path, operation).ok);
+        QVERIFY(!saveOperationFile(path, operation).ok());
         if (how != QLatin1String("missing"))
             QCOMPARE(readBytes(path), previous);
     }
@@ -256,7 +256,7 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("job.tjob"));
-        QVERIFY(saveOperationFile(path, copyJob).ok);
+        QVERIFY(saveOperationFile(path, copyJob).ok());
         QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBF[SETTINGS]\r\nCopy\r\nMergeIntoRoot\r\nCreateNumberedCopy\r\n"
                                              "[SOURCE]\r\n/A\r\n/B\r\n[TARGET]\r\n/Merged\r\n"));
     }
@@ -285,7 +285,7 @@ private Q_SLOTS:
         QFETCH(OperationJob, saved);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("job.tjob"));
-        QVERIFY(saveOperationFile(path, saved).ok);
+        QVERIFY(saveOperationFile(path, saved).ok());
 
         // Load over a window whose every choice differs, and whose list holds other rows.
         const OperationJob current = job(saved.method == MergeMethod::Copy ? MergeMethod::Move : MergeMethod::Copy,

@@ -252,7 +252,7 @@ void TestLanguageChoice::restartScript_startsExactlyThatProgram()
     QVERIFY(testsupport::writeFile(program, "#!/bin/sh\nprintf '%s' \"$0\" > \"$RECORD\"\n"));
     QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    QVERIFY(writeRestartScript(data, program).ok);
+    QVERIFY(writeRestartScript(data, program).ok());
     QFile script(restartScriptPath(data));
     QVERIFY(script.open(QIODevice::ReadOnly));
     QByteArray quoted = program.toUtf8();

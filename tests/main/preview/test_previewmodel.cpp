@@ -341,7 +341,7 @@ void TestPreviewModel::csv_fieldsAndBytes()
     model.appendFolders(std::move(folders));
     QTemporaryDir dir;
     const QString path = dir.filePath("preview.csv");
-    QVERIFY(writeCsvFile(path, model).ok);
+    QVERIFY(writeCsvFile(path, model).ok());
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();

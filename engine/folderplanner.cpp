@@ -406,20 +406,23 @@ int automaticCopyThreads(const platform::Folder *target, const platform::Folder 
 {
     if ((target && target->onRotatingDisk()) || (source && source->onRotatingDisk()))
         return 1;
-    return std::clamp(int(std::thread::hardware_concurrency()), 2, 16);
+    // Read once: the C library reads it from /sys on every call.
+    static const int cores = std::clamp(int(std::thread::hardware_concurrency()), 2, 16);
+    return cores;
 }
 
 QString sourceRefusal(const MergeOptions &options, const QByteArray &source, const TargetFolder &target)
 {
     if (QString error = pathCheckError(source); !error.isEmpty())
         return error;
-    if (!platform::isFolder(source))
+    const platform::FileIdentity identity = platform::folderIdentityOf(source);
+    if (!identity.valid)
         return PathNotFound;
     if (options.preserveStructure) {
         if (QString error = pathCheckError(target.path); !error.isEmpty())
             return error;
     }
-    if (QString error = overlapError(platform::identityOf(source), target); !error.isEmpty())
+    if (QString error = overlapError(identity, target); !error.isEmpty())
         return error;
     return nestingError(options, source, target);
 }

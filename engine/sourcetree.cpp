@@ -143,7 +143,11 @@ SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, c
     if (const int error = walk.walk(FolderTree::Root, QByteArray()))
         tree.error = error;
     if (purpose == PlanPurpose::Run && !tree.error) {
-        forEachInParallel(pool, tree.items.size(), threads, [&tree](std::size_t index) {
+        // Waking a thread costs about as much as a few dozen status reads: a small folder's are
+        // read on this thread.
+        constexpr std::size_t ParallelReadsFrom = 32;
+        const int readThreads = tree.items.size() < ParallelReadsFrom ? 1 : threads;
+        forEachInParallel(pool, tree.items.size(), readThreads, [&tree](std::size_t index) {
             SourceItem &item = tree.items[index];
             if (!item.folder && !item.error)
                 TreeWalk::readStatus(item, *tree.folders);

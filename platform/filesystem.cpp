@@ -96,6 +96,14 @@ bool isFolder(const QByteArray &path)
     return reachable(path) && ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+FileIdentity folderIdentityOf(const QByteArray &path)
+{
+    struct stat status {};
+    if (!reachable(path) || ::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return {};
+    return identityFrom(status);
+}
+
 int createFolderPath(const QByteArray &path)
 {
     if (!reachable(path))

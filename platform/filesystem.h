@@ -31,6 +31,9 @@ std::vector<FileIdentity> selfAndAncestorIdentities(const QByteArray &path);
 // True for a folder, or a link to one.
 bool isFolder(const QByteArray &path);
 
+// The folder at path (links followed), in one look; invalid when there is none.
+FileIdentity folderIdentityOf(const QByteArray &path);
+
 // mkdir -p; 0 or the errno of the first creation that failed.
 int createFolderPath(const QByteArray &path);
 

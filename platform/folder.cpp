@@ -4,13 +4,16 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace quillmere::platform {
 
@@ -53,7 +56,7 @@ bool isParavirtualDisk(const QByteArray &sysfsPath)
 }
 
 // "1" in the queue's rotational flag of the device or, for a partition, of its disk.
-bool rotationalFlag(dev_t device)
+bool readRotationalFlag(dev_t device)
 {
     const QByteArray base =
         "/sys/dev/block/" + QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
@@ -66,6 +69,25 @@ bool rotationalFlag(dev_t device)
     }
     return false;
 }
+
+// A device's flag does not change while the program runs, and a job of many folders on one disk
+// would read it (a path resolved link by link, a file opened and read) for every folder.
+bool rotationalFlag(dev_t device)
+{
+    static std::mutex mutex;
+    static std::unordered_map<dev_t, bool> known;
+    const std::lock_guard lock(mutex);
+    const auto found = known.find(device);
+    if (found != known.end())
+        return found->second;
+    const bool rotational = readRotationalFlag(device);
+    known.emplace(device, rotational);
+    return rotational;
+}
+
+// The open-file limit's share for held folders, read once and again only after the limit was
+// raised: planning asks for it per folder.
+std::atomic<int> descriptorBudget{0};
 
 NameStatus nameStatus(int folderFd, const QByteArray &name, int flags)
 {
@@ -251,7 +273,8 @@ QByteArray Folder::pathOf(const QByteArray &name) const
 
 uint Folder::groupOfNewFiles() const
 {
-    return m_setsGroup ? m_group : uint(::getegid());
+    static const uint effectiveGroup = uint(::getegid());
+    return m_setsGroup ? m_group : effectiveGroup;
 }
 
 bool Folder::allowsWriting() const
@@ -301,10 +324,14 @@ FileState fileStateOf(const struct stat &status)
 
 int folderDescriptorBudget()
 {
+    if (const int known = descriptorBudget.load(std::memory_order_relaxed))
+        return known;
     struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return 256;
-    return int(std::clamp<rlim_t>(limit.rlim_cur / 4, 4, 256));
+    int budget = 256;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        budget = int(std::clamp<rlim_t>(limit.rlim_cur / 4, 4, 256));
+    descriptorBudget.store(budget, std::memory_order_relaxed);
+    return budget;
 }
 
 bool linkOwnerTrusted(uint owner)
@@ -327,6 +354,7 @@ void raiseOpenFileLimit()
         limit.rlim_cur = limit.rlim_max;
         ::setrlimit(RLIMIT_NOFILE, &limit);
     }
+    descriptorBudget.store(0, std::memory_order_relaxed);
 }
 
 } // namespace quillmere::platform

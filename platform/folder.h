@@ -141,7 +141,8 @@ qint64 allocatedSize(qint64 size, qint64 unit);
 void raiseOpenFileLimit();
 
 // How many folder descriptors one tree may keep open between uses: 256, or a quarter of the soft
-// limit of open files where that is smaller (at least 4).
+// limit of open files where that is smaller (at least 4). The limit is read once, and again after
+// raiseOpenFileLimit().
 int folderDescriptorBudget();
 
 // Whether a link with this owner may be followed with the running user's rights: only the user's

@@ -24,13 +24,13 @@ EntryKind kindOfMode(mode_t mode)
 
 // d_type spares a stat for plain files; links, folders (whose identity is needed) and file
 // systems without d_type are looked at through the link, a link's owner first.
-void classify(int folderFd, const dirent &raw, DirectoryEntry &entry)
+void classify(int folderFd, unsigned char type, const char *name, DirectoryEntry &entry)
 {
-    if (raw.d_type == DT_REG)
+    if (type == DT_REG)
         return;
     struct stat status {};
-    if (raw.d_type == DT_LNK || raw.d_type == DT_UNKNOWN) {
-        if (::fstatat(folderFd, raw.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+        if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
             entry.kind = EntryKind::Broken;
             entry.error = errno;
             return;
@@ -44,7 +44,7 @@ void classify(int folderFd, const dirent &raw, DirectoryEntry &entry)
         entry.link = true;
         entry.foreignLink = status.st_uid != 0 && status.st_uid != ::geteuid();
     }
-    if (::fstatat(folderFd, raw.d_name, &status, 0) != 0) {
+    if (::fstatat(folderFd, name, &status, 0) != 0) {
         entry.kind = EntryKind::Broken;
         entry.error = errno;
         return;
@@ -99,32 +99,36 @@ DirectoryListing listDirectorySorted(const QByteArray &folder)
 DirectoryListing listDirectorySorted(int folderFd)
 {
     DirectoryListing listing;
-    // The stream takes its own descriptor, opened afresh so that its offset starts at the top.
+    // Read through a descriptor of its own, opened afresh so that its offset starts at the top
+    // whoever else holds the folder. Read with getdents64 directly: a directory stream would ask
+    // for the descriptor's state three more times per folder.
     const int streamFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (streamFd < 0) {
         listing.error = errno;
         return listing;
     }
-    DIR *stream = ::fdopendir(streamFd);
-    if (!stream) {
-        listing.error = errno;
-        ::close(streamFd);
-        return listing;
-    }
-    errno = 0;
-    while (const dirent *raw = ::readdir(stream)) {
-        const QByteArray name(raw->d_name);
-        if (name != "." && name != "..") {
+    alignas(dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t filled = ::getdents64(streamFd, buffer, sizeof buffer);
+        if (filled < 0) {
+            listing.error = errno;
+            break;
+        }
+        if (filled == 0)
+            break;
+        for (ssize_t offset = 0; offset < filled;) {
+            const auto *raw = reinterpret_cast<const dirent64 *>(buffer + offset);
+            offset += raw->d_reclen;
+            const QByteArray name(raw->d_name);
+            if (name == "." || name == "..")
+                continue;
             DirectoryEntry entry;
             entry.name = name;
-            classify(streamFd, *raw, entry);
+            classify(streamFd, raw->d_type, raw->d_name, entry);
             listing.entries.push_back(std::move(entry));
         }
-        errno = 0;
     }
-    if (errno != 0)
-        listing.error = errno;
-    ::closedir(stream); // closes streamFd too
+    ::close(streamFd);
     sortByName(listing.entries);
     return listing;
 }

@@ -303,8 +303,8 @@ qint64 Folder::allocationUnit() const
 
 bool Folder::onRotatingDisk() const
 {
-    struct stat status {};
-    return ::fstat(m_fd, &status) == 0 && major(status.st_dev) != 0 && rotationalFlag(status.st_dev);
+    const auto device = dev_t(m_identity.device);
+    return m_identity.valid && major(device) != 0 && rotationalFlag(device);
 }
 
 qint64 allocatedSize(qint64 size, qint64 unit)

@@ -39,7 +39,8 @@ public:
             const PlannedFile &file = plan.files[row];
             if (!file.isFolder)
                 continue;
-            const int parent = file.targetParent < 0 ? FolderTree::Root : m_nodes[std::size_t(file.targetParent)];
+            const int parent =
+                file.run->targetParent < 0 ? FolderTree::Root : m_nodes[std::size_t(file.run->targetParent)];
             m_nodes[row] = m_folders.add(parent, lastComponent(file.targetPath));
         }
     }
@@ -96,7 +97,7 @@ public:
                 continue;
             const std::shared_ptr<const platform::Folder> made = m_folders.open(m_nodes[row], &folder.result);
             if (made)
-                folder.result = made->takeAttributes(folder.folderAttributes);
+                folder.result = made->takeAttributes(folder.run->folderAttributes);
         }
     }
 
@@ -165,7 +166,7 @@ public:
             const platform::NameStatus status =
                 folder ? folder->statusOf(lastComponent(file.publishedPath)) : platform::NameStatus{ENOENT};
             if (status.error || !status.isRegular || status.size != file.size ||
-                !(status.state.identity == file.publishedIdentity))
+                !(status.state.identity == file.run->publishedIdentity))
                 unproven[row] = ENOENT;
         }
         FileFailures failures;
@@ -186,13 +187,13 @@ private:
     {
         if (const int changed = sourceChangeOf(file))
             return changed;
-        if (!file.identicalTarget.identity.valid || replacedLater.contains(file.targetPath))
+        if (!file.run->identicalTarget.identity.valid || replacedLater.contains(file.targetPath))
             return 0;
         int error = 0;
         const std::shared_ptr<const platform::Folder> folder = targetFolderOf(file, &error);
         const platform::NameStatus status =
             folder ? folder->followedStatusOf(lastComponent(file.targetPath)) : platform::NameStatus{ENOENT};
-        return !status.error && status.isRegular && status.state == file.identicalTarget ? 0 : ENOENT;
+        return !status.error && status.isRegular && status.state == file.run->identicalTarget ? 0 : ENOENT;
     }
 
     // The source file read again through its held folder, as the copy saw it (links followed only
@@ -201,20 +202,20 @@ private:
     {
         int error = 0;
         const std::shared_ptr<const platform::Folder> folder =
-            file.sourceFolders ? file.sourceFolders->open(file.sourceFolder, &error) : nullptr;
+            file.run->sourceFolders ? file.run->sourceFolders->open(file.run->sourceFolder, &error) : nullptr;
         if (!folder)
             return platform::ChangedWhileCopied;
         const QByteArray name = lastComponent(file.sourcePath);
         const platform::NameStatus now =
-            file.sourceThroughLink ? folder->followedStatusOf(name) : folder->statusOf(name);
-        return !now.error && now.isRegular && now.state == file.copiedSource ? 0 : platform::ChangedWhileCopied;
+            file.run->sourceThroughLink ? folder->followedStatusOf(name) : folder->statusOf(name);
+        return !now.error && now.isRegular && now.state == file.run->copiedSource ? 0 : platform::ChangedWhileCopied;
     }
 
     std::shared_ptr<const platform::Folder> targetFolderOf(const PlannedFile &file, int *error)
     {
-        if (file.targetParent < 0)
+        if (file.run->targetParent < 0)
             return m_target.folder;
-        const auto parentRow = std::size_t(file.targetParent);
+        const auto parentRow = std::size_t(file.run->targetParent);
         if (m_made[parentRow] != FolderState::Absent) {
             if (std::shared_ptr<const platform::Folder> folder = m_folders.open(m_nodes[parentRow], error))
                 return folder;
@@ -254,13 +255,13 @@ private:
     // since the plan is no longer known to be identical: the existing-files policy decides after all.
     bool stillIdentical(const platform::Folder &folder, PlannedFile &file) const
     {
-        if (!file.identicalTarget.identity.valid)
+        if (!file.run->identicalTarget.identity.valid)
             return true;
         const platform::NameStatus now = folder.followedStatusOf(lastComponent(file.targetPath));
-        if (!now.error && now.isRegular && now.state == file.identicalTarget)
+        if (!now.error && now.isRegular && now.state == file.run->identicalTarget)
             return true;
         file.action = policyAction();
-        file.identicalTarget = {};
+        file.run->identicalTarget = {};
         return false;
     }
 
@@ -281,15 +282,16 @@ private:
             if (const int state = folder.originalFileState(name); state != ENOENT)
                 return state;
         }
-        if (!file.sourceFolders)
+        if (!file.run->sourceFolders)
             return ENOENT;
         int error = 0;
         const std::shared_ptr<const platform::Folder> sourceFolder =
-            file.sourceFolders->open(file.sourceFolder, &error);
+            file.run->sourceFolders->open(file.run->sourceFolder, &error);
         if (!sourceFolder)
             return error;
-        const platform::SeenSource seen{file.sourceIdentity, file.sourceThroughLink ? platform::SourceName::TrustedLink
-                                                                                    : platform::SourceName::File};
+        const platform::SeenSource seen{file.run->sourceIdentity, file.run->sourceThroughLink
+                                                                      ? platform::SourceName::TrustedLink
+                                                                      : platform::SourceName::File};
         platform::StageOptions stageOptions;
         stageOptions.counter = byteCounter();
         if (m_options.verify) {
@@ -301,9 +303,9 @@ private:
         if (error)
             return error;
         file.size = copy.size();
-        file.copiedSource = copy.sourceState();
+        file.run->copiedSource = copy.sourceState();
         if (m_options.move)
-            file.publishedIdentity = copy.stagedIdentity();
+            file.run->publishedIdentity = copy.stagedIdentity();
         error = publish(copy, folder, name, file);
         file.verified = !error && copy.verified();
         return error;
@@ -424,6 +426,8 @@ ExecutionOutcome executePlan(const MergeOptions &options, FolderPlan &plan, cons
     for (PlannedFile &file : plan.files) {
         if (file.action == FileAction::Fail)
             file.result = file.error;
+        if (!file.run)
+            file.run.emplace(); // a row the run did not plan itself: nothing to reach, nothing to prove
     }
     const int threads = plan.copyThreads;
     PlanExecution execution(options, plan, context);

@@ -117,11 +117,12 @@ public:
         file.sourcePath = tree.sourcePath(item);
         file.isFolder = item.folder;
         if (m_purpose == PlanPurpose::Run) {
-            file.sourceFolders = tree.folders;
-            file.sourceFolder = item.parent;
-            file.sourceIdentity = item.identity;
-            file.sourceThroughLink = item.throughLink;
-            file.folderAttributes = item.folderAttributes;
+            RunRow &run = file.run.emplace();
+            run.sourceFolders = tree.folders;
+            run.sourceFolder = item.parent;
+            run.sourceIdentity = item.identity;
+            run.sourceThroughLink = item.throughLink;
+            run.folderAttributes = item.folderAttributes;
         }
         file.targetPath = m_options.preserveStructure ? item.relativePath : item.name();
         file.size = item.size;
@@ -130,7 +131,8 @@ public:
             fail(file, item.error);
         } else if (m_options.preserveStructure) {
             const TargetLevel &parent = levelFor(item.relativePath.left(qMax<qsizetype>(item.nameStart - 1, 0)));
-            file.targetParent = parent.row;
+            if (file.run)
+                file.run->targetParent = parent.row;
             if (item.folder)
                 decideFolder(parent, item.name(), file);
             else
@@ -326,9 +328,11 @@ private:
         file.action = FileAction::Identical;
         file.targetPath = relative;
         file.compareError = 0;
-        file.copiedSource = compared.first;
-        if (onDisk)
-            file.identicalTarget = compared.second;
+        if (file.run) {
+            file.run->copiedSource = compared.first;
+            if (onDisk)
+                file.run->identicalTarget = compared.second;
+        }
         return true;
     }
 

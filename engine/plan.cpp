@@ -18,10 +18,12 @@ qint64 FolderPlan::refusedFileCount() const
 
 void FolderPlan::releaseFolders()
 {
-    for (PlannedFile &file : files)
-        file.sourceFolders.reset();
-    for (PlannedFile &file : refusedFiles)
-        file.sourceFolders.reset();
+    for (std::vector<PlannedFile> *rows : {&files, &refusedFiles}) {
+        for (PlannedFile &file : *rows) {
+            if (file.run)
+                file.run->sourceFolders.reset();
+        }
+    }
 }
 
 } // namespace quillmere::engine

@@ -18,7 +18,7 @@ class FolderTree;
 enum class PlanPurpose { Preview, Run };
 
 // What the run does, or would do, with one source file.
-enum class FileAction {
+enum class FileAction : quint8 {
     Copy,         // a new name in the target
     CopyNumbered, // the name was taken: the copy gets "name (n).ext" (targetPath holds that name)
     KeepOriginal, // "preserve original file": the target's file stands for it, nothing is written
@@ -27,12 +27,66 @@ enum class FileAction {
     Fail,         // cannot be copied: see error
 };
 
+// A value kept on the heap and copied with its holder: a holder without one costs a pointer.
+template <typename T>
+class HeapValue final
+{
+public:
+    HeapValue() = default;
+    ~HeapValue() = default;
+    HeapValue(const HeapValue &other)
+        : m_value(other.m_value ? std::make_unique<T>(*other.m_value) : nullptr)
+    {
+    }
+    HeapValue &operator=(const HeapValue &other)
+    {
+        if (this != &other)
+            m_value = other.m_value ? std::make_unique<T>(*other.m_value) : nullptr;
+        return *this;
+    }
+    HeapValue(HeapValue &&) noexcept = default;
+    HeapValue &operator=(HeapValue &&) noexcept = default;
+
+    T &emplace()
+    {
+        m_value = std::make_unique<T>();
+        return *m_value;
+    }
+    explicit operator bool() const { return m_value != nullptr; }
+    T *operator->() { return m_value.get(); }
+    const T *operator->() const { return m_value.get(); }
+
+private:
+    std::unique_ptr<T> m_value;
+};
+
+// What only a run keeps of a row: the source's folder (a node of the tree listed, reopened
+// through its parent when it is needed and no longer open), what the listing saw at the file's
+// name, the folder row (index into FolderPlan::files) the target lies in, -1 for the target's top,
+// and a folder's own attributes for the folder the tree copy makes.
+struct RunRow {
+    std::shared_ptr<FolderTree> sourceFolders;
+    int sourceFolder = -1;
+    platform::FileIdentity sourceIdentity;
+    bool sourceThroughLink = false;
+    int targetParent = -1;
+    platform::FolderAttributes folderAttributes;
+
+    // What a move proves before the source goes to the trash: the source as it was when its copy
+    // was complete (or when it was found identical), and the identity of the file published; for
+    // an identical file, the target's file as it was compared.
+    platform::FileState copiedSource;
+    platform::FileIdentity publishedIdentity;
+    platform::FileState identicalTarget;
+};
+
 // One file of a source folder, in the order the run takes them. A tree copy also plans its
 // folders (isFolder, action Copy: made in the target, or Fail), before anything inside them.
 struct PlannedFile {
     QByteArray sourcePath; // native, absolute
     QByteArray targetPath; // native, relative to the target folder ("sub/a (2).txt")
     bool isFolder = false;
+    bool verified = false; // a run's: read back from the target and found equal to the source
     FileAction action = FileAction::Copy;
     int error = 0;               // Fail: errno or one of platform's own codes (NotARegularFile, ...)
     qint64 size = 0;             // the source file's size in bytes
@@ -48,25 +102,10 @@ struct PlannedFile {
     // changed between planning and copying and the run had to pick another numbered name.
     int result = 0;
     QByteArray publishedPath;
-    bool verified = false; // read back from the target and found equal to the source
 
-    // For the run only (a preview leaves them empty): the source's folder (a node of the tree
-    // listed, reopened through its parent when it is needed and no longer open), what the listing
-    // saw at the file's name, the folder row (index into FolderPlan::files) the target lies in, -1
-    // for the target's top, and a folder's own attributes for the folder the tree copy makes.
-    std::shared_ptr<FolderTree> sourceFolders;
-    int sourceFolder = -1;
-    platform::FileIdentity sourceIdentity;
-    bool sourceThroughLink = false;
-    int targetParent = -1;
-    platform::FolderAttributes folderAttributes;
-
-    // What a move proves before the source goes to the trash: the source as it was when its copy
-    // was complete (or when it was found identical), and the identity of the file published; for
-    // an identical file, the target's file as it was compared.
-    platform::FileState copiedSource;
-    platform::FileIdentity publishedIdentity;
-    platform::FileState identicalTarget;
+    // A run's plan only; a preview's rows leave it out, which halves what a row of a large
+    // preview takes.
+    HeapValue<RunRow> run;
 };
 
 // One source folder (one job line) as planned.

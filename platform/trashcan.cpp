@@ -5,10 +5,13 @@
 #include "platform/logging.h"
 
 #include <QDateTime>
+#include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +21,7 @@ namespace {
 
 // Leaves room for ".trashinfo" and a number within NAME_MAX.
 constexpr qsizetype MaxEntryBase = 200;
-constexpr int MaxEntryNumber = 10000;
+constexpr int MaxEntryNumber = 999999999;
 
 QByteArray homeTrashFolder()
 {
@@ -141,6 +144,41 @@ QByteArray entryCandidate(const QByteArray &base, int number)
     return number == 1 ? base : base + '.' + QByteArray::number(number);
 }
 
+// The number after the last one this process found taken, per trash and name: an undo that puts
+// thousands of files of one name in the trash would otherwise try every number before it again,
+// and never get past the last one allowed. The name without a number is always tried first.
+class EntryNumbers final
+{
+public:
+    int nextAfterTaken(const QByteArray &key)
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_next.value(key, 2);
+    }
+    void taken(const QByteArray &key, int number)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (number + 1 > m_next.value(key, 2))
+            m_next.insert(key, number + 1);
+    }
+
+private:
+    std::mutex m_mutex;
+    QHash<QByteArray, int> m_next;
+};
+
+EntryNumbers &entryNumbers()
+{
+    static EntryNumbers numbers;
+    return numbers;
+}
+
+// 1, then from the remembered number on.
+int nextEntryNumber(int number, int rememberedStart)
+{
+    return number == 1 ? std::max(rememberedStart, 2) : number + 1;
+}
+
 int renameNoReplace(int fromFd, const QByteArray &from, int toFd, const QByteArray &to)
 {
     if (::renameat2(fromFd, from.constData(), toFd, to.constData(), RENAME_NOREPLACE) == 0)
@@ -176,17 +214,24 @@ int putInTrash(int folderFd, const QByteArray &name, const QByteArray &originalP
 
     const QByteArray ownName = originalPath.mid(originalPath.lastIndexOf('/') + 1);
     const QByteArray base = ownName.left(MaxEntryBase);
-    for (int number = 1; number <= MaxEntryNumber; ++number) {
+    const QByteArray numbersKey = trash + '/' + base;
+    const int rememberedStart = entryNumbers().nextAfterTaken(numbersKey);
+    for (int number = 1; number <= MaxEntryNumber; number = nextEntryNumber(number, rememberedStart)) {
         const QByteArray candidate = entryCandidate(base, number);
         const QByteArray infoName = candidate + ".trashinfo";
         // The info file is made first, exclusively: it claims the name among every program
         // that follows the trash rules.
         const int fd = ::openat(info.get(), infoName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd < 0) {
-            if (errno == EEXIST)
+            if (errno == EEXIST) {
+                if (number > 1)
+                    entryNumbers().taken(numbersKey, number);
                 continue;
+            }
             return errno;
         }
+        if (number > 1)
+            entryNumbers().taken(numbersKey, number);
         // Not synced: an undo that trashes thousands of files would wait for the disk once per
         // file. A crash can at worst leave an item without its info, never lose the item.
         int error = writeAll(fd, infoText(recordedPath));

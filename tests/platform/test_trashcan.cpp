@@ -76,6 +76,26 @@ private Q_SLOTS:
     }
 
     // The home trash cannot be used: the item is on its volume, so no other trash may take it.
+    // A name already in the trash ten thousand times still finds a number, and the next one
+    // carries on from there.
+    void manyEntriesOfOneName()
+    {
+        const QString item = m_root->path() + QStringLiteral("/work/x");
+        platform::TrashEntry first;
+        QVERIFY(writeFile(item, "0"));
+        QCOMPARE(platform::putInTrash(platform::nativePath(item), &first), 0);
+        const QString info = QFile::decodeName(first.trashFolder) + QStringLiteral("/info/");
+        for (int number = 2; number <= 10000; ++number)
+            QVERIFY(writeFile(info + QStringLiteral("x.%1.trashinfo").arg(number), ""));
+        for (const QByteArray &expected : {QByteArray("x.10001"), QByteArray("x.10002")}) {
+            QVERIFY(writeFile(item, expected));
+            platform::TrashEntry entry;
+            QCOMPARE(platform::putInTrash(platform::nativePath(item), &entry), 0);
+            QCOMPARE(entry.name, expected);
+            QCOMPARE(readFile(QFile::decodeName(entry.filePath())), expected);
+        }
+    }
+
     void homeTrashRefuses_itemStays_data()
     {
         QTest::addColumn<QString>("blocker"); // below the data home: a file where a folder must be

@@ -64,7 +64,8 @@ int runCli(const QStringList &arguments, const CliEnvironment &environment, cons
         return runUndoCommand(options.sources.isEmpty()
                                   ? QString()
                                   : QDir(environment.currentFolder).absoluteFilePath(options.sources.constFirst()),
-                              options.dryRun, engine::reportsFolderOf(dataFolder), environment.out, console);
+                              options.dryRun ? UndoRun::DryRun : UndoRun::Execute, engine::reportsFolderOf(dataFolder),
+                              environment.out, console);
     case Command::Merge:
     case Command::Preview:
         break;

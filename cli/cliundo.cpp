@@ -21,7 +21,7 @@ void printSteps(const engine::UndoPlan &undo, std::FILE *out)
 
 } // namespace
 
-int runUndoCommand(const QString &reportOrJournal, bool dryRun, const QString &reportsFolder, std::FILE *out,
+int runUndoCommand(const QString &reportOrJournal, UndoRun run, const QString &reportsFolder, std::FILE *out,
                    Console &console)
 {
     const QString journal = reportOrJournal.isEmpty() ? engine::newestUndoableJournal(reportsFolder)
@@ -36,6 +36,7 @@ int runUndoCommand(const QString &reportOrJournal, bool dryRun, const QString &r
         console.message(QStringLiteral("quillmere-cli: ") + errorText);
         return BadJob;
     }
+    const bool dryRun = run == UndoRun::DryRun;
     if (!dryRun)
         undo->execute();
     printSteps(*undo, out);

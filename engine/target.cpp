@@ -114,11 +114,6 @@ QString targetProblemText(TargetProblem problem, const QString &line)
     return {};
 }
 
-bool isAbsoluteLine(const QString &line)
-{
-    return platform::nativePath(line).startsWith('/');
-}
-
 TargetCheck checkTarget(const QString &line, PlanPurpose purpose, RunJournal *journal)
 {
     TargetCheck check;
@@ -126,6 +121,8 @@ TargetCheck checkTarget(const QString &line, PlanPurpose purpose, RunJournal *jo
     if (line.isEmpty()) {
         check.problem = TargetProblem::NotDefined;
     } else if (!path.startsWith('/')) {
+        // A relative line would be resolved against whatever folder the worker was started in, so
+        // it names no folder the user chose.
         check.problem = TargetProblem::NotFound;
     } else {
         if (purpose == PlanPurpose::Run && !platform::isFolder(path))

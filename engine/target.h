@@ -55,10 +55,6 @@ enum class TargetProblem { None, NotDefined, NotFound, NotWritable };
 // The red line for a problem with the target line `line` (empty for None).
 QString targetProblemText(TargetProblem problem, const QString &line);
 
-// A relative line would be resolved against whatever folder the worker was started in, so it
-// names no folder the user chose: the run takes it as not found.
-bool isAbsoluteLine(const QString &line);
-
 // The target as the job's first checks find it.
 struct TargetCheck {
     TargetProblem problem = TargetProblem::None;

@@ -53,10 +53,10 @@ void FolderListCommands::setBusyCursor(bool busy)
         QGuiApplication::restoreOverrideCursor();
 }
 
-QStringList FolderListCommands::pickFolders(const QString &title, const QString &acceptLabel, bool multiple)
+QStringList FolderListCommands::pickFolders(const QString &title, const QString &acceptLabel, Selection selection)
 {
-    QStringList chosen =
-        m_services.dialogs.pickFolders(&m_services.window, {title, acceptLabel, m_lastFolder, multiple});
+    QStringList chosen = m_services.dialogs.pickFolders(&m_services.window, {title, acceptLabel, m_lastFolder,
+                                                                             selection == Selection::Many});
     chosen.removeAll(QString());
     if (!chosen.isEmpty())
         m_lastFolder = chosen.constFirst();
@@ -65,7 +65,7 @@ QStringList FolderListCommands::pickFolders(const QString &title, const QString 
 
 void FolderListCommands::addFolders()
 {
-    const QStringList chosen = pickFolders(translateText("Select folder:"), translateText("Select"), true);
+    const QStringList chosen = pickFolders(translateText("Select folder:"), translateText("Select"), Selection::Many);
     m_folderList.addEntries(chosen);
     m_jobFile.write();
 }
@@ -73,7 +73,7 @@ void FolderListCommands::addFolders()
 // The subfolder pickers keep their English title in every language.
 void FolderListCommands::addSubfolders(SubfolderAdder::Depth depth)
 {
-    const QStringList chosen = pickFolders(QStringLiteral("Select folder:"), QStringLiteral("Select"), false);
+    const QStringList chosen = pickFolders(QStringLiteral("Select folder:"), QStringLiteral("Select"), Selection::One);
     // A started add rewrites the job file when it has finished.
     if (chosen.isEmpty() || !startSubfolderAdd(chosen.constFirst(), depth))
         m_jobFile.write();

@@ -45,7 +45,8 @@ protected:
 
 private:
     bool handleKey(QKeyEvent *event);
-    QStringList pickFolders(const QString &title, const QString &acceptLabel, bool multiple);
+    enum class Selection { One, Many };
+    QStringList pickFolders(const QString &title, const QString &acceptLabel, Selection selection);
     // Queues the subfolders of folder down to depth and remembers folder as the last one;
     // false when folder is blank. The job file is rewritten when the add has finished.
     bool startSubfolderAdd(const QString &folder, SubfolderAdder::Depth depth);

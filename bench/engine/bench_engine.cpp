@@ -1,6 +1,7 @@
 // Benchmark driver for the merge engine.
 //   bench_engine corpus small|big|numbered <folder>   builds a corpus
 //   bench_engine corpus folders <count> <folder>        builds count folders of three small files
+//   bench_engine corpus files <count> <folders> <folder> builds count small files spread over folders
 //   bench_engine corpus clashes <folder>                builds <folder>/source and <folder>/target:
 //                                                       10,000 same names, half of them the same bytes
 //   bench_engine run <merge.txt> [option words...]      runs the job as the worker would
@@ -113,6 +114,26 @@ bool manyFoldersCorpus(const QString &root, int count)
     return true;
 }
 
+// `count` files of 1-4 KiB spread evenly over `folders` folders (the first ones take one more when
+// the division leaves a rest), every name unique: the tree a run meets at a hundred thousand or a
+// million files, where what it keeps per file (not per byte) shows.
+bool filesCorpus(const QString &root, qint64 count, qint64 folders)
+{
+    qint64 made = 0;
+    for (qint64 folder = 0; folder < folders; ++folder) {
+        const QString dir = root + QStringLiteral("/g%1").arg(folder, 5, 10, QLatin1Char('0'));
+        if (!QDir().mkpath(dir))
+            return false;
+        const qint64 inFolder = count / folders + (folder < count % folders ? 1 : 0);
+        for (qint64 file = 0; file < inFolder; ++file, ++made) {
+            const QString name = QStringLiteral("/f%1_%2.txt").arg(folder).arg(file);
+            if (!writeFile(dir + name, 1024 + (made * 37 + file * 101) % 3072, unsigned(made)))
+                return false;
+        }
+    }
+    return true;
+}
+
 // 10,000 files of 1-4 KiB in 100 folders, and a target tree of the same names and sizes where
 // every other file holds the same bytes and the rest differ: what a repeated backup meets.
 bool clashesCorpus(const QString &root)
@@ -140,6 +161,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: bench_engine corpus small|big|numbered <folder>\n"
                  "       bench_engine corpus folders <count> <folder>   (count folders of 3 small files)\n"
+                 "       bench_engine corpus files <count> <folders> <folder>   (count small files in folders)\n"
                  "       bench_engine corpus clashes <folder>   (source/ and target/: 10,000 names, half identical)\n"
                  "       bench_engine run <merge.txt> [option words...]\n"
                  "       bench_engine plan <merge.txt> [option words...]   (a preview: plans, copies nothing)\n");
@@ -156,6 +178,12 @@ int main(int argc, char **argv)
         bool ok = false;
         const int count = args[2].toInt(&ok);
         return ok && count > 0 && manyFoldersCorpus(args[3], count) ? 0 : 1;
+    }
+    if (args.size() == 5 && args[0] == u"corpus" && args[1] == u"files") {
+        bool countOk = false, foldersOk = false;
+        const qint64 count = args[2].toLongLong(&countOk);
+        const qint64 folders = args[3].toLongLong(&foldersOk);
+        return countOk && foldersOk && count >= 0 && folders > 0 && filesCorpus(args[4], count, folders) ? 0 : 1;
     }
     if (args.size() == 3 && args[0] == u"corpus") {
         bool ok = false;

@@ -25,9 +25,9 @@
 # devices and btrfs-progs or xfsprogs; each is skipped with a message otherwise.
 # million: 100,000 files of 1-4 KiB in 1,000 folders, then 1,000,000 in 10,000 (MILLION), tree
 # copies, each corpus made and removed in turn (about 4 GiB and 1 M inodes at a time, twice that
-# with the targets). ROUNDS defaults to 3 here; besides the times it prints the engine's peak
-# resident memory (/usr/bin/time, Debian package time) and the ratios of the large corpus to the
-# small one.
+# with the targets; 3 rounds took about 90 minutes on 2 shared cores, deleting included). ROUNDS
+# defaults to 3 here; besides the times it prints the engine's peak resident memory (/usr/bin/time,
+# Debian package time) and the ratios of the large corpus to the small one.
 # The corpora (about 1.4 GiB) go to $BENCH_TMPDIR, else /var/tmp, and are removed at the end.
 set -eu
 
@@ -300,7 +300,7 @@ if wanted million; then
             "$driver" corpus files "$files" "$folders" "$work/many"
             job "$job_file" "$work/t-engine" "$work/many"
             tag=many$files
-            measure "$files files in $folders folders, tree copy" preservefolderstructure "$(tree_cp "$work/many")"
+            measure "$files files, $folders folders, tree copy" preservefolderstructure "$(tree_cp "$work/many")"
             rm -rf "$work/many" "$work/t-cp" "$work/t-engine"
         done
         tag=

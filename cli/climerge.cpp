@@ -125,8 +125,11 @@ int runMergeCommand(const CliOptions &options, const ResolvedJob &resolved, cons
     const bool wasInterrupted = interrupted.load();
     const engine::RunOutcome reported = wasInterrupted ? engine::RunOutcome::Cancelled : outcome;
     if (report) {
-        if (!report->finish(reported, QDateTime::currentDateTime())) {
+        const bool written = report->finish(reported, QDateTime::currentDateTime());
+        // A journal that lacks records is a report of the run only partly written.
+        if (!written || report->journalIncomplete())
             console.logLine(engine::reportFailureText(reportsFolder), engine::LogColor::Yellow);
+        if (!written) {
             reportFailed = !options.reportFile.isEmpty();
         } else if (!options.reportFile.isEmpty() && !copyReport(report->path(), options.reportFile)) {
             console.logLine(translateText("The report could not be written: %1").arg(options.reportFile),

@@ -289,11 +289,6 @@ RunJournal::RunJournal(int fd, int number, QString path)
 {
 }
 
-RunJournal::~RunJournal()
-{
-    ::close(m_fd);
-}
-
 std::unique_ptr<RunJournal> RunJournal::create(const platform::OwnFolder &folder, const QString &targetFolder,
                                                const QDateTime &startedAt, int *error)
 {
@@ -333,7 +328,7 @@ void RunJournal::append(const QList<QByteArray> &fields)
 {
     const std::lock_guard lock(m_mutex);
     const QByteArray line = lineOf(fields, &m_lastDigest);
-    if (platform::writeAll(m_fd, line) != 0 && !m_failed) {
+    if (platform::writeAll(m_fd.get(), line) != 0 && !m_failed) {
         m_failed = true;
         qCWarning(lcEngine) << "the run's journal could not be written:" << m_path;
     }
@@ -367,14 +362,18 @@ void RunJournal::sync()
     // only asked to start writing. Waiting for it after each folder (fdatasync) cost as much as the
     // copies of a small-file run; the wait comes once, at the end.
     const std::lock_guard lock(m_mutex);
-    ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(m_fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-void RunJournal::finish(RunOutcome outcome)
+bool RunJournal::finish(RunOutcome outcome)
 {
     append({"end", outcome == RunOutcome::Finished ? "finished" : "cancelled"});
     const std::lock_guard lock(m_mutex);
-    ::fdatasync(m_fd);
+    if (::fdatasync(m_fd.get()) != 0 && !m_failed) {
+        m_failed = true;
+        qCWarning(lcEngine) << "the run's journal could not be saved:" << m_path;
+    }
+    return !m_failed;
 }
 
 bool RunJournal::failed() const
@@ -394,11 +393,6 @@ JournalFile::JournalFile(int fd, QString path)
     : m_fd(fd)
     , m_path(std::move(path))
 {
-}
-
-JournalFile::~JournalFile()
-{
-    ::close(m_fd);
 }
 
 std::unique_ptr<JournalFile> JournalFile::open(const QString &path, QString *errorText)
@@ -429,7 +423,7 @@ bool JournalFile::markUndone()
 {
     const QByteArray line =
         lineOf({"undone", QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8()}, &m_lastDigest);
-    if (platform::writeAll(m_fd, line) != 0 || ::fdatasync(m_fd) != 0)
+    if (platform::writeAll(m_fd.get(), line) != 0 || ::fdatasync(m_fd.get()) != 0)
         return false;
     m_contents.undone = true;
     return true;

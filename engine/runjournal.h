@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/descriptor.h"
 #include "platform/filecopy.h"
 #include "platform/ownfolder.h"
 #include "platform/trashcan.h"
@@ -40,7 +41,7 @@ void pruneJournals(const platform::OwnFolder &folder, int keep = KeptJournals);
 class RunJournal final
 {
 public:
-    ~RunJournal();
+    ~RunJournal() = default;
     Q_DISABLE_COPY_MOVE(RunJournal)
 
     // Makes the journal in the held reports folder under the first name of that second that
@@ -59,7 +60,8 @@ public:
     // Starts writing what was recorded so far to the disk (once per source folder); finish()
     // waits for it.
     void sync();
-    void finish(RunOutcome outcome);
+    // The end record, and the wait for the disk. False when any record of the run may be missing.
+    bool finish(RunOutcome outcome);
 
     // A record could not be written: the run goes on, but its undo may miss something.
     bool failed() const;
@@ -69,7 +71,7 @@ private:
     void append(const QList<QByteArray> &fields);
 
     mutable std::mutex m_mutex;
-    int m_fd = -1;
+    platform::Descriptor m_fd;
     int m_number = 1;
     QString m_path;
     QByteArray m_lastDigest;
@@ -103,7 +105,7 @@ struct JournalContents {
 class JournalFile final
 {
 public:
-    ~JournalFile();
+    ~JournalFile() = default;
     Q_DISABLE_COPY_MOVE(JournalFile)
 
     static std::unique_ptr<JournalFile> open(const QString &path, QString *errorText);
@@ -116,7 +118,7 @@ public:
 private:
     JournalFile(int fd, QString path);
 
-    int m_fd = -1;
+    platform::Descriptor m_fd;
     QString m_path;
     QByteArray m_lastDigest;
     JournalContents m_contents;

@@ -287,6 +287,7 @@ bool RunReport::begin()
         return false;
     }
     m_journal = RunJournal::create(*m_held, m_targetFolder, m_startedAt, &error);
+    m_journalIncomplete = !m_journal;
     QStringList captions{translateText("Source"), translateText("Target"), translateText("Action"),
                          translateText("Size"),   translateText("Result"), translateText("Reason")};
     if (m_options.verify)
@@ -396,7 +397,7 @@ bool RunReport::writeReport(const QByteArray &head)
 bool RunReport::finish(RunOutcome outcome, const QDateTime &finishedAt)
 {
     if (m_journal) {
-        m_journal->finish(outcome);
+        m_journalIncomplete = !m_journal->finish(outcome);
         // Unlocked: the run may be undone from now on.
         m_journal.reset();
         pruneJournals(*m_held);

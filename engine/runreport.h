@@ -73,6 +73,9 @@ public:
     void addFolder(const FolderPlan &plan);
     // Writes the report and prunes the folder. False when the report could not be written.
     bool finish(RunOutcome outcome, const QDateTime &finishedAt);
+    // After finish(): the journal beside the report lacks records (or there is none), so an undo
+    // of the run may miss what it did.
+    bool journalIncomplete() const { return m_journalIncomplete; }
 
     // The run's journal beside the report (for runMerge), or null when it could not be made.
     RunJournal *journal() const { return m_journal.get(); }
@@ -104,6 +107,7 @@ private:
     QDateTime m_startedAt;
     std::unique_ptr<QFile> m_rows;
     bool m_rowsFailed = false;
+    bool m_journalIncomplete = false;
     Totals m_totals;
     QString m_path;
 };

@@ -524,18 +524,10 @@ int StagedCopy::publishReplacing(const QByteArray &name)
     }
     if (const int error = replaceableTarget(*m_folder, name))
         return error;
+    // Give the data a hidden name first; the rename then replaces the old file in one step.
     if (m_tempName.isEmpty()) {
-        // Give the data a hidden name first; the rename then replaces the old file in one step.
-        for (;;) {
-            const QByteArray temp = hiddenTemporaryName();
-            const int linkError = linkInto(temp);
-            if (!linkError) {
-                m_tempName = temp;
-                break;
-            }
-            if (linkError != EEXIST)
-                return linkError;
-        }
+        if (const int error = takeFreshName(hiddenTemporaryName))
+            return error;
     }
     const int folderFd = m_folder->descriptor();
     if (::renameat(folderFd, m_tempName.constData(), folderFd, name.constData()) != 0)
@@ -561,16 +553,8 @@ int StagedCopy::publishKeepingReplaced(const QByteArray &name, ReplacedFile *rep
     }
     if (const int refusal = replaceableTarget(*m_folder, name))
         return refusal;
-    for (;;) {
-        const QByteArray temp = replacedFileName();
-        const int renameError = renameStaged(temp);
-        if (!renameError) {
-            m_tempName = temp;
-            break;
-        }
-        if (renameError != EEXIST)
-            return renameError;
-    }
+    if (const int error = takeFreshName(replacedFileName))
+        return error;
     QByteArray oldFileName;
     if (const int swapError = swapWithReplaced(name, &oldFileName))
         return swapError;
@@ -613,6 +597,21 @@ int StagedCopy::renameStaged(const QByteArray &name)
         return errno;
     ::unlinkat(folderFd, m_tempName.constData(), 0);
     return 0;
+}
+
+// The staged data under a name of the kind makeName makes, drawn again while one is taken.
+int StagedCopy::takeFreshName(QByteArray (*makeName)())
+{
+    for (;;) {
+        const QByteArray name = makeName();
+        const int error = renameStaged(name);
+        if (!error) {
+            m_tempName = name;
+            return 0;
+        }
+        if (error != EEXIST)
+            return error;
+    }
 }
 
 // The copy (under m_tempName) takes `name`; *oldFileName is where the file it replaced is now.

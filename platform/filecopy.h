@@ -102,6 +102,7 @@ private:
     int linkInto(const QByteArray &name);
     int renameNoReplace(const QByteArray &name);
     int renameStaged(const QByteArray &name);
+    int takeFreshName(QByteArray (*makeName)());
     int swapWithReplaced(const QByteArray &name, QByteArray *oldFileName);
     void published();
 

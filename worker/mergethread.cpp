@@ -85,9 +85,11 @@ void MergeThread::start(const MergeOptions &options, const MergeJob &job, const 
         m_tally = tallying.tally();
         if (report) {
             const QString journalPath = report->journal() ? report->journal()->path() : QString();
-            if (report->finish(outcome, QDateTime::currentDateTime()))
+            const bool written = report->finish(outcome, QDateTime::currentDateTime());
+            if (written)
                 Q_EMIT reportWritten(report->path());
-            else
+            // A journal that lacks records is a report of the run only partly written.
+            if (!written || report->journalIncomplete())
                 observer.appendLogLine(engine::reportFailureText(reportsFolder), engine::LogColor::Yellow);
             // Gone before finished(): its lock must be off when the window offers the undo.
             report.reset();

@@ -49,14 +49,15 @@ qint64 freeBytesAbove(QByteArray path)
     return -1;
 }
 
-TargetProblem writability(const TargetFolder &target, PlanPurpose purpose, TargetFolder *prepared)
+// A run also learns whether staging files will be named, and clears the ones a killed run left.
+TargetProblem writability(TargetFolder &target, PlanPurpose purpose)
 {
     if (purpose == PlanPurpose::Preview)
         return target.folder->allowsWriting() ? TargetProblem::None : TargetProblem::NotWritable;
     bool unnamedFiles = false;
     if (!platform::canCreateFilesIn(*target.folder, &unnamedFiles))
         return TargetProblem::NotWritable;
-    prepared->namedStaging = !unnamedFiles;
+    target.namedStaging = !unnamedFiles;
     platform::removeStaleStagingFiles(*target.folder);
     return TargetProblem::None;
 }
@@ -135,7 +136,7 @@ TargetCheck checkTarget(const QString &line, PlanPurpose purpose, RunJournal *jo
             else
                 check.freeBytes = freeBytesAbove(path);
         } else {
-            check.problem = writability(*check.target, purpose, check.target.get());
+            check.problem = writability(*check.target, purpose);
             check.freeBytes = check.target->folder->freeBytes();
         }
     }

@@ -55,7 +55,7 @@ public:
                 continue;
             cells.clear();
             for (int column = 0; column < engine::PreviewColumnCount; ++column)
-                cells << engine::fileCell(file, PreviewColumn(column), form());
+                cells << engine::fileCell(plan, file, PreviewColumn(column), form());
             row(QStringLiteral("file"), plan.sourceFolder, cells);
         }
     }

@@ -16,11 +16,6 @@ namespace quillmere::engine {
 
 namespace {
 
-QByteArray lastComponent(const QByteArray &path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
-
 class PlanExecution final
 {
 public:
@@ -30,6 +25,7 @@ public:
         , m_context(context)
         , m_target(context.target)
         , m_progress(context.progress)
+        , m_sourcePrefix(plan.sourcePrefix())
         , m_folders(context.target.folder, FolderTree::Side::Target, treeDescriptorBudget())
         , m_nodes(plan.files.size(), FolderTree::Root)
         , m_made(plan.files.size(), FolderState::Absent)
@@ -39,8 +35,7 @@ public:
             const PlannedFile &file = plan.files[row];
             if (!file.isFolder)
                 continue;
-            const int parent =
-                file.run->targetParent < 0 ? FolderTree::Root : m_nodes[std::size_t(file.run->targetParent)];
+            const int parent = file.targetParent < 0 ? FolderTree::Root : m_nodes[std::size_t(file.targetParent)];
             m_nodes[row] = m_folders.add(parent, lastComponent(file.targetPath));
         }
     }
@@ -97,7 +92,7 @@ public:
                 continue;
             const std::shared_ptr<const platform::Folder> made = m_folders.open(m_nodes[row], &folder.result);
             if (made)
-                folder.result = made->takeAttributes(folder.run->folderAttributes);
+                folder.result = made->takeAttributes(folder.details().folderAttributes);
         }
     }
 
@@ -138,7 +133,7 @@ public:
         FileFailures failures;
         for (const PlannedFile &file : m_plan.files) {
             if (file.result)
-                failures.add(file.result, file.sourcePath);
+                addFailure(failures, file.result, file);
         }
         return failures;
     }
@@ -165,20 +160,27 @@ public:
             const std::shared_ptr<const platform::Folder> folder = targetFolderOf(file, &error);
             const platform::NameStatus status =
                 folder ? folder->statusOf(lastComponent(file.publishedPath)) : platform::NameStatus{ENOENT};
-            if (status.error || !status.isRegular || status.size != file.size ||
-                !(status.state.identity == file.run->publishedIdentity))
+            const RowDetail *detail = file.details();
+            if (status.error || !status.isRegular || status.size != file.size || !detail ||
+                !(status.state.identity == detail->publishedIdentity))
                 unproven[row] = ENOENT;
         }
         FileFailures failures;
         for (std::size_t row = 0; row < m_plan.files.size(); ++row) {
             if (unproven[row])
-                failures.add(unproven[row], m_plan.files[row].sourcePath);
+                addFailure(failures, unproven[row], m_plan.files[row]);
         }
         return failures;
     }
 
 private:
     enum class FolderState : char { Absent, Existed, Made };
+
+    // Only the first failure is named: its path is made for it alone.
+    void addFailure(FileFailures &failures, int error, const PlannedFile &file) const
+    {
+        failures.add(error, failures.any() ? QByteArray() : m_plan.sourcePathOf(file));
+    }
 
     // An identical file stands for its source in the target only while both are as compared: the
     // source unchanged, and the target's file the one compared, unless a later row of the same
@@ -187,35 +189,48 @@ private:
     {
         if (const int changed = sourceChangeOf(file))
             return changed;
-        if (!file.run->identicalTarget.identity.valid || replacedLater.contains(file.targetPath))
+        const RowDetail *detail = file.details();
+        if (!detail || !detail->identicalTarget.identity.valid || replacedLater.contains(file.targetPath))
             return 0;
         int error = 0;
         const std::shared_ptr<const platform::Folder> folder = targetFolderOf(file, &error);
         const platform::NameStatus status =
             folder ? folder->followedStatusOf(lastComponent(file.targetPath)) : platform::NameStatus{ENOENT};
-        return !status.error && status.isRegular && status.state == file.run->identicalTarget ? 0 : ENOENT;
+        return !status.error && status.isRegular && status.state == detail->identicalTarget ? 0 : ENOENT;
     }
 
     // The source file read again through its held folder, as the copy saw it (links followed only
     // where the listing followed them): ChangedWhileCopied unless it is the file copied, unchanged.
-    static int sourceChangeOf(const PlannedFile &file)
+    int sourceChangeOf(const PlannedFile &file) const
     {
-        int error = 0;
-        const std::shared_ptr<const platform::Folder> folder =
-            file.run->sourceFolders ? file.run->sourceFolders->open(file.run->sourceFolder, &error) : nullptr;
-        if (!folder)
+        const std::shared_ptr<const platform::Folder> folder = sourceFolderOf(file, nullptr);
+        const RowDetail *detail = file.details();
+        if (!folder || !detail)
             return platform::ChangedWhileCopied;
         const QByteArray name = lastComponent(file.sourcePath);
         const platform::NameStatus now =
-            file.run->sourceThroughLink ? folder->followedStatusOf(name) : folder->statusOf(name);
-        return !now.error && now.isRegular && now.state == file.run->copiedSource ? 0 : platform::ChangedWhileCopied;
+            file.sourceThroughLink ? folder->followedStatusOf(name) : folder->statusOf(name);
+        return !now.error && now.isRegular && now.state == detail->copiedSource ? 0 : platform::ChangedWhileCopied;
+    }
+
+    // The folder the row's source lies in, through the folders the listing held; ENOENT for a
+    // row the run did not plan itself.
+    std::shared_ptr<const platform::Folder> sourceFolderOf(const PlannedFile &file, int *error) const
+    {
+        int ignored = 0;
+        int &reason = error ? *error : ignored;
+        if (!m_plan.sourceFolders || file.sourceFolder < 0) {
+            reason = ENOENT;
+            return nullptr;
+        }
+        return m_plan.sourceFolders->open(file.sourceFolder, &reason);
     }
 
     std::shared_ptr<const platform::Folder> targetFolderOf(const PlannedFile &file, int *error)
     {
-        if (file.run->targetParent < 0)
+        if (file.targetParent < 0)
             return m_target.folder;
-        const auto parentRow = std::size_t(file.run->targetParent);
+        const auto parentRow = std::size_t(file.targetParent);
         if (m_made[parentRow] != FolderState::Absent) {
             if (std::shared_ptr<const platform::Folder> folder = m_folders.open(m_nodes[parentRow], error))
                 return folder;
@@ -244,7 +259,7 @@ private:
                 countFile();
                 return;
             }
-            RunProgress::FileInFlight inFlight(m_progress, file.sourcePath, file.size);
+            RunProgress::FileInFlight inFlight(m_progress, m_sourcePrefix, file.sourcePath, file.size);
             file.result = copyInto(*folder, file, inFlight);
         }
         countFile();
@@ -255,13 +270,14 @@ private:
     // since the plan is no longer known to be identical: the existing-files policy decides after all.
     bool stillIdentical(const platform::Folder &folder, PlannedFile &file) const
     {
-        if (!file.run->identicalTarget.identity.valid)
+        RowDetail *detail = file.detail.get();
+        if (!detail || !detail->identicalTarget.identity.valid)
             return true;
         const platform::NameStatus now = folder.followedStatusOf(lastComponent(file.targetPath));
-        if (!now.error && now.isRegular && now.state == file.run->identicalTarget)
+        if (!now.error && now.isRegular && now.state == detail->identicalTarget)
             return true;
         file.action = policyAction();
-        file.run->identicalTarget = {};
+        detail->identicalTarget = {};
         return false;
     }
 
@@ -282,16 +298,12 @@ private:
             if (const int state = folder.originalFileState(name); state != ENOENT)
                 return state;
         }
-        if (!file.run->sourceFolders)
-            return ENOENT;
         int error = 0;
-        const std::shared_ptr<const platform::Folder> sourceFolder =
-            file.run->sourceFolders->open(file.run->sourceFolder, &error);
+        const std::shared_ptr<const platform::Folder> sourceFolder = sourceFolderOf(file, &error);
         if (!sourceFolder)
             return error;
-        const platform::SeenSource seen{file.run->sourceIdentity, file.run->sourceThroughLink
-                                                                      ? platform::SourceName::TrustedLink
-                                                                      : platform::SourceName::File};
+        const platform::SeenSource seen{file.sourceIdentity, file.sourceThroughLink ? platform::SourceName::TrustedLink
+                                                                                    : platform::SourceName::File};
         platform::StageOptions stageOptions;
         stageOptions.counter = byteCounter();
         if (m_options.verify) {
@@ -303,9 +315,12 @@ private:
         if (error)
             return error;
         file.size = copy.size();
-        file.run->copiedSource = copy.sourceState();
-        if (m_options.move)
-            file.run->publishedIdentity = copy.stagedIdentity();
+        // Only a move proves its rows again before the source goes.
+        if (m_options.move) {
+            RowDetail &detail = file.details();
+            detail.copiedSource = copy.sourceState();
+            detail.publishedIdentity = copy.stagedIdentity();
+        }
         error = publish(copy, folder, name, file);
         file.verified = !error && copy.verified();
         return error;
@@ -388,6 +403,7 @@ private:
     const ExecutionContext &m_context;
     const TargetFolder &m_target;
     RunProgress *m_progress;
+    const QByteArray m_sourcePrefix; // for the rows' paths the progress names
     FolderTree m_folders;            // the folders of the tree copy in the target
     std::vector<int> m_nodes;        // by row: a folder row's node in m_folders
     std::vector<FolderState> m_made; // by row: whether the folder is there to copy into
@@ -426,8 +442,6 @@ ExecutionOutcome executePlan(const MergeOptions &options, FolderPlan &plan, cons
     for (PlannedFile &file : plan.files) {
         if (file.action == FileAction::Fail)
             file.result = file.error;
-        if (!file.run)
-            file.run.emplace(); // a row the run did not plan itself: nothing to reach, nothing to prove
     }
     const int threads = plan.copyThreads;
     PlanExecution execution(options, plan, context);

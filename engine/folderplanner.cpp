@@ -107,36 +107,28 @@ public:
         m_levels.push_back({QByteArray(), m_target.folder ? FolderTree::Root : -1, 0, -1});
     }
 
-    void add(const SourceTree &tree, const SourceItem &item)
+    // Completes a listed row where it is; false for a row the plan leaves out (a flat merge
+    // copies a folder's files, not the folder). `row`: its index in the plan's files.
+    bool decide(PlannedFile &file, int row)
     {
-        if (!m_options.preserveStructure && item.folder && !item.error)
-            return;
-        m_tree = &tree;
-        m_item = &item;
-        PlannedFile file;
-        file.sourcePath = tree.sourcePath(item);
-        file.isFolder = item.folder;
-        if (m_purpose == PlanPurpose::Run) {
-            RunRow &run = file.run.emplace();
-            run.sourceFolders = tree.folders;
-            run.sourceFolder = item.parent;
-            run.sourceIdentity = item.identity;
-            run.sourceThroughLink = item.throughLink;
-            run.folderAttributes = item.folderAttributes;
-        }
-        file.targetPath = m_options.preserveStructure ? item.relativePath : item.name();
-        file.size = item.size;
-        file.modified = item.modified;
-        if (item.error) {
-            fail(file, item.error);
+        if (!m_options.preserveStructure && file.isFolder && !file.error)
+            return false;
+        m_file = &file;
+        const qsizetype nameStart = file.sourcePath.lastIndexOf('/') + 1;
+        const QByteArray name = nameStart == 0 ? file.sourcePath : file.sourcePath.mid(nameStart);
+        // A tree copy's target path and a flat merge's top-level files take the source's bytes
+        // as they are: one copy of each path for the row and the claims.
+        file.targetPath = m_options.preserveStructure ? file.sourcePath : name;
+        if (file.error) {
+            fail(file, file.error);
         } else if (m_options.preserveStructure) {
-            const TargetLevel &parent = levelFor(item.relativePath.left(qMax<qsizetype>(item.nameStart - 1, 0)));
-            if (file.run)
-                file.run->targetParent = parent.row;
-            if (item.folder)
-                decideFolder(parent, item.name(), file);
+            const TargetLevel &parent = levelFor(file.sourcePath.left(qMax<qsizetype>(nameStart - 1, 0)));
+            if (m_purpose == PlanPurpose::Run)
+                file.targetParent = parent.row;
+            if (file.isFolder)
+                decideFolder(parent, name, file, row);
             else
-                decideTreeFile(parent, item.name(), file);
+                decideTreeFile(parent, name, file);
         } else {
             decideFlatFile(file);
         }
@@ -144,11 +136,13 @@ public:
             m_claims.files.insert(file.targetPath, file.size);
             // A kept original leaves the target's bytes as they are.
             if (m_options.skipIdentical && file.action != FileAction::KeepOriginal)
-                m_claims.sources.insert(file.targetPath, file.sourcePath);
+                m_claims.sources.insert(file.targetPath, m_plan.sourcePathOf(file));
         }
         m_plan.bytesNeeded += addedBytes(file, m_target.allocationUnit);
-        m_plan.files.push_back(std::move(file));
+        return true;
     }
+
+    void setSourceFolders(FolderTree &folders) { m_sourceFolders = &folders; }
 
 private:
     static void fail(PlannedFile &file, int error)
@@ -311,7 +305,7 @@ private:
         bool onDisk = false;
         if (const auto planned = m_claims.sources.constFind(relative); planned != m_claims.sources.cend()) {
             // Another source's bytes: nothing of the target to report on.
-            error = platform::compareFilesAt(file.sourcePath, *planned, &sameness, &compared);
+            error = platform::compareFilesAt(m_plan.sourcePathOf(file), *planned, &sameness, &compared);
             reporting = Reporting::Silently;
         } else {
             // Nothing planned there, or a kept original: the target's own file.
@@ -328,10 +322,11 @@ private:
         file.action = FileAction::Identical;
         file.targetPath = relative;
         file.compareError = 0;
-        if (file.run) {
-            file.run->copiedSource = compared.first;
+        if (m_purpose == PlanPurpose::Run) {
+            RowDetail &detail = file.details();
+            detail.copiedSource = compared.first;
             if (onDisk)
-                file.run->identicalTarget = compared.second;
+                detail.identicalTarget = compared.second;
         }
         return true;
     }
@@ -345,10 +340,12 @@ private:
         const std::shared_ptr<const platform::Folder> targetFolder = m_targetFolders.open(level.node, &error);
         if (!targetFolder)
             return error;
-        const std::shared_ptr<const platform::Folder> sourceFolder = m_tree->folders->open(m_item->parent, &error);
+        const std::shared_ptr<const platform::Folder> sourceFolder =
+            m_sourceFolders->open(m_file->sourceFolder, &error);
         if (!sourceFolder)
             return error;
-        return platform::compareFiles(*sourceFolder, m_item->name(), *targetFolder, name, sameness, compared);
+        return platform::compareFiles(*sourceFolder, lastComponent(m_file->sourcePath), *targetFolder, name, sameness,
+                                      compared);
     }
 
     // The name and its numbered copies, (2), (3), ... up to the first free one, in turn.
@@ -365,9 +362,9 @@ private:
         }
     }
 
-    void decideFolder(const TargetLevel &parent, const QByteArray &name, PlannedFile &file)
+    void decideFolder(const TargetLevel &parent, const QByteArray &name, PlannedFile &file, int row)
     {
-        TargetLevel level{file.targetPath, -1, parent.blockedError, int(m_plan.files.size())};
+        TargetLevel level{file.targetPath, -1, parent.blockedError, row};
         if (!level.blockedError && parent.node >= 0 && !m_claims.folders.contains(file.targetPath)) {
             int error = 0;
             const int child = m_targetFolders.add(parent.node, name);
@@ -399,9 +396,9 @@ private:
     const bool m_keepClaims;
     FolderTree m_targetFolders;
     std::vector<TargetLevel> m_levels;
-    // The item being planned and its tree, for comparing it with the target.
-    const SourceTree *m_tree = nullptr;
-    const SourceItem *m_item = nullptr;
+    // The row being planned and the source's folders, for comparing it with the target.
+    FolderTree *m_sourceFolders = nullptr;
+    const PlannedFile *m_file = nullptr;
 };
 
 } // namespace
@@ -457,18 +454,29 @@ FolderPlan planSourceFolder(const MergeOptions &options, const QString &line, co
         // under a low limit of open files fewer threads leave room for the folders kept open.
         plan.copyThreads = std::min(plan.copyThreads, std::max(1, platform::folderDescriptorBudget() / 4));
     }
-    const SourceTree tree = error ? SourceTree()
-                                  : listSourceTree(root, target.identity(), context.purpose, context.cancel,
-                                                   context.pool, plan.copyThreads);
+    SourceTree tree = error ? SourceTree()
+                            : listSourceTree(root, target.identity(), context.purpose, context.cancel, context.pool,
+                                             plan.copyThreads);
     if (error || tree.error) {
         error = error ? error : tree.error;
         plan.errorText = error == ENOENT ? PathNotFound : errorNumberText(error);
         return plan;
     }
-    plan.files.reserve(tree.items.size());
+    if (forRun)
+        plan.sourceFolders = tree.folders;
     FolderPlanner planner(options, context, plan);
-    for (const SourceItem &item : tree.items)
-        planner.add(tree, item);
+    planner.setSourceFolders(*tree.folders);
+    std::vector<PlannedFile> &rows = tree.rows;
+    std::size_t kept = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (!planner.decide(rows[row], int(kept)))
+            continue;
+        if (kept != row)
+            rows[kept] = std::move(rows[row]);
+        ++kept;
+    }
+    rows.erase(rows.begin() + std::ptrdiff_t(kept), rows.end());
+    plan.files = std::move(rows);
     plan.wouldTrash = options.move && plan.failureCount() == 0;
     return plan;
 }

@@ -1,5 +1,7 @@
 #include "engine/plan.h"
 
+#include "platform/trailingslash.h"
+
 #include <algorithm>
 
 namespace quillmere::engine {
@@ -16,14 +18,20 @@ qint64 FolderPlan::refusedFileCount() const
                          [](const PlannedFile &file) { return !file.isFolder; });
 }
 
+QByteArray FolderPlan::sourcePrefix() const
+{
+    return withTrailingSlash(withoutTrailingSlashes(sourcePath));
+}
+
+QByteArray FolderPlan::sourcePathOf(const PlannedFile &file) const
+{
+    QByteArray path = sourcePrefix();
+    return path.append(file.sourcePath);
+}
+
 void FolderPlan::releaseFolders()
 {
-    for (std::vector<PlannedFile> *rows : {&files, &refusedFiles}) {
-        for (PlannedFile &file : *rows) {
-            if (file.run)
-                file.run->sourceFolders.reset();
-        }
-    }
+    sourceFolders.reset();
 }
 
 } // namespace quillmere::engine

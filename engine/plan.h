@@ -55,26 +55,25 @@ public:
     explicit operator bool() const { return m_value != nullptr; }
     T *operator->() { return m_value.get(); }
     const T *operator->() const { return m_value.get(); }
+    T *get() { return m_value.get(); }
+    const T *get() const { return m_value.get(); }
 
 private:
     std::unique_ptr<T> m_value;
 };
 
-// What only a run keeps of a row: the source's folder (a node of the tree listed, reopened
-// through its parent when it is needed and no longer open), what the listing saw at the file's
-// name, the folder row (index into FolderPlan::files) the target lies in, -1 for the target's top,
-// and a folder's own attributes for the folder the tree copy makes.
-struct RunRow {
-    std::shared_ptr<FolderTree> sourceFolders;
-    int sourceFolder = -1;
-    platform::FileIdentity sourceIdentity;
-    bool sourceThroughLink = false;
-    int targetParent = -1;
-    platform::FolderAttributes folderAttributes;
+// "c.txt" of "a/b/c.txt".
+inline QByteArray lastComponent(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
 
-    // What a move proves before the source goes to the trash: the source as it was when its copy
-    // was complete (or when it was found identical), and the identity of the file published; for
-    // an identical file, the target's file as it was compared.
+// What few rows need, kept apart so that the many rows do without it: a folder's own attributes
+// for the folder a tree copy makes, and what a move proves before the source goes to the trash:
+// the source as it was when its copy was complete (or when it was found identical), the identity
+// of the file published, and for an identical file the target's file as it was compared.
+struct RowDetail {
+    platform::FolderAttributes folderAttributes;
     platform::FileState copiedSource;
     platform::FileIdentity publishedIdentity;
     platform::FileState identicalTarget;
@@ -82,37 +81,51 @@ struct RunRow {
 
 // One file of a source folder, in the order the run takes them. A tree copy also plans its
 // folders (isFolder, action Copy: made in the target, or Fail), before anything inside them.
+// A run's rows are a million at a time in a large tree: the paths share their bytes where they
+// can (a tree copy's target path is its source path) and what few rows need lives in `detail`.
 struct PlannedFile {
-    QByteArray sourcePath; // native, absolute
+    QByteArray sourcePath; // native, relative to the plan's source folder (FolderPlan::sourcePathOf)
     QByteArray targetPath; // native, relative to the target folder ("sub/a (2).txt")
-    bool isFolder = false;
-    bool verified = false; // a run's: read back from the target and found equal to the source
-    FileAction action = FileAction::Copy;
-    int error = 0;               // Fail: errno or one of platform's own codes (NotARegularFile, ...)
+    // Filled in by the run: where the file was published, relative to the target; empty when it
+    // was not. It differs from targetPath only when the target changed between planning and
+    // copying and the run had to pick another numbered name.
+    QByteArray publishedPath;
     qint64 size = 0;             // the source file's size in bytes
     qint64 modified = 0;         // the source file's modification time, ms since the epoch (UTC)
     qint64 existingSize = -1;    // Overwrite, KeepOriginal and Identical: the file now in the target
     qint64 existingModified = 0; // ms since the epoch (UTC)
+    // A run's: what the listing saw at the file's name, and the folder that holds it (a node of
+    // FolderPlan::sourceFolders, reopened through its parent when it is needed and no longer open).
+    platform::FileIdentity sourceIdentity;
+    int sourceFolder = -1;
+    // A run's tree copy: the folder row (index into FolderPlan::files) the target lies in, -1 for
+    // the target's top.
+    int targetParent = -1;
+    int error = 0; // Fail: errno or one of platform's own codes (NotARegularFile, ...)
     // Skip identical files: why a clash could not be compared (errno or one of platform's own
     // codes); the existing-files policy decided instead.
     int compareError = 0;
-
-    // Filled in by the run, not by a preview: 0 when the file arrived (or was kept out as
-    // planned), else why not. publishedPath differs from targetPath only when the target
-    // changed between planning and copying and the run had to pick another numbered name.
+    // Filled in by the run: 0 when the file arrived (or was kept out as planned), else why not.
     int result = 0;
-    QByteArray publishedPath;
+    FileAction action = FileAction::Copy;
+    bool isFolder = false;
+    bool verified = false;          // a run's: read back from the target and found equal to the source
+    bool sourceThroughLink = false; // a run's: the source's name is a link the listing followed
+    HeapValue<RowDetail> detail;
 
-    // A run's plan only; a preview's rows leave it out, which halves what a row of a large
-    // preview takes.
-    HeapValue<RunRow> run;
+    // Null when the row has none.
+    const RowDetail *details() const { return detail.get(); }
+    // Made on first use.
+    RowDetail &details() { return detail ? *detail.get() : detail.emplace(); }
 };
 
 // One source folder (one job line) as planned.
 struct FolderPlan {
     QString sourceFolder;  // the job line
     QByteArray sourcePath; // the same, native: made once per line
-    QString errorText;     // set: refused or unreadable; nothing is copied and files is empty
+    // A run's: every folder of the source listed, which the rows' sourceFolder name.
+    std::shared_ptr<FolderTree> sourceFolders;
+    QString errorText; // set: refused or unreadable; nothing is copied and files is empty
     std::vector<PlannedFile> files;
     // Refused whole (not enough free space): the files it was listed with, none of them copied,
     // so the report can name every file left out.
@@ -124,6 +137,10 @@ struct FolderPlan {
     int failureCount() const;
     // Files, not folders, of refusedFiles.
     qint64 refusedFileCount() const;
+    // The source folder as the rows' paths continue it: "/src/", "/" for the root.
+    QByteArray sourcePrefix() const;
+    // A row's source, native and absolute.
+    QByteArray sourcePathOf(const PlannedFile &file) const;
     // Lets go of the source folders the run held (the plan itself stays, for reports).
     void releaseFolders();
 };

@@ -192,11 +192,11 @@ QString folderCell(const FolderPlan &folder, const PreviewTotals &totals, Previe
     }
 }
 
-QString fileCell(const PlannedFile &file, PreviewColumn column, CellForm form)
+QString fileCell(const FolderPlan &folder, const PlannedFile &file, PreviewColumn column, CellForm form)
 {
     switch (column) {
     case PreviewColumn::Source:
-        return platform::displayPath(file.sourcePath);
+        return platform::displayPath(folder.sourcePathOf(file));
     case PreviewColumn::Action:
         return actionText(file);
     case PreviewColumn::Target:

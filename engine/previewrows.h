@@ -61,6 +61,6 @@ bool hasExistingFile(const PlannedFile &file);
 
 // The cell of a source folder's row and of a file's row.
 QString folderCell(const FolderPlan &folder, const PreviewTotals &totals, PreviewColumn column, CellForm form);
-QString fileCell(const PlannedFile &file, PreviewColumn column, CellForm form);
+QString fileCell(const FolderPlan &folder, const PlannedFile &file, PreviewColumn column, CellForm form);
 
 } // namespace quillmere::engine

@@ -33,9 +33,10 @@ public:
     class FileInFlight final
     {
     public:
-        FileInFlight(RunProgress *progress, const QByteArray &sourcePath, qint64 size)
+        // The path is folder + relative, joined only when it is shown.
+        FileInFlight(RunProgress *progress, const QByteArray &folder, const QByteArray &relative, qint64 size)
             : m_progress(progress)
-            , m_id(progress ? progress->beginFile(sourcePath, size) : 0)
+            , m_id(progress ? progress->beginFile(folder, relative, size) : 0)
         {
         }
         ~FileInFlight()
@@ -78,13 +79,17 @@ public:
                 largest = &each;
         if (verifying)
             *verifying = largest && largest->verifying;
-        return largest ? largest->path : m_currentFile;
+        if (!largest)
+            return m_currentFile;
+        QByteArray path = largest->folder;
+        return path.append(largest->relative);
     }
 
 private:
     struct InFlight {
         std::uint64_t id;
-        QByteArray path;
+        QByteArray folder;
+        QByteArray relative;
         qint64 size;
         bool verifying = false;
     };
@@ -97,10 +102,10 @@ private:
                 each.verifying = true;
     }
 
-    std::uint64_t beginFile(const QByteArray &sourcePath, qint64 size)
+    std::uint64_t beginFile(const QByteArray &folder, const QByteArray &relative, qint64 size)
     {
         const std::lock_guard lock(m_mutex);
-        m_inFlight.push_back({++m_lastId, sourcePath, size, false});
+        m_inFlight.push_back({++m_lastId, folder, relative, size, false});
         return m_lastId;
     }
     void endFile(std::uint64_t id)

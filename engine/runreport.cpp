@@ -317,8 +317,8 @@ void RunReport::addFolder(const FolderPlan &plan)
         for (const PlannedFile &file : plan.refusedFiles) {
             if (file.isFolder)
                 continue;
-            addRow({platform::displayPath(file.sourcePath), platform::displayPath(file.targetPath), actionText(file),
-                    QString::number(file.size), translateText("Not copied"), plan.errorText});
+            addRow({platform::displayPath(plan.sourcePathOf(file)), platform::displayPath(file.targetPath),
+                    actionText(file), QString::number(file.size), translateText("Not copied"), plan.errorText});
             ++m_totals.notCopied;
         }
         return;
@@ -326,7 +326,7 @@ void RunReport::addFolder(const FolderPlan &plan)
     for (const PlannedFile &file : plan.files) {
         const int failure = failureOf(file);
         const QByteArray &target = file.publishedPath.isEmpty() ? file.targetPath : file.publishedPath;
-        addRow({platform::displayPath(file.sourcePath), platform::displayPath(target), actionText(file),
+        addRow({platform::displayPath(plan.sourcePathOf(file)), platform::displayPath(target), actionText(file),
                 file.isFolder ? QString() : QString::number(file.size), resultText(file, failure),
                 reasonText(file, failure), verifiedText(file, failure)});
         if (file.isFolder)

@@ -1,7 +1,6 @@
 #include "engine/sourcetree.h"
 
 #include "engine/parallel.h"
-#include "platform/trailingslash.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -45,53 +44,52 @@ public:
 private:
     void visit(int node, const QByteArray &relativeFolder, const platform::DirectoryEntry &entry)
     {
-        const QByteArray relative = relativeFolder.isEmpty() ? entry.name : relativeFolder + '/' + entry.name;
-        SourceItem item;
-        item.relativePath = relative;
-        item.nameStart = relative.size() - entry.name.size();
-        item.parent = node;
-        item.throughLink = entry.link;
+        PlannedFile row;
+        row.sourcePath = relativeFolder.isEmpty() ? entry.name : relativeFolder + '/' + entry.name;
+        row.sourceFolder = node;
+        row.sourceThroughLink = entry.link;
         if (entry.foreignLink) {
             // Another user's link is never followed with the runner's rights, whatever it leads to.
-            item.error = platform::SourceLinkOfAnotherUser;
-            m_tree.items.push_back(std::move(item));
+            row.error = platform::SourceLinkOfAnotherUser;
+            m_tree.rows.push_back(std::move(row));
             return;
         }
         switch (entry.kind) {
         case platform::EntryKind::File:
-            m_tree.items.push_back(std::move(item));
+            m_tree.rows.push_back(std::move(row));
             // A run looks at its files after the walk, in parallel.
             if (m_purpose == PlanPurpose::Preview)
-                readStatus(m_tree.items.back(), *m_tree.folders);
+                readStatus(m_tree.rows.back(), *m_tree.folders);
             return;
         case platform::EntryKind::Special:
-            item.error = platform::NotARegularFile;
-            m_tree.items.push_back(std::move(item));
+            row.error = platform::NotARegularFile;
+            m_tree.rows.push_back(std::move(row));
             return;
         case platform::EntryKind::Broken:
-            item.error = entry.error;
-            m_tree.items.push_back(std::move(item));
+            row.error = entry.error;
+            m_tree.rows.push_back(std::move(row));
             return;
         case platform::EntryKind::Folder:
-            item.folder = true;
-            enterFolder(std::move(item), entry);
+            row.isFolder = true;
+            enterFolder(std::move(row), entry);
             return;
         }
     }
 
-    void enterFolder(SourceItem item, const platform::DirectoryEntry &entry)
+    void enterFolder(PlannedFile row, const platform::DirectoryEntry &entry)
     {
         if (entry.identity == m_skipped ||
             std::find(ancestors.begin(), ancestors.end(), entry.identity) != ancestors.end())
             return;
-        const std::size_t index = m_tree.items.size();
-        const QByteArray relative = item.relativePath;
+        const std::size_t index = m_tree.rows.size();
+        const QByteArray relative = row.sourcePath;
         // Only the folder listed is entered, not one swapped in for it since.
-        const int child = m_tree.folders->add(item.parent, entry.name, entry.identity);
-        m_tree.items.push_back(std::move(item));
+        const int child = m_tree.folders->add(row.sourceFolder, entry.name, entry.identity);
+        m_tree.rows.push_back(std::move(row));
         int error = 0;
-        if (const std::shared_ptr<const platform::Folder> folder = m_tree.folders->open(child, &error))
-            m_tree.items[index].folderAttributes = folder->attributes();
+        if (const std::shared_ptr<const platform::Folder> folder = m_tree.folders->open(child, &error);
+            folder && m_purpose == PlanPurpose::Run)
+            m_tree.rows[index].details().folderAttributes = folder->attributes();
         if (!error) {
             ancestors.push_back(entry.identity);
             error = walk(child, relative);
@@ -99,23 +97,23 @@ private:
         }
         if (error == ECANCELED)
             m_tree.error = ECANCELED;
-        m_tree.items[index].error = error;
+        m_tree.rows[index].error = error;
     }
 
 public:
-    static void readStatus(SourceItem &item, FolderTree &folders)
+    static void readStatus(PlannedFile &row, FolderTree &folders)
     {
         int error = 0;
-        const std::shared_ptr<const platform::Folder> folder = folders.open(item.parent, &error);
+        const std::shared_ptr<const platform::Folder> folder = folders.open(row.sourceFolder, &error);
         if (!folder) {
-            item.error = error;
+            row.error = error;
             return;
         }
-        const platform::NameStatus status = folder->followedStatusOf(item.name());
-        item.error = status.error;
-        item.size = status.size;
-        item.modified = status.modified;
-        item.identity = status.state.identity;
+        const platform::NameStatus status = folder->followedStatusOf(lastComponent(row.sourcePath));
+        row.error = status.error;
+        row.size = status.size;
+        row.modified = status.modified;
+        row.sourceIdentity = status.state.identity;
     }
 
 private:
@@ -127,16 +125,10 @@ private:
 
 } // namespace
 
-QByteArray SourceTree::sourcePath(const SourceItem &item) const
-{
-    return base + '/' + item.relativePath;
-}
-
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
                           PlanPurpose purpose, std::stop_token cancel, WorkerPool *pool, int threads)
 {
     SourceTree tree;
-    tree.base = withoutTrailingSlashes(root->path()); // "" for "/", so joined paths read cleanly
     tree.folders = std::make_shared<FolderTree>(root, FolderTree::Side::Source, treeDescriptorBudget());
     TreeWalk walk(skipped, purpose, std::move(cancel), tree);
     walk.ancestors.push_back(root->identity());
@@ -146,11 +138,11 @@ SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, c
         // Waking a thread costs about as much as a few dozen status reads: a small folder's are
         // read on this thread.
         constexpr std::size_t ParallelReadsFrom = 32;
-        const int readThreads = tree.items.size() < ParallelReadsFrom ? 1 : threads;
-        forEachInParallel(pool, tree.items.size(), readThreads, [&tree](std::size_t index) {
-            SourceItem &item = tree.items[index];
-            if (!item.folder && !item.error)
-                TreeWalk::readStatus(item, *tree.folders);
+        const int readThreads = tree.rows.size() < ParallelReadsFrom ? 1 : threads;
+        forEachInParallel(pool, tree.rows.size(), readThreads, [&tree](std::size_t index) {
+            PlannedFile &row = tree.rows[index];
+            if (!row.isFolder && !row.error)
+                TreeWalk::readStatus(row, *tree.folders);
         });
     }
     return tree;

@@ -13,33 +13,19 @@
 
 namespace quillmere::engine {
 
-struct SourceItem {
-    QByteArray relativePath; // below the source folder, "/"-separated
-    qsizetype nameStart = 0; // where the last component begins in relativePath
-    bool folder = false;
-    int error = 0;       // the item cannot be copied: a special file, a dangling link, an unreadable
-                         // folder, a link of another user
-    qint64 size = 0;     // files: as listed, links followed
-    qint64 modified = 0; // files: ms since the epoch
-    // The folder that holds the item, a node of SourceTree::folders: the copy reads from it, not
-    // from a path looked up again.
-    int parent = FolderTree::Root;
-    bool throughLink = false;                    // the name is a link (the runner's or root's) to the item
-    platform::FileIdentity identity;             // files: what the name led to when looked at
-    platform::FolderAttributes folderAttributes; // folders: as the folder was when entered
-
-    QByteArray name() const { return relativePath.mid(nameStart); }
-};
-
 // Everything below one source folder, made in full before the first copy so that files the run
-// itself adds to the target are never picked up again.
+// itself adds to the target are never picked up again. The listing is made as the plan's rows,
+// which the planner completes in place: a million files are listed once, not once for the
+// listing and again for the plan. Each row has its sourcePath (relative to the source folder),
+// isFolder, error (the item cannot be copied: a special file, a dangling link, an unreadable
+// folder, a link of another user), size and modified (files: links followed), sourceFolder (the
+// node of `folders` that holds it: the copy reads from it, not from a path looked up again),
+// sourceThroughLink, and for a run sourceIdentity (what the name led to when looked at) and a
+// folder's attributes as it was when entered (detail).
 struct SourceTree {
-    QByteArray base; // the source folder's path, for messages and reports
-    int error = 0;   // the source folder itself could not be read
-    std::vector<SourceItem> items;
+    int error = 0; // the source folder itself could not be read
+    std::vector<PlannedFile> rows;
     std::shared_ptr<FolderTree> folders; // every folder listed, reopened on demand
-
-    QByteArray sourcePath(const SourceItem &item) const;
 };
 
 // Depth first, each folder's entries sorted by name (platform::listDirectorySorted), a

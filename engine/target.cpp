@@ -94,7 +94,7 @@ void NameClaims::withdraw(const FolderPlan &plan)
             files.remove(file.targetPath);
         // Only its own claims: a name an earlier folder planned keeps that folder's source.
         if (const auto planned = sources.constFind(file.targetPath);
-            planned != sources.cend() && *planned == file.sourcePath)
+            planned != sources.cend() && *planned == plan.sourcePathOf(file))
             sources.remove(file.targetPath);
     }
 }

@@ -83,7 +83,8 @@ bool PreviewModel::lessThan(int left, int right, int column) const
     int order = 0;
     switch (column) {
     case SourceColumn:
-        order = compareNames(a.sourcePath, b.sourcePath);
+        // A source folder's files together, in the job's order of its folders.
+        order = l.folder == r.folder ? compareNames(a.sourcePath, b.sourcePath) : compare(l.folder, r.folder);
         break;
     case ActionColumn:
         order = compare(int(a.action), int(b.action));
@@ -138,7 +139,8 @@ QVariant PreviewModel::data(const QModelIndex &index, int role) const
         return ref.file < 0;
     if (ref.file < 0)
         return folderData(ref.folder, index.column(), role);
-    return fileData(m_folders[size_t(ref.folder)].files[size_t(ref.file)], index.column(), role);
+    const FolderPlan &folder = m_folders[size_t(ref.folder)];
+    return fileData(folder, folder.files[size_t(ref.file)], index.column(), role);
 }
 
 QVariant PreviewModel::folderData(int folder, int column, int role) const
@@ -159,7 +161,7 @@ QVariant PreviewModel::folderData(int folder, int column, int role) const
     return engine::folderCell(plan, totals, PreviewColumn(column), formOf(role));
 }
 
-QVariant PreviewModel::fileData(const PlannedFile &file, int column, int role) const
+QVariant PreviewModel::fileData(const FolderPlan &folder, const PlannedFile &file, int column, int role) const
 {
     if (role == ClashOrFailureRole)
         return engine::isClash(file.action) || file.action == FileAction::Fail;
@@ -167,7 +169,7 @@ QVariant PreviewModel::fileData(const PlannedFile &file, int column, int role) c
         return file.action == FileAction::Identical;
     if (role != Qt::DisplayRole && role != ExportRole && role != Qt::ToolTipRole)
         return {};
-    return engine::fileCell(file, PreviewColumn(column), formOf(role));
+    return engine::fileCell(folder, file, PreviewColumn(column), formOf(role));
 }
 
 QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -71,7 +71,7 @@ private:
     };
 
     QVariant folderData(int folder, int column, int role) const;
-    QVariant fileData(const engine::PlannedFile &file, int column, int role) const;
+    QVariant fileData(const engine::FolderPlan &folder, const engine::PlannedFile &file, int column, int role) const;
     // Names in the window language's order, with runs of digits compared as numbers.
     int compareNames(const QByteArray &left, const QByteArray &right) const;
 

@@ -175,7 +175,7 @@ private Q_SLOTS:
         constexpr int SmallFiles = 3;
 
         std::thread large([&] {
-            const RunProgress::FileInFlight inFlight(&progress, "/src/t1.iso", 2048 * MB);
+            const RunProgress::FileInFlight inFlight(&progress, "/src/", "t1.iso", 2048 * MB);
             largeStarted.release();
             largeMayEnd.acquire();
         });
@@ -184,7 +184,7 @@ private Q_SLOTS:
             for (int i = 0; i < SmallFiles; ++i) {
                 nextSmall.acquire();
                 {
-                    const RunProgress::FileInFlight inFlight(&progress, QByteArray("/src/t9.txt"), 2);
+                    const RunProgress::FileInFlight inFlight(&progress, "/src/", QByteArray("t9.txt"), 2);
                     smallDone.release(); // read while the small file is in flight
                     nextSmall.acquire();
                 }
@@ -203,7 +203,7 @@ private Q_SLOTS:
         // The large one ends while a small one is still copying: that one is named now.
         std::binary_semaphore lastStarted{0}, lastMayEnd{0};
         std::thread last([&] {
-            const RunProgress::FileInFlight inFlight(&progress, "/src/t10.txt", 2);
+            const RunProgress::FileInFlight inFlight(&progress, "/src/", "t10.txt", 2);
             lastStarted.release();
             lastMayEnd.acquire();
         });
@@ -225,8 +225,8 @@ private Q_SLOTS:
         RunProgress progress;
         ProgressStatus status(5000, QLocale::c());
         {
-            RunProgress::FileInFlight large(&progress, "/src/big.iso", 2048 * MB);
-            RunProgress::FileInFlight small(&progress, "/src/small.txt", 2);
+            RunProgress::FileInFlight large(&progress, "/src/", "big.iso", 2048 * MB);
+            RunProgress::FileInFlight small(&progress, "/src/", "small.txt", 2);
             small.setVerifying(); // not the file named
             status.addReading(ProgressReading::of(progress), 250);
             QCOMPARE(status.fileText(), QStringLiteral("/src/big.iso"));
@@ -234,7 +234,7 @@ private Q_SLOTS:
             status.addReading(ProgressReading::of(progress), 500);
             QCOMPARE(status.fileText(), QStringLiteral("Verifying: /src/big.iso"));
         }
-        RunProgress::FileInFlight next(&progress, "/src/next.iso", 1);
+        RunProgress::FileInFlight next(&progress, "/src/", "next.iso", 1);
         status.addReading(ProgressReading::of(progress), 750);
         QCOMPARE(status.fileText(), QStringLiteral("/src/next.iso"));
     }

@@ -58,7 +58,7 @@ QList<QStringList> parseCsv(const QString &text)
 PlannedFile file(const char *source, const char *target, FileAction action, qint64 size, int result = 0)
 {
     PlannedFile planned;
-    planned.sourcePath = source;
+    planned.sourcePath = source; // relative to its plan's folder
     planned.targetPath = target;
     planned.action = action;
     planned.size = size;
@@ -93,25 +93,27 @@ private Q_SLOTS:
 
         FolderPlan first;
         first.sourceFolder = QStringLiteral("/src/a");
-        PlannedFile sub = file("/src/a/sub", "sub", FileAction::Copy, 0);
+        first.sourcePath = "/src/a";
+        PlannedFile sub = file("sub", "sub", FileAction::Copy, 0);
         sub.isFolder = true;
-        PlannedFile fifo = file("/src/a/pipe", "pipe", FileAction::Fail, 0);
+        PlannedFile fifo = file("pipe", "pipe", FileAction::Fail, 0);
         fifo.error = quillmere::platform::NotARegularFile;
-        PlannedFile moved = file("/src/a/f.txt", "f (2).txt", FileAction::CopyNumbered, 13);
+        PlannedFile moved = file("f.txt", "f (2).txt", FileAction::CopyNumbered, 13);
         moved.publishedPath = "f (3).txt"; // the target changed after planning
         first.files = {sub,
-                       file("/src/a/sub/a.txt", "sub/a.txt", FileAction::Copy, 3),
-                       file("/src/a/b.txt", "b (2).txt", FileAction::CopyNumbered, 5),
-                       file("/src/a/c.txt", "c.txt", FileAction::KeepOriginal, 7),
-                       file("/src/a/d.txt", "d.txt", FileAction::Overwrite, 11),
+                       file("sub/a.txt", "sub/a.txt", FileAction::Copy, 3),
+                       file("b.txt", "b (2).txt", FileAction::CopyNumbered, 5),
+                       file("c.txt", "c.txt", FileAction::KeepOriginal, 7),
+                       file("d.txt", "d.txt", FileAction::Overwrite, 11),
                        fifo,
-                       file("/src/a/e.txt", "e.txt", FileAction::Copy, 17, ENOSPC),
+                       file("e.txt", "e.txt", FileAction::Copy, 17, ENOSPC),
                        moved,
-                       file("/src/a/=1+1", "=1+1", FileAction::Copy, 1),
-                       file("/src/a/we,\"ird\".txt", "we,\"ird\".txt", FileAction::Copy, 2)};
+                       file("=1+1", "=1+1", FileAction::Copy, 1),
+                       file("we,\"ird\".txt", "we,\"ird\".txt", FileAction::Copy, 2)};
         report.addFolder(first);
         FolderPlan refused;
         refused.sourceFolder = QStringLiteral("/src/missing");
+        refused.sourcePath = "/src/missing";
         refused.errorText = QStringLiteral("Directory not found!");
         report.addFolder(refused);
 
@@ -167,21 +169,23 @@ private Q_SLOTS:
 
         FolderPlan done;
         done.sourceFolder = QStringLiteral("/src/a");
-        PlannedFile copied = file("/src/a/new.txt", "new.txt", FileAction::Copy, 3);
+        done.sourcePath = "/src/a";
+        PlannedFile copied = file("new.txt", "new.txt", FileAction::Copy, 3);
         copied.verified = true;
-        PlannedFile uncompared = file("/src/a/b.txt", "b (2).txt", FileAction::CopyNumbered, 5);
+        PlannedFile uncompared = file("b.txt", "b (2).txt", FileAction::CopyNumbered, 5);
         uncompared.compareError = EACCES;
         uncompared.verified = true;
-        done.files = {copied, file("/src/a/same.txt", "same (2).txt", FileAction::Identical, 7), uncompared,
-                      file("/src/a/bad.bin", "bad.bin", FileAction::Copy, 11, quillmere::platform::CopyMismatch)};
+        done.files = {copied, file("same.txt", "same (2).txt", FileAction::Identical, 7), uncompared,
+                      file("bad.bin", "bad.bin", FileAction::Copy, 11, quillmere::platform::CopyMismatch)};
         report.addFolder(done);
         FolderPlan refused;
         refused.sourceFolder = QStringLiteral("/src/big");
+        refused.sourcePath = "/src/big";
         refused.errorText = QStringLiteral("Not enough free space: needs 2.0 MiB, 1.0 MiB free");
-        PlannedFile sub = file("/src/big/sub", "sub", FileAction::Copy, 0);
+        PlannedFile sub = file("sub", "sub", FileAction::Copy, 0);
         sub.isFolder = true;
-        refused.refusedFiles = {file("/src/big/one.iso", "one.iso", FileAction::Copy, 1000), sub,
-                                file("/src/big/sub/two.iso", "two (2).iso", FileAction::CopyNumbered, 2000)};
+        refused.refusedFiles = {file("one.iso", "one.iso", FileAction::Copy, 1000), sub,
+                                file("sub/two.iso", "two (2).iso", FileAction::CopyNumbered, 2000)};
         report.addFolder(refused);
 
         QVERIFY(report.finish(RunOutcome::Finished, StartedAt));

@@ -31,7 +31,7 @@ constexpr qint64 Jan2020 = 1577934245000; // 2020-01-02T03:04:05Z
 PlannedFile file(const char *source, const char *target, FileAction action, qint64 size, int error = 0)
 {
     PlannedFile planned;
-    planned.sourcePath = source;
+    planned.sourcePath = source; // relative to its plan's folder
     planned.targetPath = target;
     planned.action = action;
     planned.size = size;
@@ -59,25 +59,28 @@ std::vector<FolderPlan> everyAction()
 {
     FolderPlan all;
     all.sourceFolder = QStringLiteral("/src/all");
+    all.sourcePath = "/src/all";
     all.files = {
-        folderEntry("/src/all/made", "made", FileAction::Copy),
-        file("/src/all/made/new.txt", "made/new.txt", FileAction::Copy, 10),
-        file("/src/all/x.txt", "x (2).txt", FileAction::CopyNumbered, 20),
-        withExisting(file("/src/all/kept.txt", "kept.txt", FileAction::KeepOriginal, 30), 31, Jan2020),
-        withExisting(file("/src/all/over.txt", "over.txt", FileAction::Overwrite, 40), 41, Jan2020),
-        file("/src/all/fifo", "fifo", FileAction::Fail, 0, platform::NotARegularFile),
-        file("/src/all/link/f", "link/f", FileAction::Fail, 5, engine::LinkOfAnotherUser),
-        file("/src/all/locked.txt", "locked.txt", FileAction::Fail, 6, EACCES),
-        folderEntry("/src/all/deep", "deep", FileAction::Fail, ENAMETOOLONG),
+        folderEntry("made", "made", FileAction::Copy),
+        file("made/new.txt", "made/new.txt", FileAction::Copy, 10),
+        file("x.txt", "x (2).txt", FileAction::CopyNumbered, 20),
+        withExisting(file("kept.txt", "kept.txt", FileAction::KeepOriginal, 30), 31, Jan2020),
+        withExisting(file("over.txt", "over.txt", FileAction::Overwrite, 40), 41, Jan2020),
+        file("fifo", "fifo", FileAction::Fail, 0, platform::NotARegularFile),
+        file("link/f", "link/f", FileAction::Fail, 5, engine::LinkOfAnotherUser),
+        file("locked.txt", "locked.txt", FileAction::Fail, 6, EACCES),
+        folderEntry("deep", "deep", FileAction::Fail, ENAMETOOLONG),
     };
     all.bytesNeeded = 70;
     all.wouldTrash = true;
     FolderPlan refused;
     refused.sourceFolder = QStringLiteral("/src/missing");
+    refused.sourcePath = "/src/missing";
     refused.errorText = QStringLiteral("Path not found");
     FolderPlan plain;
     plain.sourceFolder = QStringLiteral("/src/plain");
-    plain.files = {file("/src/plain/p.txt", "p.txt", FileAction::Copy, 7)};
+    plain.sourcePath = "/src/plain";
+    plain.files = {file("p.txt", "p.txt", FileAction::Copy, 7)};
     plain.bytesNeeded = 7;
     std::vector<FolderPlan> folders;
     folders.push_back(std::move(all));
@@ -175,8 +178,9 @@ void TestPreviewModel::filter_onlyClashesAndFailures()
     // Rows that arrive later pass the same filter.
     std::vector<FolderPlan> later(1);
     later[0].sourceFolder = "/src/later";
-    later[0].files = {file("/src/later/a", "a", FileAction::Copy, 1),
-                      file("/src/later/b", "b (3)", FileAction::CopyNumbered, 1)};
+    later[0].sourcePath = "/src/later";
+    later[0].files = {file("a", "a", FileAction::Copy, 1),
+                      file("b", "b (3)", FileAction::CopyNumbered, 1)};
     model.appendFolders(std::move(later));
     QCOMPARE(column(filter, PreviewModel::SourceColumn).mid(shown.size()), QStringList({"/src/later", "/src/later/b"}));
     filter.setOnlyClashesAndFailures(false);
@@ -189,13 +193,14 @@ void TestPreviewModel::identical_summaryRowsAndFilter()
 {
     FolderPlan photos;
     photos.sourceFolder = QStringLiteral("/src/photos");
+    photos.sourcePath = "/src/photos";
     for (int i = 0; i < 2340; ++i) {
         const QByteArray name = "img" + QByteArray::number(i) + ".jpg";
-        const QByteArray source = "/src/photos/" + name;
+        const QByteArray source = name;
         photos.files.push_back(
             withExisting(file(source.constData(), name.constData(), FileAction::Identical, 1024), 1024, Jan2020));
     }
-    photos.files.push_back(file("/src/photos/new.jpg", "new (2).jpg", FileAction::CopyNumbered, 5));
+    photos.files.push_back(file("new.jpg", "new (2).jpg", FileAction::CopyNumbered, 5));
     std::vector<FolderPlan> folders;
     folders.push_back(std::move(photos));
     PreviewModel model;
@@ -250,8 +255,9 @@ void TestPreviewModel::sorting_keepsFoldersAndTheirRows()
     // Names sort as people count them, not by their bytes.
     FolderPlan numbered;
     numbered.sourceFolder = QStringLiteral("/n");
+    numbered.sourcePath = "/n";
     for (const char *name : {"file100", "file10", "file2", "file1"}) {
-        const QByteArray source = QByteArray("/n/").append(name);
+        const QByteArray source = QByteArray(name);
         numbered.files.push_back(file(source.constData(), name, FileAction::Copy, 1));
     }
     std::vector<FolderPlan> folders;
@@ -329,13 +335,14 @@ void TestPreviewModel::csv_fieldsAndBytes()
     std::vector<FolderPlan> folders(1);
     FolderPlan &folder = folders[0];
     folder.sourceFolder = QStringLiteral("/src/f");
-    PlannedFile dated = file("/src/f/a,b.txt", "a,b.txt", FileAction::Copy, 1);
+    folder.sourcePath = "/src/f";
+    PlannedFile dated = file("a,b.txt", "a,b.txt", FileAction::Copy, 1);
     dated.modified = Jan2020;
     folder.files = {
         dated,
-        file("/src/f/say \"hi\".txt", "say \"hi\".txt", FileAction::Copy, 2),
-        file("/src/f/line\nbreak.txt", "line\nbreak.txt", FileAction::Copy, 3),
-        file("/src/f/bad\xff.txt", "bad\xff (2).txt", FileAction::CopyNumbered, 4),
+        file("say \"hi\".txt", "say \"hi\".txt", FileAction::Copy, 2),
+        file("line\nbreak.txt", "line\nbreak.txt", FileAction::Copy, 3),
+        file("bad\xff.txt", "bad\xff (2).txt", FileAction::CopyNumbered, 4),
     };
     PreviewModel model;
     model.appendFolders(std::move(folders));

@@ -135,6 +135,11 @@ Result timePlanner(const QString &root, View shown)
     ticker.start(1);
     planner.start(readOptionWords({QStringLiteral("createnumberedcopy")}), jobFor(root));
     loop.exec();
+    // A sorted view of many rows takes them in their order once its sort's thread is done.
+    if (model.isSorting()) {
+        QObject::connect(&model, &PreviewModel::sortingChanged, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     if (withView)
         view.scrollToBottom();
     QCoreApplication::processEvents();

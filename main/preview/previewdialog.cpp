@@ -49,6 +49,13 @@ PreviewDialog::PreviewDialog(const MergeOptions &options, const MergeJob &job, D
     m_filter.setSourceModel(&m_model);
     buildControls();
     connect(&m_model, &PreviewModel::totalsChanged, this, &PreviewDialog::updateSummary);
+    // A long list sorts on a thread of its own: the table says it is busy until the rows move.
+    connect(&m_model, &PreviewModel::sortingChanged, this, [this](bool sorting) {
+        if (sorting)
+            m_table->viewport()->setCursor(Qt::BusyCursor);
+        else
+            m_table->viewport()->unsetCursor();
+    });
     connect(m_onlyClashesAndFailures, &QCheckBox::toggled, &m_filter, &PreviewFilterModel::setOnlyClashesAndFailures);
     connect(m_onlyClashesAndFailures, &QCheckBox::toggled, m_alsoIdentical, &QCheckBox::setEnabled);
     connect(m_alsoIdentical, &QCheckBox::toggled, &m_filter, &PreviewFilterModel::setAlsoIdentical);

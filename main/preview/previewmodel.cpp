@@ -4,8 +4,13 @@
 #include "common/translation.h"
 #include "platform/filesystem.h"
 
+#include <QCollator>
 #include <QFile>
 #include <QFont>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace quillmere {
 
@@ -30,14 +35,115 @@ int compare(const T &left, const T &right)
 static_assert(PreviewModel::ColumnCount == engine::PreviewColumnCount);
 static_assert(int(PreviewColumn::TargetModified) == PreviewModel::TargetModifiedColumn);
 
+using FolderFiles = PreviewModel::FolderFiles;
+
+// Two files of one folder by a column's value, equal values by the target name (names in the
+// window language's order, runs of digits compared as numbers). Once the sort is no longer
+// wanted every pair compares equal, which ends it at once.
+class FileOrder final
+{
+public:
+    FileOrder(const FolderFiles &folder, int column, Qt::SortOrder order, const QCollator &names,
+              const std::stop_token &stop)
+        : m_files(folder.files)
+        , m_column(column)
+        , m_descending(order == Qt::DescendingOrder)
+        , m_names(names)
+        , m_stop(stop)
+    {
+    }
+
+    bool operator()(int left, int right) const
+    {
+        if (m_stop.stop_requested())
+            return false;
+        const int order = compareFiles(m_files[left], m_files[right]);
+        return m_descending ? order > 0 : order < 0;
+    }
+
+private:
+    int compareFiles(const PlannedFile &a, const PlannedFile &b) const
+    {
+        int order = 0;
+        switch (m_column) {
+        case PreviewModel::SourceColumn:
+            order = compareNames(a.sourcePath, b.sourcePath);
+            break;
+        case PreviewModel::ActionColumn:
+            order = compare(int(a.action), int(b.action));
+            break;
+        case PreviewModel::SizeColumn:
+            order = compare(a.isFolder ? -1 : a.size, b.isFolder ? -1 : b.size);
+            break;
+        case PreviewModel::ModifiedColumn:
+            order = compare(a.modified, b.modified);
+            break;
+        case PreviewModel::TargetSizeColumn:
+            order = compare(engine::hasExistingFile(a) ? a.existingSize : -1,
+                            engine::hasExistingFile(b) ? b.existingSize : -1);
+            break;
+        case PreviewModel::TargetModifiedColumn:
+            order = compare(engine::hasExistingFile(a) ? a.existingModified : -1,
+                            engine::hasExistingFile(b) ? b.existingModified : -1);
+            break;
+        default:
+            break; // the target name decides below
+        }
+        return order != 0 ? order : compareNames(a.targetPath, b.targetPath);
+    }
+
+    int compareNames(const QByteArray &left, const QByteArray &right) const
+    {
+        // Names the collator holds equal still need one order.
+        const int order = m_names.compare(QFile::decodeName(left), QFile::decodeName(right));
+        return order != 0 ? order : compare(left, right);
+    }
+
+    const PlannedFile *m_files;
+    const int m_column;
+    const bool m_descending;
+    const QCollator &m_names;
+    const std::stop_token &m_stop;
+};
+
+// Each folder's shown files in the order asked for (column -1: the job's order). Runs on any
+// thread: it reads only the rows given.
+std::vector<PreviewModel::SortedFolder> sortedFolders(const std::vector<FolderFiles> &folders, int column,
+                                                      Qt::SortOrder order, const QLocale &locale,
+                                                      const std::stop_token &stop)
+{
+    // The job's order compares nothing: no collator is made for it.
+    std::optional<QCollator> names;
+    if (column >= 0) {
+        names.emplace(locale);
+        names->setNumericMode(true);
+    }
+    std::vector<PreviewModel::SortedFolder> sorted;
+    sorted.reserve(folders.size());
+    for (const FolderFiles &folder : folders) {
+        if (stop.stop_requested())
+            break;
+        PreviewModel::SortedFolder each{folder.folder, {}};
+        for (std::size_t file = 0; file < folder.count; ++file) {
+            if (engine::isPreviewRow(folder.files[file]))
+                each.files.push_back(int(file));
+        }
+        if (names)
+            std::stable_sort(each.files.begin(), each.files.end(), FileOrder(folder, column, order, *names, stop));
+        sorted.push_back(std::move(each));
+    }
+    return sorted;
+}
+
 } // namespace
 
 PreviewModel::PreviewModel(QObject *parent)
     : QAbstractTableModel(parent)
-    , m_nameOrder(languageLocale())
+    , m_nameLocale(languageLocale())
 {
-    m_nameOrder.setNumericMode(true);
 }
+
+PreviewModel::~PreviewModel() = default;
 
 void PreviewModel::setTarget(const engine::TargetPlan &target)
 {
@@ -46,78 +152,185 @@ void PreviewModel::setTarget(const engine::TargetPlan &target)
     Q_EMIT totalsChanged();
 }
 
+PreviewModel::PreparedFolder PreviewModel::prepare(FolderPlan plan)
+{
+    PreparedFolder prepared;
+    prepared.totals = engine::totalsOf(plan);
+    const FolderFiles files{0, plan.files.data(), plan.files.size()};
+    prepared.shownFiles =
+        std::move(sortedFolders({files}, -1, Qt::AscendingOrder, QLocale(), std::stop_token()).front().files);
+    prepared.plan = std::move(plan);
+    return prepared;
+}
+
 void PreviewModel::appendFolders(std::vector<FolderPlan> folders)
+{
+    std::vector<PreparedFolder> prepared;
+    prepared.reserve(folders.size());
+    for (FolderPlan &folder : folders)
+        prepared.push_back(prepare(std::move(folder)));
+    appendFolders(std::move(prepared));
+}
+
+void PreviewModel::appendFolders(std::vector<PreparedFolder> folders)
 {
     if (folders.empty())
         return;
+    const int first = int(m_folders.size());
+    std::vector<SortedFolder> order;
+    order.reserve(folders.size());
+    for (PreparedFolder &folder : folders) {
+        order.push_back({int(m_folders.size()), std::move(folder.shownFiles)});
+        m_folderTotals.push_back(folder.totals);
+        m_totals.add(folder.totals);
+        m_folders.push_back(std::move(folder.plan));
+    }
+    // Folders arriving in a sorted list come in sorted when that is quick; else they show in the
+    // job's order until their sort is done.
+    const bool sorted = m_sortColumn >= 0;
+    const bool sortNow = sorted && !isSorting() && foldersRowCount(first) <= m_foregroundSortRows;
+    if (sortNow)
+        order = sortedFolders(filesOf(first), m_sortColumn, m_sortOrder, m_nameLocale, std::stop_token());
+    std::size_t count = 0;
+    for (const SortedFolder &folder : order)
+        count += folder.files.size() + 1;
     std::vector<RowRef> rows;
-    for (size_t i = 0; i < folders.size(); ++i) {
-        const int folder = int(m_folders.size() + i);
-        rows.push_back({folder, -1});
-        const std::vector<PlannedFile> &files = folders[i].files;
-        for (size_t file = 0; file < files.size(); ++file) {
-            if (engine::isPreviewRow(files[file]))
-                rows.push_back({folder, int(file)});
-        }
+    rows.reserve(count);
+    for (const SortedFolder &folder : order) {
+        m_folderRow.push_back(int(m_rows.size() + rows.size()));
+        rows.push_back({folder.folder, -1});
+        for (const int file : folder.files)
+            rows.push_back({folder.folder, file});
     }
-    const int first = int(m_rows.size());
-    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
-    for (FolderPlan &folder : folders) {
-        m_folderTotals.push_back(engine::totalsOf(folder));
-        m_totals.add(m_folderTotals.back());
-        m_folders.push_back(std::move(folder));
-    }
+    const int firstRow = int(m_rows.size());
+    beginInsertRows(QModelIndex(), firstRow, firstRow + int(rows.size()) - 1);
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());
     endInsertRows();
+    if (sorted && !sortNow) {
+        if (isSorting())
+            m_unsortedFrom = m_unsortedFrom < 0 ? first : m_unsortedFrom;
+        else
+            startBackgroundSort(first);
+    }
     Q_EMIT totalsChanged();
 }
 
-bool PreviewModel::lessThan(int left, int right, int column) const
+void PreviewModel::sort(int column, Qt::SortOrder order)
 {
-    const RowRef &l = m_rows[size_t(left)];
-    const RowRef &r = m_rows[size_t(right)];
-    if (l.file < 0 || r.file < 0) // folder rows: by the job's order
-        return l.folder < r.folder;
-    const PlannedFile &a = m_folders[size_t(l.folder)].files[size_t(l.file)];
-    const PlannedFile &b = m_folders[size_t(r.folder)].files[size_t(r.file)];
-    int order = 0;
-    switch (column) {
-    case SourceColumn:
-        // A source folder's files together, in the job's order of its folders.
-        order = l.folder == r.folder ? compareNames(a.sourcePath, b.sourcePath) : compare(l.folder, r.folder);
-        break;
-    case ActionColumn:
-        order = compare(int(a.action), int(b.action));
-        break;
-    case TargetColumn:
-        break; // the target name decides below
-    case SizeColumn:
-        order = compare(a.isFolder ? -1 : a.size, b.isFolder ? -1 : b.size);
-        break;
-    case ModifiedColumn:
-        order = compare(a.modified, b.modified);
-        break;
-    case TargetSizeColumn:
-        order =
-            compare(engine::hasExistingFile(a) ? a.existingSize : -1, engine::hasExistingFile(b) ? b.existingSize : -1);
-        break;
-    case TargetModifiedColumn:
-        order = compare(engine::hasExistingFile(a) ? a.existingModified : -1,
-                        engine::hasExistingFile(b) ? b.existingModified : -1);
-        break;
-    default:
-        break;
+    m_sortColumn = column < 0 ? -1 : column;
+    m_sortOrder = order;
+    // A sort still running was for another column: its rows are not wanted.
+    ++m_sortGeneration;
+    m_unsortedFrom = -1;
+    const bool wasSorting = isSorting();
+    if (wasSorting) {
+        m_sorter.request_stop();
+        m_sorter.join();
     }
-    if (order == 0)
-        order = compareNames(a.targetPath, b.targetPath);
-    return order < 0;
+    // The job's order is the rows' own, found without comparing.
+    if (m_sortColumn < 0 || foldersRowCount(0) <= m_foregroundSortRows) {
+        placeSorted(sortedFolders(filesOf(0), m_sortColumn, m_sortOrder, m_nameLocale, std::stop_token()));
+        if (wasSorting)
+            Q_EMIT sortingChanged(false);
+        return;
+    }
+    startBackgroundSort(0);
 }
 
-int PreviewModel::compareNames(const QByteArray &left, const QByteArray &right) const
+std::vector<PreviewModel::FolderFiles> PreviewModel::filesOf(int first) const
 {
-    // People count file2 before file10; names the collator holds equal still need one order.
-    const int order = m_nameOrder.compare(QFile::decodeName(left), QFile::decodeName(right));
-    return order != 0 ? order : compare(left, right);
+    std::vector<FolderFiles> folders;
+    for (int folder = first; folder < int(m_folders.size()); ++folder) {
+        const std::vector<PlannedFile> &files = m_folders[std::size_t(folder)].files;
+        folders.push_back({folder, files.data(), files.size()});
+    }
+    return folders;
+}
+
+qsizetype PreviewModel::foldersRowCount(int first) const
+{
+    qsizetype rows = 0;
+    for (int folder = first; folder < int(m_folders.size()); ++folder)
+        rows += qsizetype(m_folders[std::size_t(folder)].files.size()) + 1;
+    return rows;
+}
+
+void PreviewModel::startBackgroundSort(int first)
+{
+    const bool wasSorting = isSorting();
+    const quint64 generation = m_sortGeneration;
+    m_sorter = std::jthread([this, generation, folders = filesOf(first), column = m_sortColumn, order = m_sortOrder,
+                             locale = m_nameLocale](const std::stop_token &stop) {
+        auto sorted = std::make_shared<std::vector<SortedFolder>>(sortedFolders(folders, column, order, locale, stop));
+        if (stop.stop_requested())
+            return;
+        // Delivered on the model's thread; dropped with the model if that is gone first.
+        QMetaObject::invokeMethod(
+            this, [this, generation, sorted] { takeSorted(generation, std::move(*sorted)); }, Qt::QueuedConnection);
+    });
+    if (!wasSorting)
+        Q_EMIT sortingChanged(true);
+}
+
+void PreviewModel::takeSorted(quint64 generation, std::vector<SortedFolder> sorted)
+{
+    if (generation != m_sortGeneration)
+        return; // another sort was asked for since
+    m_sorter.join();
+    placeSorted(sorted);
+    // Folders that arrived meanwhile are sorted now.
+    if (m_unsortedFrom >= 0) {
+        const int first = std::exchange(m_unsortedFrom, -1);
+        if (foldersRowCount(first) > m_foregroundSortRows) {
+            startBackgroundSort(first);
+            return;
+        }
+        placeSorted(sortedFolders(filesOf(first), m_sortColumn, m_sortOrder, m_nameLocale, std::stop_token()));
+    }
+    Q_EMIT sortingChanged(false);
+}
+
+void PreviewModel::placeSorted(const std::vector<SortedFolder> &sorted)
+{
+    if (sorted.empty())
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<RowRef> refs;
+    refs.reserve(std::size_t(before.size()));
+    for (const QModelIndex &index : before)
+        refs.push_back(m_rows[std::size_t(index.row())]);
+    for (const SortedFolder &folder : sorted) {
+        int row = m_folderRow[std::size_t(folder.folder)] + 1;
+        for (const int file : folder.files)
+            m_rows[std::size_t(row++)] = {folder.folder, file};
+    }
+    if (!before.isEmpty()) {
+        // Where each file went, per folder sorted, made for the folders that have such an index.
+        const int firstSorted = sorted.front().folder;
+        std::vector<std::vector<int>> placeOf(sorted.size());
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const RowRef &ref = refs[std::size_t(i)];
+            const int index = ref.folder - firstSorted;
+            if (ref.file < 0 || index < 0 || index >= int(sorted.size())) {
+                after << before[i];
+                continue;
+            }
+            std::vector<int> &places = placeOf[std::size_t(index)];
+            if (places.empty()) {
+                places.assign(m_folders[std::size_t(ref.folder)].files.size(), -1);
+                const std::vector<int> &files = sorted[std::size_t(index)].files;
+                for (std::size_t at = 0; at < files.size(); ++at)
+                    places[std::size_t(files[at])] = int(at);
+            }
+            const int row = m_folderRow[std::size_t(ref.folder)] + 1 + places[std::size_t(ref.file)];
+            after << this->index(row, before[i].column());
+        }
+        changePersistentIndexList(before, after);
+    }
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int PreviewModel::rowCount(const QModelIndex &parent) const
@@ -187,7 +400,7 @@ PreviewFilterModel::PreviewFilterModel(QObject *parent)
 
 void PreviewFilterModel::setSourceModel(QAbstractItemModel *model)
 {
-    m_preview = qobject_cast<const PreviewModel *>(model);
+    m_preview = qobject_cast<PreviewModel *>(model);
     Q_ASSERT(m_preview || !model);
     QSortFilterProxyModel::setSourceModel(model);
 }
@@ -218,20 +431,10 @@ bool PreviewFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sour
            (m_alsoIdentical && row.data(PreviewModel::IdenticalRole).toBool());
 }
 
-bool PreviewFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+void PreviewFilterModel::sort(int column, Qt::SortOrder order)
 {
-    // A descending sort asks lessThan(right, left): the folder order is turned round here so
-    // that it comes out as the job's order both ways.
-    const bool ascending = sortOrder() == Qt::AscendingOrder;
-    const int leftFolder = m_preview->folderOf(left.row());
-    const int rightFolder = m_preview->folderOf(right.row());
-    if (leftFolder != rightFolder)
-        return ascending ? leftFolder < rightFolder : leftFolder > rightFolder;
-    const bool leftIsFolder = m_preview->isFolderRow(left.row());
-    const bool rightIsFolder = m_preview->isFolderRow(right.row());
-    if (leftIsFolder != rightIsFolder)
-        return ascending ? leftIsFolder : rightIsFolder;
-    return m_preview->lessThan(left.row(), right.row(), left.column());
+    if (m_preview)
+        m_preview->sort(column, order);
 }
 
 } // namespace quillmere

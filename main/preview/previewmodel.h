@@ -4,9 +4,10 @@
 #include "engine/previewrows.h"
 
 #include <QAbstractTableModel>
-#include <QCollator>
+#include <QLocale>
 #include <QSortFilterProxyModel>
 
+#include <thread>
 #include <vector>
 
 namespace quillmere {
@@ -14,7 +15,10 @@ namespace quillmere {
 // The preview's rows: per source folder one row with its totals (or why it is refused), then
 // its files in the order the run takes them. A tree's folders show only when they would fail.
 // Folders arrive in batches, each announced to views as one insertion, so a million rows
-// never hold up painting.
+// never hold up painting. Sorting orders the files within each source folder: the folders keep
+// the job's order and each folder's row stays on top of its files, whichever way the column is
+// sorted. A large list is sorted on a thread of its own, the window going on as it was until
+// the rows take their new places at once.
 class PreviewModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -38,22 +42,49 @@ public:
         FolderRowRole,             // bool: the row of a source folder
     };
 
+    // Lists of up to this many rows are sorted at once, longer ones on a thread of their own.
+    static constexpr qsizetype ForegroundSortRows = 20'000;
+
     explicit PreviewModel(QObject *parent = nullptr);
+    ~PreviewModel() override; // stops a sort still running and waits for its thread
     Q_DISABLE_COPY_MOVE(PreviewModel)
 
     void setTarget(const engine::TargetPlan &target);
     bool hasTarget() const { return m_hasTarget; }
     const engine::TargetPlan &target() const { return m_target; }
 
+    // A planned folder with what the model shows of it worked out beforehand, on any thread, so
+    // that a folder of a million files reaches the window ready to show.
+    struct PreparedFolder {
+        engine::FolderPlan plan;
+        engine::PreviewTotals totals;
+        std::vector<int> shownFiles; // the files the preview shows, in the job's order
+    };
+    static PreparedFolder prepare(engine::FolderPlan plan);
+
     void appendFolders(std::vector<engine::FolderPlan> folders);
+    void appendFolders(std::vector<PreparedFolder> folders);
     int folderCount() const { return int(m_folders.size()); }
     const engine::PreviewTotals &totals() const { return m_totals; }
 
-    // For sorting without a detour through texts: the source folder a row belongs to, whether it
-    // is that folder's own row, and the order of two file rows by a column's value.
-    int folderOf(int row) const { return m_rows[size_t(row)].folder; }
-    bool isFolderRow(int row) const { return m_rows[size_t(row)].file < 0; }
-    bool lessThan(int left, int right, int column) const;
+    // column -1: the job's order. Rows that arrive later take their places in the order chosen.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // A sort is running on its thread: the rows are still in the order before it.
+    bool isSorting() const { return m_sorter.joinable(); }
+    void setForegroundSortRows(qsizetype rows) { m_foregroundSortRows = rows; }
+
+    // The files of one folder as a sort reads them: its rows do not change once the folder is in
+    // the model, nor does their storage move, so a sort's thread may read them while the model grows.
+    struct FolderFiles {
+        int folder;
+        const engine::PlannedFile *files;
+        std::size_t count;
+    };
+    // The files of one folder in the order to show them, as a sort made them.
+    struct SortedFolder {
+        int folder;
+        std::vector<int> files;
+    };
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -63,30 +94,41 @@ public:
 Q_SIGNALS:
     // The target or the totals changed: the summary line is due for a refresh.
     void totalsChanged();
+    // A sort began on its own thread, or ended (the rows then show in their new order).
+    void sortingChanged(bool sorting);
 
 private:
     struct RowRef {
         int folder;
         int file; // -1: the folder's own row
     };
+    // Folders [first, end) sorted on the sort's own thread.
+    void startBackgroundSort(int first);
+    void takeSorted(quint64 generation, std::vector<SortedFolder> sorted);
+    void placeSorted(const std::vector<SortedFolder> &sorted);
+    // Folders [first, end): their files, and at most how many rows they have.
+    std::vector<FolderFiles> filesOf(int first) const;
+    qsizetype foldersRowCount(int first) const;
 
     QVariant folderData(int folder, int column, int role) const;
     QVariant fileData(const engine::FolderPlan &folder, const engine::PlannedFile &file, int column, int role) const;
-    // Names in the window language's order, with runs of digits compared as numbers.
-    int compareNames(const QByteArray &left, const QByteArray &right) const;
-
     engine::TargetPlan m_target;
     bool m_hasTarget = false;
     std::vector<engine::FolderPlan> m_folders;
     std::vector<engine::PreviewTotals> m_folderTotals;
     std::vector<RowRef> m_rows;
+    std::vector<int> m_folderRow; // by folder: its own row in m_rows
     engine::PreviewTotals m_totals;
-    QCollator m_nameOrder;
+    QLocale m_nameLocale;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    qsizetype m_foregroundSortRows = ForegroundSortRows;
+    quint64 m_sortGeneration = 0; // a sort's result counts only while no other was asked for since
+    int m_unsortedFrom = -1;      // folders from here on arrived while a sort ran; -1: none
+    std::jthread m_sorter;
 };
 
-// Sorting and the filter "only clashes and failures" over the preview's rows. Sorting orders the
-// files within each source folder: the folders keep the job's order and each folder's row stays
-// on top of its files, whichever way the column is sorted.
+// The filter "only clashes and failures" over the preview's rows; sorting is the PreviewModel's.
 class PreviewFilterModel final : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -101,13 +143,14 @@ public:
     // With only clashes and failures shown, identical files (which are skipped, neither clash nor
     // failure) are shown too.
     void setAlsoIdentical(bool on);
+    // Handed to the PreviewModel, which keeps each folder's row on top of its files.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
-    const PreviewModel *m_preview = nullptr;
+    PreviewModel *m_preview = nullptr;
     bool m_onlyClashesAndFailures = false;
     bool m_alsoIdentical = false;
 };

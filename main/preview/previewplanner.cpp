@@ -16,7 +16,7 @@ struct PreviewPlanner::Feed {
     std::mutex mutex;
     std::condition_variable_any taken; // the window took the planned folders (a cancel wakes it too)
     std::optional<engine::TargetPlan> target;
-    std::vector<engine::FolderPlan> planned;
+    std::vector<PreviewModel::PreparedFolder> planned;
     qint64 plannedRows = 0;
     bool done = false;
 };
@@ -58,9 +58,12 @@ void PreviewPlanner::start(const MergeOptions &options, const MergeJob &job)
                 feed->target = target;
             },
             [&feed, &stop, limit](engine::FolderPlan &&folder) {
+                // What the window would work out of a folder is worked out here, off its thread.
+                PreviewModel::PreparedFolder prepared = PreviewModel::prepare(std::move(folder));
+                const qint64 rows = qint64(prepared.plan.files.size()) + 1;
                 std::unique_lock lock(feed->mutex);
-                feed->plannedRows += qint64(folder.files.size()) + 1;
-                feed->planned.push_back(std::move(folder));
+                feed->plannedRows += rows;
+                feed->planned.push_back(std::move(prepared));
                 feed->taken.wait(lock, stop, [&] { return feed->plannedRows < limit; });
             });
         const std::lock_guard lock(feed->mutex);
@@ -78,7 +81,7 @@ void PreviewPlanner::cancel()
 void PreviewPlanner::takePlanned()
 {
     std::optional<engine::TargetPlan> target;
-    std::vector<engine::FolderPlan> planned;
+    std::vector<PreviewModel::PreparedFolder> planned;
     bool done = false;
     {
         const std::lock_guard lock(m_feed->mutex);

@@ -118,6 +118,7 @@ private Q_SLOTS:
     void filter_onlyClashesAndFailures();
     void identical_summaryRowsAndFilter();
     void sorting_keepsFoldersAndTheirRows();
+    void sorting_longListsOnTheirOwnThread();
     void summary_data();
     void summary();
     void batches_growTheTotals();
@@ -268,6 +269,42 @@ void TestPreviewModel::sorting_keepsFoldersAndTheirRows()
     filter.sort(PreviewModel::SourceColumn, Qt::AscendingOrder);
     QCOMPARE(column(filter, PreviewModel::SourceColumn),
              QStringList({"/n", "/n/file1", "/n/file2", "/n/file10", "/n/file100"}));
+}
+
+// A list too long to sort at once keeps its order until its sort's thread is done, then shows the
+// same order a quick sort gives; a selected row moves with its file, and folders arriving during
+// the sort are sorted after it.
+void TestPreviewModel::sorting_longListsOnTheirOwnThread()
+{
+    PreviewModel model;
+    model.setForegroundSortRows(0);
+    model.appendFolders(everyAction());
+    PreviewFilterModel filter;
+    filter.setSourceModel(&model);
+    const QStringList jobOrder = column(filter, PreviewModel::SourceColumn);
+    const QPersistentModelIndex selected = filter.index(jobOrder.indexOf("/src/all/over.txt"), 0);
+
+    filter.sort(PreviewModel::SizeColumn, Qt::DescendingOrder);
+    QVERIFY(model.isSorting());
+    std::vector<FolderPlan> later(1);
+    later[0].sourceFolder = "/src/later";
+    later[0].sourcePath = "/src/later";
+    later[0].files = {file("small", "small", FileAction::Copy, 1), file("large", "large", FileAction::Copy, 9)};
+    model.appendFolders(std::move(later));
+    QTRY_VERIFY(!model.isSorting());
+
+    const QStringList bySizeDown{"/src/all",          "/src/all/over.txt",     "/src/all/kept.txt",
+                                 "/src/all/x.txt",    "/src/all/made/new.txt", "/src/all/locked.txt",
+                                 "/src/all/link/f",   "/src/all/fifo",         "/src/all/deep",
+                                 "/src/missing",      "/src/plain",            "/src/plain/p.txt",
+                                 "/src/later",        "/src/later/large",      "/src/later/small"};
+    QCOMPARE(column(filter, PreviewModel::SourceColumn), bySizeDown);
+    QCOMPARE(selected.row(), 1);
+
+    filter.sort(-1);
+    QVERIFY(!model.isSorting()); // the job's order needs no comparing
+    QCOMPARE(column(filter, PreviewModel::SourceColumn).mid(0, jobOrder.size()), jobOrder);
+    QCOMPARE(selected.data().toString(), QString("/src/all/over.txt"));
 }
 
 void TestPreviewModel::summary_data()

@@ -145,7 +145,12 @@ QString damagedText(const QString &path)
 }
 
 // The whole journal checked: every line whole, its digest right, the head first and this user's.
-QString parseJournal(const QByteArray &bytes, const QString &path, JournalContents *contents, QByteArray *lastDigest)
+// Every line is checked either way; Records keeps them, Summary only counts the files published
+// (a list of runs needs no more, and a run of a million files has a million records).
+enum class JournalDetail { Records, Summary };
+
+QString parseJournal(const QByteArray &bytes, const QString &path, JournalContents *contents, QByteArray *lastDigest,
+                     JournalDetail detail = JournalDetail::Records)
 {
     *contents = {};
     lastDigest->clear();
@@ -153,9 +158,10 @@ QString parseJournal(const QByteArray &bytes, const QString &path, JournalConten
         return translateText("This is not a merge journal: %1").arg(path);
     if (!bytes.endsWith('\n'))
         return damagedText(path);
-    const QList<QByteArray> lines = bytes.left(bytes.size() - 1).split('\n');
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        const QByteArray &line = lines[index];
+    for (qsizetype start = 0, index = 0; start < bytes.size(); ++index) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        const QByteArray line = bytes.mid(start, end - start);
+        start = end + 1;
         const qsizetype space = line.lastIndexOf(' ');
         if (space < 0 || line.size() - space - 1 != DigestLength)
             return damagedText(path);
@@ -183,6 +189,11 @@ QString parseJournal(const QByteArray &bytes, const QString &path, JournalConten
             return damagedText(path);
         if (!readRecord(fields, contents))
             return damagedText(path);
+        if (detail == JournalDetail::Summary && !contents->records.empty()) {
+            if (contents->records.back().kind == JournalRecordKind::FilePublished)
+                ++contents->publishedCount;
+            contents->records.pop_back();
+        }
     }
     return {};
 }
@@ -214,6 +225,9 @@ int openJournal(const QString &path, int flags, QString *errorText)
 QByteArray readAll(int fd, bool *ok)
 {
     QByteArray bytes;
+    // Room for the whole file at once: growing by doubling would hold up to twice its size.
+    if (struct stat status{}; ::fstat(fd, &status) == 0 && status.st_size > 0 && status.st_size <= MaxJournalSize)
+        bytes.reserve(qsizetype(status.st_size) + 1);
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -382,11 +396,11 @@ bool RunJournal::failed() const
     return m_failed;
 }
 
-int JournalContents::publishedFiles() const
+qint64 JournalContents::publishedFiles() const
 {
-    return int(std::count_if(records.begin(), records.end(), [](const JournalRecord &record) {
-        return record.kind == JournalRecordKind::FilePublished;
-    }));
+    return publishedCount + std::count_if(records.begin(), records.end(), [](const JournalRecord &record) {
+               return record.kind == JournalRecordKind::FilePublished;
+           });
 }
 
 JournalFile::JournalFile(int fd, QString path)
@@ -439,7 +453,7 @@ JournalContents readJournal(const QString &path, QString *errorText)
     const QByteArray bytes = readAll(fd, &ok);
     ::close(fd);
     QByteArray lastDigest;
-    *errorText = ok ? parseJournal(bytes, path, &contents, &lastDigest) : damagedText(path);
+    *errorText = ok ? parseJournal(bytes, path, &contents, &lastDigest, JournalDetail::Summary) : damagedText(path);
     return contents;
 }
 

@@ -92,11 +92,12 @@ struct JournalContents {
     uint userId = 0;
     QDateTime started;
     QString targetFolder;
-    std::vector<JournalRecord> records;
-    bool ended = false; // false: the run was killed (or still runs)
+    std::vector<JournalRecord> records; // empty in a summary (readJournal)
+    qint64 publishedCount = 0;          // a summary's: the files published, counted as they were read
+    bool ended = false;                 // false: the run was killed (or still runs)
     bool undone = false;
 
-    int publishedFiles() const;
+    qint64 publishedFiles() const;
 };
 
 // A journal opened for an undo: checked line by line and held locked, so neither the run nor a
@@ -124,7 +125,8 @@ private:
     JournalContents m_contents;
 };
 
-// Reads a journal without locking it, for lists of runs; nullopt-like (errorText set) when it
+// Reads a journal without locking it, for lists of runs: every line checked, its head, end and
+// undo mark and the number of files published kept, not its records. errorText set when it
 // cannot be used for an undo.
 JournalContents readJournal(const QString &path, QString *errorText);
 

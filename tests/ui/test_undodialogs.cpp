@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -176,6 +178,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(runs.reports + QStringLiteral("/merge-20990101-000000.journal"), "not a journal\n"));
 
         RecentRunsDialog dialog(runs.reports);
+        QVERIFY(!dialog.isEmpty());
+        QTRY_VERIFY(!dialog.isReading());
         auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("recentRuns"));
         QCOMPARE(list->topLevelItemCount(), 2);
         QCOMPARE(list->topLevelItem(0)->text(1), second);
@@ -186,6 +190,16 @@ private Q_SLOTS:
         QCOMPARE(buttonTexts(dialog), (QStringList{QStringLiteral("Undo..."), QStringLiteral("Cancel")}));
         list->setCurrentItem(list->topLevelItem(1));
         QCOMPARE(dialog.selectedJournal(), firstJournal);
+
+        // Journals, but none to undo: the dialog says so instead of an empty list.
+        QTemporaryDir spent;
+        QVERIFY(QFile::copy(undoneJournal, spent.filePath(QFileInfo(undoneJournal).fileName())));
+        RecentRunsDialog nothingLeft(spent.path());
+        QVERIFY(!nothingLeft.isEmpty());
+        QTRY_VERIFY(!nothingLeft.isReading());
+        QCOMPARE(nothingLeft.list()->topLevelItemCount(), 0);
+        QVERIFY(!nothingLeft.findChild<QLabel *>(QStringLiteral("noRunLabel"))->isHidden());
+        QCOMPARE(buttonTexts(nothingLeft), (QStringList{QStringLiteral("Undo... (off)"), QStringLiteral("Cancel")}));
 
         QTemporaryDir empty;
         RecentRunsDialog none(empty.path());

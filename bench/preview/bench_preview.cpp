@@ -3,6 +3,7 @@
 //   planner+model    PreviewPlanner (worker thread, batches into the model), no view
 //   planner+view     the same with the dialog's table view (job order) painted offscreen between batches
 //   ...sorted        the view sorted by size while the rows arrive
+//   filter on, off   then "only clashes and failures" turned on and off again over the viewed rows
 // Usage: bench_preview generate DIR SOURCES FILES | bench_preview compare DIR [ROUNDS]
 // The job has one source folder per folder directly below DIR; a flat merge with numbered
 // copies, so every name after the first folder's clashes.
@@ -102,20 +103,18 @@ Result timePlanJob(const QString &root)
     return {ms, rows, ms};
 }
 
-enum class View { None, JobOrder, SortedBySize };
+enum class View { None, JobOrder, SortedBySize, Filtered };
 
 Result timePlanner(const QString &root, View shown)
 {
     PreviewModel model;
-    PreviewFilterModel filter;
-    filter.setSourceModel(&model);
     QTableView view;
     const bool withView = shown != View::None;
     if (withView) {
         view.verticalHeader()->hide();
         view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
-        view.setModel(&filter);
+        view.setModel(&model);
         view.horizontalHeader()->setSortIndicator(shown == View::SortedBySize ? int(PreviewModel::SizeColumn) : -1,
                                                   Qt::DescendingOrder);
         view.setSortingEnabled(true);
@@ -143,6 +142,18 @@ Result timePlanner(const QString &root, View shown)
     if (withView)
         view.scrollToBottom();
     QCoreApplication::processEvents();
+    if (shown == View::Filtered) {
+        // The filter's whole cost falls on the window's thread: its time is the stall.
+        qint64 slowest = 0;
+        for (const bool on : {true, false}) {
+            QElapsedTimer toggle;
+            toggle.start();
+            model.setOnlyClashesAndFailures(on);
+            QCoreApplication::processEvents();
+            slowest = std::max(slowest, toggle.elapsed());
+        }
+        return {slowest, model.rowCount(), slowest};
+    }
     return {timer.elapsed(), model.rowCount(), longestStall};
 }
 
@@ -165,6 +176,7 @@ int compare(const QString &root, int rounds)
     const Result planner = best(rounds, [&] { return timePlanner(root, View::None); });
     const Result viewed = best(rounds, [&] { return timePlanner(root, View::JobOrder); });
     const Result sorted = best(rounds, [&] { return timePlanner(root, View::SortedBySize); });
+    const Result filtered = best(rounds, [&] { return timePlanner(root, View::Filtered); });
     const auto ratio = [&find](const Result &r) { return double(r.ms) / double(std::max<qint64>(find.ms, 1)); };
     const auto row = [&ratio](const char *name, const Result &r) {
         std::printf("%-24s %8lld %8lld %8.2f %12s\n", name, static_cast<long long>(r.rows),
@@ -177,6 +189,7 @@ int compare(const QString &root, int rounds)
     row("planner + model", planner);
     row("planner + view", viewed);
     row("planner + sorted view", sorted);
+    row("filter on, off (slower)", filtered);
     std::printf("(best of %d rounds each; rows: files and one per source folder)\n", rounds);
     return 0;
 }

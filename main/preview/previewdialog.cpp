@@ -46,7 +46,6 @@ PreviewDialog::PreviewDialog(const MergeOptions &options, const MergeJob &job, D
     setObjectName(QStringLiteral("PreviewDialog"));
     setWindowTitle(translateText("Preview"));
     setSizeGripEnabled(true);
-    m_filter.setSourceModel(&m_model);
     buildControls();
     connect(&m_model, &PreviewModel::totalsChanged, this, &PreviewDialog::updateSummary);
     // A long list sorts on a thread of its own: the table says it is busy until the rows move.
@@ -56,9 +55,9 @@ PreviewDialog::PreviewDialog(const MergeOptions &options, const MergeJob &job, D
         else
             m_table->viewport()->unsetCursor();
     });
-    connect(m_onlyClashesAndFailures, &QCheckBox::toggled, &m_filter, &PreviewFilterModel::setOnlyClashesAndFailures);
+    connect(m_onlyClashesAndFailures, &QCheckBox::toggled, &m_model, &PreviewModel::setOnlyClashesAndFailures);
     connect(m_onlyClashesAndFailures, &QCheckBox::toggled, m_alsoIdentical, &QCheckBox::setEnabled);
-    connect(m_alsoIdentical, &QCheckBox::toggled, &m_filter, &PreviewFilterModel::setAlsoIdentical);
+    connect(m_alsoIdentical, &QCheckBox::toggled, &m_model, &PreviewModel::setAlsoIdentical);
     connect(m_cancelButton, &QPushButton::clicked, &m_planner, &PreviewPlanner::cancel);
     connect(m_exportButton, &QPushButton::clicked, this, &PreviewDialog::onExportClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -86,7 +85,7 @@ void PreviewDialog::buildControls()
     m_alsoIdentical->setEnabled(false);
     m_status = named(new QLabel(translateText("Planning...")), "statusLabel");
     m_table = named(new QTableView, "previewTable");
-    m_table->setModel(&m_filter);
+    m_table->setModel(&m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
@@ -149,7 +148,7 @@ void PreviewDialog::onExportClicked()
         m_dialogs.saveFileName(this, {QString(), csvFileFilter(), QStringLiteral("csv"), QString(), QString()});
     if (path.isEmpty())
         return;
-    const FileResult written = writeCsvFile(path, m_filter);
+    const FileResult written = writeCsvFile(path, m_model);
     if (!written)
         m_dialogs.showMessage(this, {written.errorText(),
                                      MessageKind::Warning,

@@ -38,7 +38,6 @@ private:
 
     Dialogs &m_dialogs;
     PreviewModel m_model;
-    PreviewFilterModel m_filter;
     PreviewPlanner m_planner;
     QLabel *m_summary = nullptr;
     QLabel *m_status = nullptr;

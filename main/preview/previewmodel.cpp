@@ -191,21 +191,17 @@ void PreviewModel::appendFolders(std::vector<PreparedFolder> folders)
     const bool sortNow = sorted && !isSorting() && foldersRowCount(first) <= m_foregroundSortRows;
     if (sortNow)
         order = sortedFolders(filesOf(first), m_sortColumn, m_sortOrder, m_nameLocale, std::stop_token());
-    std::size_t count = 0;
-    for (const SortedFolder &folder : order)
-        count += folder.files.size() + 1;
-    std::vector<RowRef> rows;
-    rows.reserve(count);
-    for (const SortedFolder &folder : order) {
-        m_folderRow.push_back(int(m_rows.size() + rows.size()));
-        rows.push_back({folder.folder, -1});
-        for (const int file : folder.files)
-            rows.push_back({folder.folder, file});
+    for (SortedFolder &folder : order)
+        m_order.push_back(std::move(folder.files));
+    const std::vector<RowRef> rows = shownRows(first);
+    if (!rows.empty()) {
+        const int firstRow = int(m_rows.size());
+        beginInsertRows(QModelIndex(), firstRow, firstRow + int(rows.size()) - 1);
+        m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+        endInsertRows();
+        // Columns sized to their contents look at the new rows.
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     }
-    const int firstRow = int(m_rows.size());
-    beginInsertRows(QModelIndex(), firstRow, firstRow + int(rows.size()) - 1);
-    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
-    endInsertRows();
     if (sorted && !sortNow) {
         if (isSorting())
             m_unsortedFrom = m_unsortedFrom < 0 ? first : m_unsortedFrom;
@@ -277,7 +273,7 @@ void PreviewModel::takeSorted(quint64 generation, std::vector<SortedFolder> sort
     if (generation != m_sortGeneration)
         return; // another sort was asked for since
     m_sorter.join();
-    placeSorted(sorted);
+    placeSorted(std::move(sorted));
     // Folders that arrived meanwhile are sorted now.
     if (m_unsortedFrom >= 0) {
         const int first = std::exchange(m_unsortedFrom, -1);
@@ -290,47 +286,88 @@ void PreviewModel::takeSorted(quint64 generation, std::vector<SortedFolder> sort
     Q_EMIT sortingChanged(false);
 }
 
-void PreviewModel::placeSorted(const std::vector<SortedFolder> &sorted)
+void PreviewModel::placeSorted(std::vector<SortedFolder> sorted)
 {
     if (sorted.empty())
         return;
+    for (SortedFolder &folder : sorted)
+        m_order[std::size_t(folder.folder)] = std::move(folder.files);
+    relayout();
+}
+
+std::vector<PreviewModel::RowRef> PreviewModel::shownRows(int first) const
+{
+    std::vector<RowRef> rows;
+    std::size_t count = 0;
+    for (std::size_t folder = std::size_t(first); folder < m_order.size(); ++folder)
+        count += m_order[folder].size() + 1;
+    rows.reserve(count);
+    for (int folder = first; folder < int(m_order.size()); ++folder) {
+        if (isShown({folder, -1}))
+            rows.push_back({folder, -1});
+        for (const int file : m_order[std::size_t(folder)]) {
+            if (isShown({folder, file}))
+                rows.push_back({folder, file});
+        }
+    }
+    return rows;
+}
+
+bool PreviewModel::isShown(const RowRef &ref) const
+{
+    return !m_onlyClashesAndFailures || rowIs(ref, RowKind::ClashOrFailure) ||
+           (m_alsoIdentical && rowIs(ref, RowKind::Identical));
+}
+
+void PreviewModel::relayout()
+{
+    if (m_folders.empty())
+        return; // nothing to lay out
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    std::vector<RowRef> refs;
-    refs.reserve(std::size_t(before.size()));
-    for (const QModelIndex &index : before)
-        refs.push_back(m_rows[std::size_t(index.row())]);
-    for (const SortedFolder &folder : sorted) {
-        int row = m_folderRow[std::size_t(folder.folder)] + 1;
-        for (const int file : folder.files)
-            m_rows[std::size_t(row++)] = {folder.folder, file};
+    // Where each row with a persistent index (the selection, the current row) goes: one pass over
+    // the new rows, however many there are.
+    const auto key = [](const RowRef &ref) { return (quint64(quint32(ref.folder)) << 32) | quint32(ref.file); };
+    QHash<quint64, int> placed;
+    std::vector<quint64> keys;
+    keys.reserve(std::size_t(before.size()));
+    for (const QModelIndex &index : before) {
+        keys.push_back(key(m_rows[std::size_t(index.row())]));
+        placed.insert(keys.back(), -1);
     }
-    if (!before.isEmpty()) {
-        // Where each file went, per folder sorted, made for the folders that have such an index.
-        const int firstSorted = sorted.front().folder;
-        std::vector<std::vector<int>> placeOf(sorted.size());
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (qsizetype i = 0; i < before.size(); ++i) {
-            const RowRef &ref = refs[std::size_t(i)];
-            const int index = ref.folder - firstSorted;
-            if (ref.file < 0 || index < 0 || index >= int(sorted.size())) {
-                after << before[i];
-                continue;
-            }
-            std::vector<int> &places = placeOf[std::size_t(index)];
-            if (places.empty()) {
-                places.assign(m_folders[std::size_t(ref.folder)].files.size(), -1);
-                const std::vector<int> &files = sorted[std::size_t(index)].files;
-                for (std::size_t at = 0; at < files.size(); ++at)
-                    places[std::size_t(files[at])] = int(at);
-            }
-            const int row = m_folderRow[std::size_t(ref.folder)] + 1 + places[std::size_t(ref.file)];
-            after << this->index(row, before[i].column());
+    m_rows = shownRows(0);
+    if (!placed.isEmpty()) {
+        for (std::size_t row = 0; row < m_rows.size(); ++row) {
+            if (const auto found = placed.find(key(m_rows[row])); found != placed.end())
+                *found = int(row);
         }
-        changePersistentIndexList(before, after);
     }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = placed.value(keys[std::size_t(i)], -1);
+        after << (row < 0 ? QModelIndex() : index(row, before[i].column()));
+    }
+    changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void PreviewModel::setOnlyClashesAndFailures(bool on)
+{
+    if (on == m_onlyClashesAndFailures)
+        return;
+    m_onlyClashesAndFailures = on;
+    relayout();
+}
+
+void PreviewModel::setAlsoIdentical(bool on)
+{
+    if (on == m_alsoIdentical)
+        return;
+    m_alsoIdentical = on;
+    if (m_onlyClashesAndFailures)
+        relayout();
 }
 
 int PreviewModel::rowCount(const QModelIndex &parent) const
@@ -350,6 +387,10 @@ QVariant PreviewModel::data(const QModelIndex &index, int role) const
     const RowRef &ref = m_rows[size_t(index.row())];
     if (role == FolderRowRole)
         return ref.file < 0;
+    if (role == ClashOrFailureRole)
+        return rowIs(ref, RowKind::ClashOrFailure);
+    if (role == IdenticalRole)
+        return rowIs(ref, RowKind::Identical);
     if (ref.file < 0)
         return folderData(ref.folder, index.column(), role);
     const FolderPlan &folder = m_folders[size_t(ref.folder)];
@@ -360,10 +401,6 @@ QVariant PreviewModel::folderData(int folder, int column, int role) const
 {
     const FolderPlan &plan = m_folders[size_t(folder)];
     const engine::PreviewTotals &totals = m_folderTotals[size_t(folder)];
-    if (role == ClashOrFailureRole)
-        return totals.clashes > 0 || totals.failures > 0;
-    if (role == IdenticalRole)
-        return totals.identical > 0;
     if (role == Qt::FontRole) {
         QFont font;
         font.setBold(true);
@@ -376,13 +413,25 @@ QVariant PreviewModel::folderData(int folder, int column, int role) const
 
 QVariant PreviewModel::fileData(const FolderPlan &folder, const PlannedFile &file, int column, int role) const
 {
-    if (role == ClashOrFailureRole)
-        return engine::isClash(file.action) || file.action == FileAction::Fail;
-    if (role == IdenticalRole)
-        return file.action == FileAction::Identical;
     if (role != Qt::DisplayRole && role != ExportRole && role != Qt::ToolTipRole)
         return {};
     return engine::fileCell(folder, file, PreviewColumn(column), formOf(role));
+}
+
+bool PreviewModel::rowIs(int row, RowKind kind) const
+{
+    return rowIs(m_rows[size_t(row)], kind);
+}
+
+bool PreviewModel::rowIs(const RowRef &ref, RowKind kind) const
+{
+    if (ref.file < 0) {
+        const engine::PreviewTotals &totals = m_folderTotals[size_t(ref.folder)];
+        return kind == RowKind::ClashOrFailure ? totals.clashes > 0 || totals.failures > 0 : totals.identical > 0;
+    }
+    const FileAction action = m_folders[size_t(ref.folder)].files[size_t(ref.file)].action;
+    return kind == RowKind::ClashOrFailure ? engine::isClash(action) || action == FileAction::Fail
+                                           : action == FileAction::Identical;
 }
 
 QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -391,50 +440,6 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
         (role != Qt::DisplayRole && role != ExportRole))
         return {};
     return engine::previewColumnCaption(PreviewColumn(section));
-}
-
-PreviewFilterModel::PreviewFilterModel(QObject *parent)
-    : QSortFilterProxyModel(parent)
-{
-}
-
-void PreviewFilterModel::setSourceModel(QAbstractItemModel *model)
-{
-    m_preview = qobject_cast<PreviewModel *>(model);
-    Q_ASSERT(m_preview || !model);
-    QSortFilterProxyModel::setSourceModel(model);
-}
-
-void PreviewFilterModel::setOnlyClashesAndFailures(bool on)
-{
-    if (on == m_onlyClashesAndFailures)
-        return;
-    m_onlyClashesAndFailures = on;
-    invalidateRowsFilter();
-}
-
-void PreviewFilterModel::setAlsoIdentical(bool on)
-{
-    if (on == m_alsoIdentical)
-        return;
-    m_alsoIdentical = on;
-    if (m_onlyClashesAndFailures)
-        invalidateRowsFilter();
-}
-
-bool PreviewFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
-{
-    if (!m_onlyClashesAndFailures)
-        return true;
-    const QModelIndex row = m_preview->index(sourceRow, 0, sourceParent);
-    return row.data(PreviewModel::ClashOrFailureRole).toBool() ||
-           (m_alsoIdentical && row.data(PreviewModel::IdenticalRole).toBool());
-}
-
-void PreviewFilterModel::sort(int column, Qt::SortOrder order)
-{
-    if (m_preview)
-        m_preview->sort(column, order);
 }
 
 } // namespace quillmere

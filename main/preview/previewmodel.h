@@ -5,7 +5,6 @@
 
 #include <QAbstractTableModel>
 #include <QLocale>
-#include <QSortFilterProxyModel>
 
 #include <thread>
 #include <vector>
@@ -17,8 +16,9 @@ namespace quillmere {
 // Folders arrive in batches, each announced to views as one insertion, so a million rows
 // never hold up painting. Sorting orders the files within each source folder: the folders keep
 // the job's order and each folder's row stays on top of its files, whichever way the column is
-// sorted. A large list is sorted on a thread of its own, the window going on as it was until
-// the rows take their new places at once.
+// sorted. A large list is sorted on a thread of its own, the window going on as it was until the
+// rows take their new places at once. The filter "only clashes and failures" is the model's too,
+// so a million rows are filtered without a proxy mapping each of them.
 class PreviewModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -67,6 +67,17 @@ public:
     int folderCount() const { return int(m_folders.size()); }
     const engine::PreviewTotals &totals() const { return m_totals; }
 
+    // "Only clashes and failures": a folder's row stays with its clashes and failures, a folder
+    // without any goes. With it, identical files (which are skipped, neither clash nor failure)
+    // may show too.
+    void setOnlyClashesAndFailures(bool on);
+    bool onlyClashesAndFailures() const { return m_onlyClashesAndFailures; }
+    void setAlsoIdentical(bool on);
+
+    // What the roles ClashOrFailureRole and IdenticalRole tell of a row, without a QVariant.
+    enum class RowKind { ClashOrFailure, Identical };
+    bool rowIs(int row, RowKind kind) const;
+
     // column -1: the job's order. Rows that arrive later take their places in the order chosen.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     // A sort is running on its thread: the rows are still in the order before it.
@@ -105,11 +116,18 @@ private:
     // Folders [first, end) sorted on the sort's own thread.
     void startBackgroundSort(int first);
     void takeSorted(quint64 generation, std::vector<SortedFolder> sorted);
-    void placeSorted(const std::vector<SortedFolder> &sorted);
+    void placeSorted(std::vector<SortedFolder> sorted);
+    // The rows of folders [first, end) as the sort and the filter show them.
+    std::vector<RowRef> shownRows(int first) const;
+    bool isShown(const RowRef &ref) const;
+    // The rows made again from the folders' orders and the filter, in one layout change that
+    // carries the selection along.
+    void relayout();
     // Folders [first, end): their files, and at most how many rows they have.
     std::vector<FolderFiles> filesOf(int first) const;
     qsizetype foldersRowCount(int first) const;
 
+    bool rowIs(const RowRef &ref, RowKind kind) const;
     QVariant folderData(int folder, int column, int role) const;
     QVariant fileData(const engine::FolderPlan &folder, const engine::PlannedFile &file, int column, int role) const;
     engine::TargetPlan m_target;
@@ -117,7 +135,9 @@ private:
     std::vector<engine::FolderPlan> m_folders;
     std::vector<engine::PreviewTotals> m_folderTotals;
     std::vector<RowRef> m_rows;
-    std::vector<int> m_folderRow; // by folder: its own row in m_rows
+    std::vector<std::vector<int>> m_order; // by folder: the files it shows, in the order chosen
+    bool m_onlyClashesAndFailures = false;
+    bool m_alsoIdentical = false;
     engine::PreviewTotals m_totals;
     QLocale m_nameLocale;
     int m_sortColumn = -1;
@@ -126,33 +146,6 @@ private:
     quint64 m_sortGeneration = 0; // a sort's result counts only while no other was asked for since
     int m_unsortedFrom = -1;      // folders from here on arrived while a sort ran; -1: none
     std::jthread m_sorter;
-};
-
-// The filter "only clashes and failures" over the preview's rows; sorting is the PreviewModel's.
-class PreviewFilterModel final : public QSortFilterProxyModel
-{
-    Q_OBJECT
-
-public:
-    explicit PreviewFilterModel(QObject *parent = nullptr);
-    Q_DISABLE_COPY_MOVE(PreviewFilterModel)
-
-    void setSourceModel(QAbstractItemModel *model) override; // a PreviewModel
-    void setOnlyClashesAndFailures(bool on);
-    bool onlyClashesAndFailures() const { return m_onlyClashesAndFailures; }
-    // With only clashes and failures shown, identical files (which are skipped, neither clash nor
-    // failure) are shown too.
-    void setAlsoIdentical(bool on);
-    // Handed to the PreviewModel, which keeps each folder's row on top of its files.
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-
-private:
-    PreviewModel *m_preview = nullptr;
-    bool m_onlyClashesAndFailures = false;
-    bool m_alsoIdentical = false;
 };
 
 } // namespace quillmere

@@ -167,15 +167,18 @@ void TestPreviewModel::filter_onlyClashesAndFailures()
 {
     PreviewModel model;
     model.appendFolders(everyAction());
-    PreviewFilterModel filter;
-    filter.setSourceModel(&model);
-    QCOMPARE(filter.rowCount(), model.rowCount());
-    filter.setOnlyClashesAndFailures(true);
+    const QStringList all = column(model, PreviewModel::SourceColumn);
+    // A selected row that the filter keeps stays selected; one it hides is let go.
+    const QPersistentModelIndex kept = model.index(all.indexOf("/src/all/x.txt"), 0);
+    const QPersistentModelIndex hidden = model.index(all.indexOf("/src/plain/p.txt"), 0);
+    model.setOnlyClashesAndFailures(true);
     // A folder's row stays with its clashes and failures; a folder without any goes.
     const QStringList shown{"/src/all",      "/src/all/x.txt",   "/src/all/kept.txt",   "/src/all/over.txt",
                             "/src/all/fifo", "/src/all/link/f", "/src/all/locked.txt", "/src/all/deep",
                             "/src/missing"};
-    QCOMPARE(column(filter, PreviewModel::SourceColumn), shown);
+    QCOMPARE(column(model, PreviewModel::SourceColumn), shown);
+    QCOMPARE(kept.row(), 1);
+    QVERIFY(!hidden.isValid());
     // Rows that arrive later pass the same filter.
     std::vector<FolderPlan> later(1);
     later[0].sourceFolder = "/src/later";
@@ -183,9 +186,11 @@ void TestPreviewModel::filter_onlyClashesAndFailures()
     later[0].files = {file("a", "a", FileAction::Copy, 1),
                       file("b", "b (3)", FileAction::CopyNumbered, 1)};
     model.appendFolders(std::move(later));
-    QCOMPARE(column(filter, PreviewModel::SourceColumn).mid(shown.size()), QStringList({"/src/later", "/src/later/b"}));
-    filter.setOnlyClashesAndFailures(false);
-    QCOMPARE(filter.rowCount(), model.rowCount());
+    QCOMPARE(column(model, PreviewModel::SourceColumn).mid(shown.size()), QStringList({"/src/later", "/src/later/b"}));
+    model.setOnlyClashesAndFailures(false);
+    QCOMPARE(column(model, PreviewModel::SourceColumn),
+             all + QStringList({"/src/later", "/src/later/a", "/src/later/b"}));
+    QCOMPARE(kept.data().toString(), QString("/src/all/x.txt"));
 }
 
 // Identical files are neither clash nor failure: the summary counts them on a line of their own,
@@ -215,15 +220,14 @@ void TestPreviewModel::identical_summaryRowsAndFilter()
                                  .arg(languageLocale().toString(2340), sizeText(2340 * 1024)));
     QVERIFY(lines.first().contains(translateText("Clashes: %1").arg(1)));
 
-    PreviewFilterModel filter;
-    filter.setSourceModel(&model);
-    filter.setOnlyClashesAndFailures(true);
-    QCOMPARE(column(filter, PreviewModel::SourceColumn), QStringList({"/src/photos", "/src/photos/new.jpg"}));
-    filter.setAlsoIdentical(true);
-    QCOMPARE(filter.rowCount(), model.rowCount());
-    filter.setOnlyClashesAndFailures(false);
-    filter.setAlsoIdentical(false);
-    QCOMPARE(filter.rowCount(), model.rowCount());
+    const int everyRow = model.rowCount();
+    model.setOnlyClashesAndFailures(true);
+    QCOMPARE(column(model, PreviewModel::SourceColumn), QStringList({"/src/photos", "/src/photos/new.jpg"}));
+    model.setAlsoIdentical(true);
+    QCOMPARE(model.rowCount(), everyRow);
+    model.setOnlyClashesAndFailures(false);
+    model.setAlsoIdentical(false);
+    QCOMPARE(model.rowCount(), everyRow);
 
     // One identical file is one file.
     engine::PreviewTotals one;
@@ -237,21 +241,20 @@ void TestPreviewModel::sorting_keepsFoldersAndTheirRows()
 {
     PreviewModel model;
     model.appendFolders(everyAction());
-    PreviewFilterModel filter;
-    filter.setSourceModel(&model);
+    const QStringList jobOrder = column(model, PreviewModel::SourceColumn);
     const QStringList bySizeDown{"/src/all",          "/src/all/over.txt",   "/src/all/kept.txt",
                                  "/src/all/x.txt",    "/src/all/made/new.txt", "/src/all/locked.txt",
                                  "/src/all/link/f",   "/src/all/fifo",       "/src/all/deep",
                                  "/src/missing",      "/src/plain",          "/src/plain/p.txt"};
-    filter.sort(PreviewModel::SizeColumn, Qt::DescendingOrder);
-    QCOMPARE(column(filter, PreviewModel::SourceColumn), bySizeDown);
-    filter.sort(PreviewModel::ActionColumn, Qt::AscendingOrder);
-    QCOMPARE(column(filter, PreviewModel::ActionColumn).mid(1, 4),
+    model.sort(PreviewModel::SizeColumn, Qt::DescendingOrder);
+    QCOMPARE(column(model, PreviewModel::SourceColumn), bySizeDown);
+    model.sort(PreviewModel::ActionColumn, Qt::AscendingOrder);
+    QCOMPARE(column(model, PreviewModel::ActionColumn).mid(1, 4),
              QStringList({translateText("Copy"), translateText("Copy as %1").arg("x (2).txt"),
                           translateText("Keep original"), translateText("Overwrite")}));
-    QCOMPARE(cell(filter, 9, PreviewModel::SourceColumn), QString("/src/missing"));
-    filter.sort(-1);
-    QCOMPARE(column(filter, PreviewModel::SourceColumn), column(model, PreviewModel::SourceColumn));
+    QCOMPARE(cell(model, 9, PreviewModel::SourceColumn), QString("/src/missing"));
+    model.sort(-1);
+    QCOMPARE(column(model, PreviewModel::SourceColumn), jobOrder);
 
     // Names sort as people count them, not by their bytes.
     FolderPlan numbered;
@@ -265,9 +268,8 @@ void TestPreviewModel::sorting_keepsFoldersAndTheirRows()
     folders.push_back(std::move(numbered));
     PreviewModel names;
     names.appendFolders(std::move(folders));
-    filter.setSourceModel(&names);
-    filter.sort(PreviewModel::SourceColumn, Qt::AscendingOrder);
-    QCOMPARE(column(filter, PreviewModel::SourceColumn),
+    names.sort(PreviewModel::SourceColumn, Qt::AscendingOrder);
+    QCOMPARE(column(names, PreviewModel::SourceColumn),
              QStringList({"/n", "/n/file1", "/n/file2", "/n/file10", "/n/file100"}));
 }
 
@@ -279,12 +281,10 @@ void TestPreviewModel::sorting_longListsOnTheirOwnThread()
     PreviewModel model;
     model.setForegroundSortRows(0);
     model.appendFolders(everyAction());
-    PreviewFilterModel filter;
-    filter.setSourceModel(&model);
-    const QStringList jobOrder = column(filter, PreviewModel::SourceColumn);
-    const QPersistentModelIndex selected = filter.index(jobOrder.indexOf("/src/all/over.txt"), 0);
+    const QStringList jobOrder = column(model, PreviewModel::SourceColumn);
+    const QPersistentModelIndex selected = model.index(jobOrder.indexOf("/src/all/over.txt"), 0);
 
-    filter.sort(PreviewModel::SizeColumn, Qt::DescendingOrder);
+    model.sort(PreviewModel::SizeColumn, Qt::DescendingOrder);
     QVERIFY(model.isSorting());
     std::vector<FolderPlan> later(1);
     later[0].sourceFolder = "/src/later";
@@ -298,12 +298,12 @@ void TestPreviewModel::sorting_longListsOnTheirOwnThread()
                                  "/src/all/link/f",   "/src/all/fifo",         "/src/all/deep",
                                  "/src/missing",      "/src/plain",            "/src/plain/p.txt",
                                  "/src/later",        "/src/later/large",      "/src/later/small"};
-    QCOMPARE(column(filter, PreviewModel::SourceColumn), bySizeDown);
+    QCOMPARE(column(model, PreviewModel::SourceColumn), bySizeDown);
     QCOMPARE(selected.row(), 1);
 
-    filter.sort(-1);
+    model.sort(-1);
     QVERIFY(!model.isSorting()); // the job's order needs no comparing
-    QCOMPARE(column(filter, PreviewModel::SourceColumn).mid(0, jobOrder.size()), jobOrder);
+    QCOMPARE(column(model, PreviewModel::SourceColumn).mid(0, jobOrder.size()), jobOrder);
     QCOMPARE(selected.data().toString(), QString("/src/all/over.txt"));
 }
 

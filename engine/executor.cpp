@@ -203,7 +203,8 @@ private:
     // where the listing followed them): ChangedWhileCopied unless it is the file copied, unchanged.
     int sourceChangeOf(const PlannedFile &file) const
     {
-        const std::shared_ptr<const platform::Folder> folder = sourceFolderOf(file, nullptr);
+        int error = 0;
+        const std::shared_ptr<const platform::Folder> folder = sourceFolderOf(file, &error);
         const RowDetail *detail = file.details();
         if (!folder || !detail)
             return platform::ChangedWhileCopied;
@@ -217,13 +218,11 @@ private:
     // row the run did not plan itself.
     std::shared_ptr<const platform::Folder> sourceFolderOf(const PlannedFile &file, int *error) const
     {
-        int ignored = 0;
-        int &reason = error ? *error : ignored;
         if (!m_plan.sourceFolders || file.sourceFolder < 0) {
-            reason = ENOENT;
+            *error = ENOENT;
             return nullptr;
         }
-        return m_plan.sourceFolders->open(file.sourceFolder, &reason);
+        return m_plan.sourceFolders->open(file.sourceFolder, error);
     }
 
     std::shared_ptr<const platform::Folder> targetFolderOf(const PlannedFile &file, int *error)

@@ -126,7 +126,6 @@ void RecentRunsDialog::finishReading()
     m_list->viewport()->unsetCursor();
     // Every journal was undone already or could not be read.
     m_nothing->setVisible(m_list->topLevelItemCount() == 0);
-    Q_EMIT readingFinished();
 }
 
 bool RecentRunsDialog::isEmpty() const

@@ -54,9 +54,6 @@ public:
     QString selectedJournal() const;
     QTreeWidget *list() const { return m_list; }
 
-Q_SIGNALS:
-    void readingFinished();
-
 private:
     void addRun(const QString &journal, const QString &started, const QString &target, qint64 files);
     void finishReading();

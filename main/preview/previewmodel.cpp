@@ -203,10 +203,12 @@ void PreviewModel::appendFolders(std::vector<PreparedFolder> folders)
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     }
     if (sorted && !sortNow) {
-        if (isSorting())
+        if (isSorting()) {
             m_unsortedFrom = m_unsortedFrom < 0 ? first : m_unsortedFrom;
-        else
+        } else {
             startBackgroundSort(first);
+            Q_EMIT sortingChanged(true);
+        }
     }
     Q_EMIT totalsChanged();
 }
@@ -223,14 +225,20 @@ void PreviewModel::sort(int column, Qt::SortOrder order)
         m_sorter.request_stop();
         m_sorter.join();
     }
+    const bool sorting = !sortFolders(0);
+    if (sorting != wasSorting)
+        Q_EMIT sortingChanged(sorting);
+}
+
+bool PreviewModel::sortFolders(int first)
+{
     // The job's order is the rows' own, found without comparing.
-    if (m_sortColumn < 0 || foldersRowCount(0) <= m_foregroundSortRows) {
-        placeSorted(sortedFolders(filesOf(0), m_sortColumn, m_sortOrder, m_nameLocale, std::stop_token()));
-        if (wasSorting)
-            Q_EMIT sortingChanged(false);
-        return;
+    if (m_sortColumn >= 0 && foldersRowCount(first) > m_foregroundSortRows) {
+        startBackgroundSort(first);
+        return false;
     }
-    startBackgroundSort(0);
+    placeSorted(sortedFolders(filesOf(first), m_sortColumn, m_sortOrder, m_nameLocale, std::stop_token()));
+    return true;
 }
 
 std::vector<PreviewModel::FolderFiles> PreviewModel::filesOf(int first) const
@@ -253,7 +261,6 @@ qsizetype PreviewModel::foldersRowCount(int first) const
 
 void PreviewModel::startBackgroundSort(int first)
 {
-    const bool wasSorting = isSorting();
     const quint64 generation = m_sortGeneration;
     m_sorter = std::jthread([this, generation, folders = filesOf(first), column = m_sortColumn, order = m_sortOrder,
                              locale = m_nameLocale](const std::stop_token &stop) {
@@ -264,8 +271,6 @@ void PreviewModel::startBackgroundSort(int first)
         QMetaObject::invokeMethod(
             this, [this, generation, sorted] { takeSorted(generation, std::move(*sorted)); }, Qt::QueuedConnection);
     });
-    if (!wasSorting)
-        Q_EMIT sortingChanged(true);
 }
 
 void PreviewModel::takeSorted(quint64 generation, std::vector<SortedFolder> sorted)
@@ -274,15 +279,9 @@ void PreviewModel::takeSorted(quint64 generation, std::vector<SortedFolder> sort
         return; // another sort was asked for since
     m_sorter.join();
     placeSorted(std::move(sorted));
-    // Folders that arrived meanwhile are sorted now.
-    if (m_unsortedFrom >= 0) {
-        const int first = std::exchange(m_unsortedFrom, -1);
-        if (foldersRowCount(first) > m_foregroundSortRows) {
-            startBackgroundSort(first);
-            return;
-        }
-        placeSorted(sortedFolders(filesOf(first), m_sortColumn, m_sortOrder, m_nameLocale, std::stop_token()));
-    }
+    // Folders that arrived meanwhile are sorted now; a long list of them keeps the sort going.
+    if (m_unsortedFrom >= 0 && !sortFolders(std::exchange(m_unsortedFrom, -1)))
+        return;
     Q_EMIT sortingChanged(false);
 }
 

@@ -113,7 +113,9 @@ private:
         int folder;
         int file; // -1: the folder's own row
     };
-    // Folders [first, end) sorted on the sort's own thread.
+    // Folders [first, end) in the order chosen: at once (true) when they have few rows, else on
+    // the sort's own thread (false), whose end takeSorted() sees.
+    bool sortFolders(int first);
     void startBackgroundSort(int first);
     void takeSorted(quint64 generation, std::vector<SortedFolder> sorted);
     void placeSorted(std::vector<SortedFolder> sorted);

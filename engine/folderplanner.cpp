@@ -412,11 +412,11 @@ int automaticCopyThreads(const platform::Folder *target, const platform::Folder 
     return cores;
 }
 
-QString sourceRefusal(const MergeOptions &options, const QByteArray &source, const TargetFolder &target)
+QString sourceRefusal(const MergeOptions &options, const QByteArray &source, const platform::FileIdentity &identity,
+                      const TargetFolder &target)
 {
     if (QString error = pathCheckError(source); !error.isEmpty())
         return error;
-    const platform::FileIdentity identity = platform::folderIdentityOf(source);
     if (!identity.valid)
         return PathNotFound;
     if (options.preserveStructure) {
@@ -428,8 +428,43 @@ QString sourceRefusal(const MergeOptions &options, const QByteArray &source, con
     return nestingError(options, source, target);
 }
 
-FolderPlan planSourceFolder(const MergeOptions &options, const QString &line, const QByteArray &source,
-                            const PlanningContext &context)
+ListedSource listSourceFolder(const MergeOptions &options, const QByteArray &source,
+                              const platform::FileIdentity &identity, const PlanningContext &context, Walk walk)
+{
+    ListedSource listed;
+    const TargetFolder &target = context.target;
+    listed.errorText =
+        sourceRefusal(options, source, identity.valid ? identity : platform::folderIdentityOf(source), target);
+    if (!listed.errorText.isEmpty())
+        return listed;
+    int error = 0;
+    const std::shared_ptr<const platform::Folder> root =
+        platform::Folder::open(source, platform::FolderAccess::List, &error);
+    // The folder opened must be the one checked: a name swapped meanwhile is not followed.
+    if (root && overlapError(root->identity(), target) != QString())
+        error = ENOENT;
+    if (root && context.purpose == PlanPurpose::Run) {
+        listed.copyThreads = context.requestedThreads > 0 ? context.requestedThreads
+                                                          : automaticCopyThreads(target.folder.get(), root.get());
+        // Each copying thread holds a few descriptors of its own (two files, two folders in use):
+        // under a low limit of open files fewer threads leave room for the folders kept open.
+        listed.copyThreads = std::min(listed.copyThreads, std::max(1, platform::folderDescriptorBudget() / 4));
+    }
+    if (!error) {
+        listed.tree = walkSourceTree(root, target.identity(), context.purpose, context.cancel, walk.rowLimit);
+        if (walk.statuses == StatusReads::Now || !statusesWorthThreads(listed.tree))
+            readFileStatuses(listed.tree, context.pool, listed.copyThreads);
+    }
+    if (error || listed.tree.error) {
+        error = error ? error : listed.tree.error;
+        listed.errorText = error == ENOENT ? PathNotFound : errorNumberText(error);
+        listed.tree = SourceTree();
+    }
+    return listed;
+}
+
+FolderPlan planListedSource(const MergeOptions &options, const QString &line, const QByteArray &source,
+                            ListedSource listed, const PlanningContext &context)
 {
     FolderPlan plan;
     plan.sourceFolder = line;
@@ -437,31 +472,12 @@ FolderPlan planSourceFolder(const MergeOptions &options, const QString &line, co
     const bool forRun = context.purpose == PlanPurpose::Run;
     if (forRun)
         context.claims.forgetPlannedNames();
-    const TargetFolder &target = context.target;
-    plan.errorText = sourceRefusal(options, source, target);
+    plan.errorText = std::move(listed.errorText);
     if (!plan.errorText.isEmpty())
         return plan;
-    int error = 0;
-    const std::shared_ptr<const platform::Folder> root =
-        platform::Folder::open(source, platform::FolderAccess::List, &error);
-    // The folder opened must be the one checked: a name swapped meanwhile is not followed.
-    if (root && overlapError(root->identity(), target) != QString())
-        error = ENOENT;
-    if (root && forRun) {
-        plan.copyThreads = context.requestedThreads > 0 ? context.requestedThreads
-                                                        : automaticCopyThreads(target.folder.get(), root.get());
-        // Each copying thread holds a few descriptors of its own (two files, two folders in use):
-        // under a low limit of open files fewer threads leave room for the folders kept open.
-        plan.copyThreads = std::min(plan.copyThreads, std::max(1, platform::folderDescriptorBudget() / 4));
-    }
-    SourceTree tree = error ? SourceTree()
-                            : listSourceTree(root, target.identity(), context.purpose, context.cancel, context.pool,
-                                             plan.copyThreads);
-    if (error || tree.error) {
-        error = error ? error : tree.error;
-        plan.errorText = error == ENOENT ? PathNotFound : errorNumberText(error);
-        return plan;
-    }
+    plan.copyThreads = listed.copyThreads;
+    SourceTree &tree = listed.tree;
+    readFileStatuses(tree, context.pool, plan.copyThreads);
     if (forRun)
         plan.sourceFolders = tree.folders;
     FolderPlanner planner(options, context, plan);
@@ -479,6 +495,12 @@ FolderPlan planSourceFolder(const MergeOptions &options, const QString &line, co
     plan.files = std::move(rows);
     plan.wouldTrash = options.move && plan.failureCount() == 0;
     return plan;
+}
+
+FolderPlan planSourceFolder(const MergeOptions &options, const QString &line, const QByteArray &source,
+                            const PlanningContext &context)
+{
+    return planListedSource(options, line, source, listSourceFolder(options, source, {}, context), context);
 }
 
 } // namespace quillmere::engine

@@ -3,12 +3,15 @@
 #include "common/optionwords.h"
 #include "engine/parallel.h"
 #include "engine/plan.h"
+#include "engine/sourcetree.h"
 #include "engine/target.h"
 #include "platform/folder.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <stop_token>
 
 namespace quillmere::engine {
@@ -32,8 +35,36 @@ struct PlanningContext {
 int automaticCopyThreads(const platform::Folder *target, const platform::Folder *source);
 
 // The path checks and overlaps that refuse a source folder before it is listed, in the log's
-// words; empty when it may be merged.
-QString sourceRefusal(const MergeOptions &options, const QByteArray &source, const TargetFolder &target);
+// words; empty when it may be merged. identity: the folder at `source` as just looked at.
+QString sourceRefusal(const MergeOptions &options, const QByteArray &source, const platform::FileIdentity &identity,
+                      const TargetFolder &target);
+
+// A source folder checked, opened and listed: everything planning it takes from the source alone,
+// before any of its files is set against the target or the claims.
+struct ListedSource {
+    QString errorText; // refused, gone or unreadable, in the log's words; the tree is then empty
+    SourceTree tree;
+    int copyThreads = 1; // a run's: the files copied at once, as suits this source's disk
+};
+
+// When a run's files are looked at: with the listing, or (Deferred) on the run's threads once
+// the folder is planned, unless they are so few that a thread would not pay.
+enum class StatusReads { Now, Deferred };
+
+struct Walk {
+    std::size_t rowLimit = SIZE_MAX; // a longer listing fails with E2BIG
+    StatusReads statuses = StatusReads::Now;
+};
+
+// The first half of planSourceFolder: the refusals, the open and the listing. identity: the
+// folder the line named when looked at (invalid: looked at here). Touches neither the target nor
+// the claims, so it may run on any thread while another folder is copied.
+ListedSource listSourceFolder(const MergeOptions &options, const QByteArray &source,
+                              const platform::FileIdentity &identity, const PlanningContext &context, Walk walk = {});
+
+// The second half: each listed row decided against the target and the claims, in order.
+FolderPlan planListedSource(const MergeOptions &options, const QString &line, const QByteArray &source,
+                            ListedSource listed, const PlanningContext &context);
 
 // Lists one source folder (the job line `line`, native `source`) and decides, file by file, what
 // the run does: flat into the target's top with the existing-files policy, or (preserveStructure)

@@ -19,18 +19,26 @@ void refuse(FolderPlan &plan, const QString &reason)
 } // namespace
 
 FolderPlan planJobLine(const MergeOptions &options, const QString &line, const PlanningContext &context,
-                       qint64 freeBytes)
+                       qint64 freeBytes, std::optional<ListedSource> listedAhead)
 {
     const QByteArray source = platform::nativePath(line);
-    if (!source.startsWith('/') || !platform::isFolder(source)) {
-        FolderPlan plan;
-        plan.sourceFolder = line;
-        plan.sourcePath = source;
-        plan.errorText = translateText("Directory not found!");
-        return plan;
+    ListedSource listed;
+    if (listedAhead) {
+        listed = std::move(*listedAhead);
+    } else {
+        const platform::FileIdentity identity =
+            source.startsWith('/') ? platform::folderIdentityOf(source) : platform::FileIdentity();
+        if (!identity.valid) {
+            FolderPlan plan;
+            plan.sourceFolder = line;
+            plan.sourcePath = source;
+            plan.errorText = translateText("Directory not found!");
+            return plan;
+        }
+        listed = listSourceFolder(options, source, identity, context);
     }
     context.claims.numbered.startTentative();
-    FolderPlan plan = planSourceFolder(options, line, source, context);
+    FolderPlan plan = planListedSource(options, line, source, std::move(listed), context);
     if (plan.errorText.isEmpty() && freeBytes >= 0 && plan.bytesNeeded > freeBytes) {
         context.claims.withdraw(plan);
         refuse(plan, translateText("Not enough free space: needs %1, %2 free")

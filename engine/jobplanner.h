@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stop_token>
 
 namespace quillmere::engine {
@@ -15,9 +16,10 @@ namespace quillmere::engine {
 // One job line as the run takes it: "Directory not found!" for a line that names no folder (a
 // relative one included), else planSourceFolder(), refused whole ("Not enough free space...")
 // when what it adds exceeds freeBytes (-1: unknown, never a refusal), so that no folder is left
-// half merged for want of space. A refused folder leaves no claims behind.
+// half merged for want of space. A refused folder leaves no claims behind. listedAhead: the line's
+// folder listed already (listSourceFolder of a folder found), when that listing still holds.
 FolderPlan planJobLine(const MergeOptions &options, const QString &line, const PlanningContext &context,
-                       qint64 freeBytes);
+                       qint64 freeBytes, std::optional<ListedSource> listedAhead = std::nullopt);
 
 // Plans the whole job as a run would take it, without writing anything: files that earlier
 // folders would put into the target count as present for later ones, so numbered names and kept

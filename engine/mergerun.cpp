@@ -5,10 +5,13 @@
 #include "engine/jobplanner.h"
 #include "engine/logging.h"
 #include "engine/runjournal.h"
+#include "engine/sourcelookahead.h"
 #include "engine/target.h"
 #include "platform/trash.h"
 
 #include <QStringBuilder>
+
+#include <optional>
 
 namespace quillmere::engine {
 
@@ -41,10 +44,15 @@ public:
 
     // A source folder is moved only when every file of it reached the target (files kept back by
     // "preserve original file" count as handled); the trash takes it, or it stays where it is.
-    FolderRun run(const QString &line)
+    // listed: the folder listed while the one before it was copied; next: the line after it, which
+    // the lookahead (when there is one) lists while this folder is copied.
+    FolderRun run(const QString &line, std::optional<ListedSource> listed, SourceLookahead *lookahead,
+                  const QString *next)
     {
         FolderRun done;
-        done.plan = planJobLine(m_options, line, m_planning, m_planning.target.folder->freeBytes());
+        done.plan = planJobLine(m_options, line, m_planning, m_planning.target.folder->freeBytes(), std::move(listed));
+        if (lookahead && next)
+            lookahead->start(*next);
         done.logLine = carryOut(done.plan);
         return done;
     }
@@ -147,11 +155,19 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
                                      .journal = journal,
                                      .progress = progress};
     SourceFolderRun folderRun(options, planning, execution, trash);
-    for (const QString &sourceFolder : sourceFolders) {
+    std::optional<SourceLookahead> lookahead;
+    if (sourceFolders.size() > 1 && SourceLookahead::suits(options))
+        lookahead.emplace(options, planning, cancel);
+    std::optional<ListedSource> listed;
+    for (qsizetype index = 0; index < sourceFolders.size(); ++index) {
         if (cancel.stop_requested())
             return RunOutcome::Cancelled;
-        FolderRun done = folderRun.run(sourceFolder);
+        const QString &sourceFolder = sourceFolders[index];
+        const QString *next = index + 1 < sourceFolders.size() ? &sourceFolders[index + 1] : nullptr;
+        FolderRun done = folderRun.run(sourceFolder, std::move(listed), lookahead ? &*lookahead : nullptr, next);
         folderRun.syncJournal();
+        if (lookahead)
+            listed = lookahead->take(done.plan);
         done.plan.releaseFolders();
         qCDebug(lcEngine) << "source folder done:" << done.logLine.text;
         observer.appendLogLine(done.logLine.text, done.logLine.color);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace quillmere::engine {
 
@@ -12,10 +13,12 @@ namespace {
 class TreeWalk final
 {
 public:
-    TreeWalk(const platform::FileIdentity &skipped, PlanPurpose purpose, std::stop_token cancel, SourceTree &tree)
+    TreeWalk(const platform::FileIdentity &skipped, PlanPurpose purpose, std::stop_token cancel, std::size_t rowLimit,
+             SourceTree &tree)
         : m_skipped(skipped)
         , m_purpose(purpose)
         , m_cancel(std::move(cancel))
+        , m_rowLimit(rowLimit)
         , m_tree(tree)
     {
     }
@@ -26,6 +29,8 @@ public:
     {
         if (m_cancel.stop_requested())
             return ECANCELED;
+        if (m_tree.error) // past the row limit: nothing more is listed
+            return m_tree.error;
         int error = 0;
         std::shared_ptr<const platform::Folder> folder = m_tree.folders->open(node, &error);
         if (!folder)
@@ -34,6 +39,8 @@ public:
         folder.reset();
         if (listing.error)
             return listing.error;
+        if (listing.entries.size() > m_rowLimit - std::min(m_rowLimit, m_tree.rows.size()))
+            return E2BIG;
         for (const platform::DirectoryEntry &entry : listing.entries)
             visit(node, relativeFolder, entry);
         return 0;
@@ -95,8 +102,8 @@ private:
             error = walk(child, relative);
             ancestors.pop_back();
         }
-        if (error == ECANCELED)
-            m_tree.error = ECANCELED;
+        if (error == ECANCELED || error == E2BIG)
+            m_tree.error = error;
         m_tree.rows[index].error = error;
     }
 
@@ -120,31 +127,51 @@ private:
     const platform::FileIdentity m_skipped;
     const PlanPurpose m_purpose;
     const std::stop_token m_cancel;
+    const std::size_t m_rowLimit;
     SourceTree &m_tree;
 };
 
+// Waking a thread costs about as much as a few dozen status reads: a small folder's are read on
+// the calling thread.
+constexpr std::size_t ParallelReadsFrom = 32;
+
 } // namespace
+
+SourceTree walkSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
+                          PlanPurpose purpose, std::stop_token cancel, std::size_t rowLimit)
+{
+    SourceTree tree;
+    tree.folders = std::make_shared<FolderTree>(root, FolderTree::Side::Source, treeDescriptorBudget());
+    TreeWalk walk(skipped, purpose, std::move(cancel), rowLimit, tree);
+    walk.ancestors.push_back(root->identity());
+    if (const int error = walk.walk(FolderTree::Root, QByteArray()))
+        tree.error = error;
+    tree.statusesRead = purpose == PlanPurpose::Preview;
+    return tree;
+}
+
+bool statusesWorthThreads(const SourceTree &tree)
+{
+    return tree.rows.size() >= ParallelReadsFrom;
+}
+
+void readFileStatuses(SourceTree &tree, WorkerPool *pool, int threads)
+{
+    if (tree.statusesRead || tree.error)
+        return;
+    forEachInParallel(pool, tree.rows.size(), statusesWorthThreads(tree) ? threads : 1, [&tree](std::size_t index) {
+        PlannedFile &row = tree.rows[index];
+        if (!row.isFolder && !row.error)
+            TreeWalk::readStatus(row, *tree.folders);
+    });
+    tree.statusesRead = true;
+}
 
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
                           PlanPurpose purpose, std::stop_token cancel, WorkerPool *pool, int threads)
 {
-    SourceTree tree;
-    tree.folders = std::make_shared<FolderTree>(root, FolderTree::Side::Source, treeDescriptorBudget());
-    TreeWalk walk(skipped, purpose, std::move(cancel), tree);
-    walk.ancestors.push_back(root->identity());
-    if (const int error = walk.walk(FolderTree::Root, QByteArray()))
-        tree.error = error;
-    if (purpose == PlanPurpose::Run && !tree.error) {
-        // Waking a thread costs about as much as a few dozen status reads: a small folder's are
-        // read on this thread.
-        constexpr std::size_t ParallelReadsFrom = 32;
-        const int readThreads = tree.rows.size() < ParallelReadsFrom ? 1 : threads;
-        forEachInParallel(pool, tree.rows.size(), readThreads, [&tree](std::size_t index) {
-            PlannedFile &row = tree.rows[index];
-            if (!row.isFolder && !row.error)
-                TreeWalk::readStatus(row, *tree.folders);
-        });
-    }
+    SourceTree tree = walkSourceTree(root, skipped, purpose, std::move(cancel), SIZE_MAX);
+    readFileStatuses(tree, pool, threads);
     return tree;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <memory>
 #include <stop_token>
 #include <vector>
@@ -26,6 +27,7 @@ struct SourceTree {
     int error = 0; // the source folder itself could not be read
     std::vector<PlannedFile> rows;
     std::shared_ptr<FolderTree> folders; // every folder listed, reopened on demand
+    bool statusesRead = false;           // a run's files looked at (readFileStatuses); a preview's always are
 };
 
 // Depth first, each folder's entries sorted by name (platform::listDirectorySorted), a
@@ -40,5 +42,17 @@ struct SourceTree {
 SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
                           PlanPurpose purpose, std::stop_token cancel = {}, WorkerPool *pool = nullptr,
                           int threads = 1);
+
+// The walk of listSourceTree alone: a run's files are not looked at yet (see readFileStatuses). A
+// walk that would hold more than rowLimit rows ends with error E2BIG.
+SourceTree walkSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
+                          PlanPurpose purpose, std::stop_token cancel, std::size_t rowLimit);
+
+// A run's files looked at after the walk (sizes, times, identities), on `threads` threads of `pool`
+// for a tree large enough to gain from them (few files are read on the calling thread).
+void readFileStatuses(SourceTree &tree, WorkerPool *pool, int threads);
+
+// Whether readFileStatuses would use threads for this tree.
+bool statusesWorthThreads(const SourceTree &tree);
 
 } // namespace quillmere::engine

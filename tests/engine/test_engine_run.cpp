@@ -840,6 +840,53 @@ private Q_SLOTS:
         QCOMPARE(snapshot(target), expected);
     }
 
+    // Each folder is listed as it is once the folders before it are done, also where the run lists
+    // the next folder while it copies one: here the first folder writes where the second is read
+    // (into the target the second lies in, into the target the second links to, or into the trash
+    // the second holds, through a file it replaces), and its many files keep it busy long enough
+    // for a listing made meanwhile to miss that.
+    void laterFoldersSeeWhatEarlierOnesDid_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("second"); // the second source: "@" is the target, "~" the trash's parent
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("second folder inside the target") << QStringList{"preserve"} << "@/sub" << "late.txt";
+        QTest::newRow("second folder links into the target") << QStringList{"preserve"} << "link" << "in/late.txt";
+        QTest::newRow("replaced file trashed into the second folder")
+            << QStringList{"keepreplaced"} << "~" << "replaced-late.txt.trashinfo"; // flat: from Trash/info
+    }
+
+    void laterFoldersSeeWhatEarlierOnesDid()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, second);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first"), target = dir.filePath("target");
+        // Copied in name order, after the many: "sub" sorts last.
+        for (int file = 0; file < 400; ++file)
+            QVERIFY(writeFile(first + QStringLiteral("/f%1.txt").arg(file, 3, 10, QLatin1Char('0')), "f"));
+        QVERIFY(writeFile(first + "/sub/late.txt", "late"));
+        QVERIFY(writeFile(target + "/sub/early.txt", "early"));
+        QVERIFY(writeFile(first + "/replaced-late.txt", "new"));
+        QVERIFY(writeFile(target + "/replaced-late.txt", "old"));
+        if (second == "link") {
+            second = dir.filePath("linking");
+            QVERIFY(QDir().mkpath(second));
+            QVERIFY(QFile::link(target + "/sub", second + "/in"));
+        } else if (second == "~") {
+            QVERIFY(QDir().mkpath(trashFolder() + "/info"));
+            second = QFileInfo(trashFolder()).path();
+        } else {
+            second.replace("@", target);
+        }
+        RecordingObserver observer;
+        run(words, target, {first, second}, observer);
+        QCOMPARE(observer.lines, (QStringList{copied(first), copied(second)}));
+        QVERIFY2(snapshot(target).contains(expected), qPrintable(expected));
+    }
+
     // Links are followed; a link back to a folder being visited is not entered again, and a link
     // to the target is passed over.
     void linksAndLoops()

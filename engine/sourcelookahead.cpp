@@ -1,0 +1,127 @@
+#include "engine/sourcelookahead.h"
+
+#include "platform/filesystem.h"
+
+#include <algorithm>
+
+namespace quillmere::engine {
+
+SourceLookahead::SourceLookahead(const MergeOptions &options, const PlanningContext &context,
+                                 const std::stop_token &cancel)
+    : m_options(options)
+    , m_runCancel(cancel)
+    , m_context{.target = context.target,
+                .claims = context.claims,
+                .purpose = PlanPurpose::Run,
+                .cancel = m_stop.get_token(),
+                .pool = nullptr,
+                .requestedThreads = context.requestedThreads}
+    , m_onRunCancel(cancel, [this] { m_stop.request_stop(); })
+{
+}
+
+SourceLookahead::~SourceLookahead()
+{
+    m_stop.request_stop();
+}
+
+bool SourceLookahead::suits(const MergeOptions &options)
+{
+    return !options.move;
+}
+
+void SourceLookahead::start(const QString &line)
+{
+    if (!m_thread.joinable())
+        m_thread = std::jthread([this](const std::stop_token &stop) { serve(stop); });
+    {
+        const std::lock_guard lock(m_mutex);
+        m_request = line;
+        m_listed.reset();
+    }
+    m_changed.notify_all();
+}
+
+std::optional<ListedSource> SourceLookahead::take(const FolderPlan &ahead)
+{
+    std::optional<ListedSource> listed;
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_request && !m_listing; });
+        listed.swap(m_listed);
+    }
+    if (!listed || m_runCancel.stop_requested())
+        return std::nullopt;
+    // A replaced file went to the trash, which may lie inside the folder listed.
+    if (m_options.keepReplaced && std::any_of(ahead.files.begin(), ahead.files.end(), [](const PlannedFile &file) {
+            return file.action == FileAction::Overwrite;
+        }))
+        return std::nullopt;
+    return listed;
+}
+
+void SourceLookahead::serve(const std::stop_token &stop)
+{
+    std::unique_lock lock(m_mutex);
+    while (m_changed.wait(lock, stop, [this] { return m_request.has_value(); })) {
+        const QString line = std::move(*m_request);
+        m_request.reset();
+        m_listing = true;
+        lock.unlock();
+        std::optional<ListedSource> listed = list(line);
+        lock.lock();
+        m_listing = false;
+        m_listed = std::move(listed);
+        m_changed.notify_all();
+    }
+    // Stopped: whoever waits gets no listing.
+    m_request.reset();
+    m_listing = false;
+    m_changed.notify_all();
+}
+
+std::optional<ListedSource> SourceLookahead::list(const QString &line)
+{
+    const QByteArray source = platform::nativePath(line);
+    const platform::FileIdentity identity =
+        source.startsWith('/') ? platform::folderIdentityOf(source) : platform::FileIdentity();
+    if (!identity.valid)
+        return std::nullopt;
+    ListedSource listed = listSourceFolder(m_options, source, identity, m_context,
+                                           {.rowLimit = RowLimit, .statuses = StatusReads::Deferred});
+    if (!listed.errorText.isEmpty())
+        return std::nullopt;
+    if (std::any_of(listed.tree.rows.begin(), listed.tree.rows.end(),
+                    [](const PlannedFile &row) { return row.sourceThroughLink; }))
+        return std::nullopt;
+    int error = 0;
+    const std::shared_ptr<const platform::Folder> root = listed.tree.folders->open(FolderTree::Root, &error);
+    if (!root || insideTarget(*root))
+        return std::nullopt;
+    return listed;
+}
+
+bool SourceLookahead::insideTarget(const platform::Folder &root)
+{
+    const platform::FileIdentity target = m_context.target.identity();
+    const platform::NameStatus parent = root.statusOf("..");
+    if (parent.error || !parent.state.identity.valid)
+        return true;
+    if (parent.state.identity == root.identity()) // the root of all
+        return false;
+    if (const auto known = m_underTarget.find(parent.state.identity); known != m_underTarget.end())
+        return known->second;
+    // Asked once for each folder the sources lie in: the chain above the source by its path,
+    // trusted only when it starts from the folder opened and the parent just seen.
+    const std::vector<platform::FileIdentity> chain = platform::selfAndAncestorIdentities(root.path());
+    if (chain.size() < 2 || !(chain[0] == root.identity()) || !(chain[1] == parent.state.identity))
+        return true;
+    bool under = false;
+    for (std::size_t level = chain.size(); level-- > 1;) {
+        under = under || chain[level] == target;
+        m_underTarget.emplace(chain[level], under);
+    }
+    return under;
+}
+
+} // namespace quillmere::engine

@@ -7,9 +7,16 @@ namespace quillmere::engine {
 WorkerPool::WorkerPool(int threads)
 {
     const int own = std::max(threads, 1) - 1;
+    m_seats.reserve(std::size_t(own));
+    m_idle.reserve(std::size_t(own));
+    m_called.reserve(std::size_t(own));
     m_workers.reserve(std::size_t(own));
-    for (int worker = 0; worker < own; ++worker)
-        m_workers.emplace_back([this](const std::stop_token &stop) { serve(stop); });
+    for (int worker = 0; worker < own; ++worker) {
+        m_seats.push_back(std::make_unique<Seat>());
+        m_idle.push_back(m_seats.back().get());
+    }
+    for (const std::unique_ptr<Seat> &seat : m_seats)
+        m_workers.emplace_back([this, &seat = *seat](const std::stop_token &stop) { serve(seat, stop); });
 }
 
 WorkerPool::~WorkerPool()
@@ -45,37 +52,44 @@ void WorkerPool::run(std::size_t count, int threads, Call call, const void *work
     if (helpers > 0) {
         {
             const std::lock_guard lock(m_mutex);
-            batch.openSeats = int(helpers);
-            m_batch = &batch;
+            while (m_called.size() < helpers && !m_idle.empty()) {
+                Seat *seat = m_idle.back();
+                m_idle.pop_back();
+                seat->batch = &batch;
+                m_called.push_back(seat);
+            }
         }
-        if (helpers >= m_workers.size())
-            m_wake.notify_all();
-        else
-            for (std::size_t helper = 0; helper < helpers; ++helper)
-                m_wake.notify_one();
+        for (Seat *seat : m_called)
+            seat->wake.notify_one();
     }
     batch.drain();
-    if (helpers > 0) {
+    if (!m_called.empty()) {
         // Threads that have not joined yet would find nothing left: they stay asleep.
         std::unique_lock lock(m_mutex);
-        batch.openSeats = 0;
-        m_batch = nullptr;
+        for (Seat *seat : m_called) {
+            if (seat->batch == &batch) {
+                seat->batch = nullptr;
+                m_idle.push_back(seat);
+            }
+        }
+        m_called.clear();
         m_done.wait(lock, [&batch] { return batch.working == 0; });
     }
     if (batch.failure)
         std::rethrow_exception(batch.failure);
 }
 
-void WorkerPool::serve(const std::stop_token &stop)
+void WorkerPool::serve(Seat &seat, const std::stop_token &stop)
 {
     std::unique_lock lock(m_mutex);
-    while (m_wake.wait(lock, stop, [this] { return m_batch && m_batch->openSeats > 0; })) {
-        Batch &batch = *m_batch;
-        --batch.openSeats;
+    while (seat.wake.wait(lock, stop, [&seat] { return seat.batch != nullptr; })) {
+        Batch &batch = *seat.batch;
+        seat.batch = nullptr;
         ++batch.working;
         lock.unlock();
         batch.drain();
         lock.lock();
+        m_idle.push_back(&seat);
         if (--batch.working == 0)
             m_done.notify_all();
     }

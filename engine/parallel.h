@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -13,7 +14,9 @@ namespace quillmere::engine {
 
 // The threads of one run, started once and reused by every folder and every tree level: a job of
 // many small folders would otherwise spend its time starting and joining threads. The thread that
-// calls forEach() always works as well, so a pool of n threads starts n - 1 of its own.
+// calls forEach() always works as well, so a pool of n threads starts n - 1 of its own. A batch
+// calls on the threads that went idle last: a job of small folders keeps the same few threads busy
+// (their caches warm, their cores awake) instead of waking every thread of a large pool in turn.
 class WorkerPool final
 {
 public:
@@ -51,22 +54,28 @@ private:
         const void *work = nullptr;
         std::size_t count = 0;
         std::atomic<std::size_t> next{0};
-        int openSeats = 0; // pool threads that may still join; under m_mutex
-        int working = 0;   // pool threads inside drain(); under m_mutex
+        int working = 0; // pool threads inside drain(); under m_mutex
         std::exception_ptr failure;
         std::mutex failureMutex;
 
         void drain();
     };
 
+    // One pool thread's place: the batch it is asked to join, and its own wake-up.
+    struct Seat {
+        std::condition_variable_any wake;
+        Batch *batch = nullptr; // under m_mutex
+    };
+
     void run(std::size_t count, int threads, Call call, const void *work);
-    void serve(const std::stop_token &stop);
+    void serve(Seat &seat, const std::stop_token &stop);
 
     std::mutex m_turn; // one batch at a time
     std::mutex m_mutex;
-    std::condition_variable_any m_wake;
     std::condition_variable m_done;
-    Batch *m_batch = nullptr; // under m_mutex
+    std::vector<std::unique_ptr<Seat>> m_seats;
+    std::vector<Seat *> m_idle;   // under m_mutex; the one idle last at the back
+    std::vector<Seat *> m_called; // the seats asked to join the batch under way; under m_turn
     std::vector<std::jthread> m_workers;
 };
 

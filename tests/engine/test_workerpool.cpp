@@ -1,5 +1,5 @@
-// The run's thread pool on its own: every index exactly once, the same threads call after call,
-// a throwing item, and callers on several threads at once.
+// The run's thread pool on its own: every index exactly once, the same threads call after call
+// (the ones idle last for a small call), a throwing item, and callers on several threads at once.
 #include "engine/parallel.h"
 
 #include <QTest>
@@ -110,6 +110,26 @@ private Q_SLOTS:
         }
         QCOMPARE(int(numbers.size()), 8);
         QVERIFY(threadsSeen.load() - before <= 8); // the caller may have had its number already
+    }
+
+    // Calls that need two threads keep to the same helper, the one idle last, rather than waking
+    // each of the pool's threads in turn.
+    void smallCallsKeepToTheSameThreads()
+    {
+        WorkerPool pool(8);
+        std::set<int> numbers;
+        std::mutex numbersMutex;
+        for (int call = 0; call < 50; ++call) {
+            Gathering gathering(2);
+            std::atomic<int> gathered{0};
+            pool.forEach(2, 2, [&](std::size_t) {
+                gathered += gathering.arriveAndWait() ? 1 : 0;
+                const std::lock_guard lock(numbersMutex);
+                numbers.insert(threadNumber());
+            });
+            QCOMPARE(gathered.load(), 2);
+        }
+        QCOMPARE(int(numbers.size()), 2);
     }
 
     void throwingItem_data()

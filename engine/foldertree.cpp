@@ -26,6 +26,13 @@ int FolderTree::add(int parent, const QByteArray &name, const platform::FileIden
     return int(m_nodes.size()) - 1;
 }
 
+bool FolderTree::holds(const platform::FileIdentity &identity)
+{
+    const std::lock_guard lock(m_mutex);
+    return std::any_of(m_nodes.begin(), m_nodes.end(),
+                       [&identity](const Node &node) { return node.identity.valid && node.identity == identity; });
+}
+
 std::shared_ptr<const platform::Folder> FolderTree::open(int node, int *error)
 {
     const std::lock_guard lock(m_mutex);

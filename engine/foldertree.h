@@ -40,6 +40,9 @@ public:
 
     int budget() const { return m_budget; }
 
+    // Whether a folder of the tree is this one (by the identity it was listed or first opened with).
+    bool holds(const platform::FileIdentity &identity);
+
 private:
     struct Node {
         int parent = -1;

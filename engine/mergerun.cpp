@@ -28,6 +28,9 @@ struct LogLine {
 struct FolderRun {
     FolderPlan plan;
     LogLine logLine;
+    // A move that reached the trash: where the folder went (an empty entry when the trash did not
+    // take it, or cannot tell).
+    std::optional<platform::TrashEntry> trashed;
 };
 
 class SourceFolderRun final
@@ -53,7 +56,7 @@ public:
         done.plan = planJobLine(m_options, line, m_planning, m_planning.target.folder->freeBytes(), std::move(listed));
         if (lookahead && next)
             lookahead->start(*next);
-        done.logLine = carryOut(done.plan);
+        done.logLine = carryOut(done);
         return done;
     }
 
@@ -65,8 +68,9 @@ public:
     }
 
 private:
-    LogLine carryOut(FolderPlan &plan)
+    LogLine carryOut(FolderRun &done)
     {
+        FolderPlan &plan = done.plan;
         const QString &line = plan.sourceFolder;
         if (!plan.errorText.isEmpty())
             return {plan.errorText % Separator % line, LogColor::Yellow};
@@ -82,13 +86,15 @@ private:
             return {fileFailureText(outcome.missing) % Separator % line, LogColor::Yellow};
         if (!m_options.move)
             return {translateText("Copied") % Separator % line, LogColor::Lime};
-        return trashSource(plan);
+        return trashSource(done);
     }
 
-    LogLine trashSource(const FolderPlan &plan)
+    LogLine trashSource(FolderRun &done)
     {
+        const FolderPlan &plan = done.plan;
         const QString &line = plan.sourceFolder;
         const platform::TrashResult trashed = m_trash.moveToTrash(plan.sourcePath);
+        done.trashed = trashed ? trashed.value() : platform::TrashEntry();
         if (!trashed) {
             const QString reason = trashed.errorText().isEmpty() ? translateText("Unknown error") : trashed.errorText();
             return {translateText("Copied, but could not be moved to the trash: %1").arg(reason) % Separator % line,
@@ -156,7 +162,7 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
                                      .progress = progress};
     SourceFolderRun folderRun(options, planning, execution, trash);
     std::optional<SourceLookahead> lookahead;
-    if (sourceFolders.size() > 1 && SourceLookahead::suits(options))
+    if (sourceFolders.size() > 1)
         lookahead.emplace(options, planning, cancel);
     std::optional<ListedSource> listed;
     for (qsizetype index = 0; index < sourceFolders.size(); ++index) {
@@ -167,7 +173,7 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
         FolderRun done = folderRun.run(sourceFolder, std::move(listed), lookahead ? &*lookahead : nullptr, next);
         folderRun.syncJournal();
         if (lookahead)
-            listed = lookahead->take(done.plan);
+            listed = lookahead->take(done.plan, done.trashed);
         done.plan.releaseFolders();
         qCDebug(lcEngine) << "source folder done:" << done.logLine.text;
         observer.appendLogLine(done.logLine.text, done.logLine.color);

@@ -25,11 +25,6 @@ SourceLookahead::~SourceLookahead()
     m_stop.request_stop();
 }
 
-bool SourceLookahead::suits(const MergeOptions &options)
-{
-    return !options.move;
-}
-
 void SourceLookahead::start(const QString &line)
 {
     if (!m_thread.joinable())
@@ -42,7 +37,8 @@ void SourceLookahead::start(const QString &line)
     m_changed.notify_all();
 }
 
-std::optional<ListedSource> SourceLookahead::take(const FolderPlan &ahead)
+std::optional<ListedSource> SourceLookahead::take(const FolderPlan &ahead,
+                                                  const std::optional<platform::TrashEntry> &trashed)
 {
     std::optional<ListedSource> listed;
     {
@@ -57,7 +53,36 @@ std::optional<ListedSource> SourceLookahead::take(const FolderPlan &ahead)
             return file.action == FileAction::Overwrite;
         }))
         return std::nullopt;
+    if (trashed && disturbedByTrash(*listed, ahead, *trashed))
+        return std::nullopt;
     return listed;
+}
+
+bool SourceLookahead::disturbedByTrash(ListedSource &listed, const FolderPlan &ahead,
+                                       const platform::TrashEntry &trashed)
+{
+    if (!trashed.isValid() || !ahead.sourceFolders)
+        return true;
+    int error = 0;
+    const std::shared_ptr<const platform::Folder> root = listed.tree.folders->open(FolderTree::Root, &error);
+    const std::shared_ptr<const platform::Folder> aheadRoot = ahead.sourceFolders->open(FolderTree::Root, &error);
+    if (!root || !aheadRoot)
+        return true;
+    // The folder before lay around this one, which went with it: its name leads elsewhere now.
+    if (!(platform::folderIdentityOf(root->path()) == root->identity()))
+        return true;
+    // It lay inside this one, whose listing still shows it.
+    if (listed.tree.folders->holds(aheadRoot->identity()))
+        return true;
+    // This one holds the trash, which has a new entry.
+    auto chain = m_trashChains.find(trashed.trashFolder);
+    if (chain == m_trashChains.end()) {
+        std::vector<platform::FileIdentity> folders =
+            platform::selfAndAncestorIdentities(trashed.trashFolder + "/files");
+        folders.push_back(platform::folderIdentityOf(trashed.trashFolder + "/info"));
+        chain = m_trashChains.insert(trashed.trashFolder, std::move(folders));
+    }
+    return std::find(chain->begin(), chain->end(), root->identity()) != chain->end();
 }
 
 void SourceLookahead::serve(const std::stop_token &stop)

@@ -887,6 +887,49 @@ private Q_SLOTS:
         QVERIFY2(snapshot(target).contains(expected), qPrintable(expected));
     }
 
+    // The same with a move, whose folder goes to the trash before the next one is planned: a folder
+    // inside it is gone by then, a folder around it no longer holds it, and a folder holding the
+    // trash holds the moved folder's entry.
+    void laterFoldersSeeWhatAMoveDid_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QStringList>("words");
+
+        QTest::newRow("second folder inside the first") << "inside" << QStringList{"move"};
+        QTest::newRow("first folder inside the second") << "around" << QStringList{"move", "createnumberedcopy"};
+        QTest::newRow("second folder holds the trash") << "trash" << QStringList{"move", "preserve"};
+    }
+
+    void laterFoldersSeeWhatAMoveDid()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QStringList, words);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("target");
+        QString first = dir.filePath("first-" + layout), second = first + "/inner"; // a name of its own in the trash
+        if (layout == "around")
+            std::swap(first, second);
+        else if (layout == "trash")
+            second = QFileInfo(trashFolder()).path();
+        for (int file = 0; file < 400; ++file)
+            QVERIFY(writeFile(first + QStringLiteral("/f%1.txt").arg(file, 3, 10, QLatin1Char('0')), "f"));
+        QVERIFY(writeFile(second + "/s.txt", "s"));
+        QVERIFY(QDir().mkpath(trashFolder() + "/files"));
+        QVERIFY(QDir().mkpath(trashFolder() + "/info"));
+        RecordingObserver observer;
+        run(words, target, {first, second}, observer);
+        const Tree copies = snapshot(target);
+        if (layout == "inside") {
+            QCOMPARE(observer.lines, (QStringList{moved(first), "yellow|Directory not found! - " + second}));
+        } else if (layout == "around") {
+            QCOMPARE(observer.lines, (QStringList{moved(first), moved(second)}));
+            QCOMPARE(copies.size(), 401); // no numbered second copy of the first folder's files
+        } else {
+            QCOMPARE(observer.lines.value(0), moved(first));
+            QVERIFY(copies.contains("Trash/info/first-trash.trashinfo"));
+        }
+    }
+
     // Links are followed; a link back to a folder being visited is not entered again, and a link
     // to the target is passed over.
     void linksAndLoops()

@@ -2,6 +2,7 @@
 
 #include "common/translation.h"
 #include "engine/executor.h"
+#include "engine/foldertree.h"
 #include "engine/jobplanner.h"
 #include "engine/logging.h"
 #include "engine/runjournal.h"
@@ -54,10 +55,20 @@ public:
     {
         FolderRun done;
         done.plan = planJobLine(m_options, line, m_planning, m_planning.target.folder->freeBytes(), std::move(listed));
-        if (lookahead && next)
+        if (lookahead && next && !onRotatingDisk(done.plan))
             lookahead->start(*next);
         done.logLine = carryOut(done);
         return done;
+    }
+
+    // A rotating disk reads one thing at a time: the next folder is not listed while this one is
+    // read from it.
+    static bool onRotatingDisk(const FolderPlan &plan)
+    {
+        int error = 0;
+        const std::shared_ptr<const platform::Folder> root =
+            plan.sourceFolders ? plan.sourceFolders->open(FolderTree::Root, &error) : nullptr;
+        return root && root->onRotatingDisk();
     }
 
     // What the folder did is on the disk before the next one starts.
@@ -162,7 +173,8 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
                                      .progress = progress};
     SourceFolderRun folderRun(options, planning, execution, trash);
     std::optional<SourceLookahead> lookahead;
-    if (sourceFolders.size() > 1)
+    // Nor while the copies are written to one.
+    if (sourceFolders.size() > 1 && !target.folder->onRotatingDisk())
         lookahead.emplace(options, planning, cancel);
     std::optional<ListedSource> listed;
     for (qsizetype index = 0; index < sourceFolders.size(); ++index) {

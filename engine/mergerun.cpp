@@ -13,6 +13,7 @@
 #include <QStringBuilder>
 
 #include <optional>
+#include <utility>
 
 namespace quillmere::engine {
 
@@ -182,7 +183,8 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
             return RunOutcome::Cancelled;
         const QString &sourceFolder = sourceFolders[index];
         const QString *next = index + 1 < sourceFolders.size() ? &sourceFolders[index + 1] : nullptr;
-        FolderRun done = folderRun.run(sourceFolder, std::move(listed), lookahead ? &*lookahead : nullptr, next);
+        FolderRun done =
+            folderRun.run(sourceFolder, std::exchange(listed, std::nullopt), lookahead ? &*lookahead : nullptr, next);
         folderRun.syncJournal();
         if (lookahead)
             listed = lookahead->take(done.plan, done.trashed);

@@ -80,7 +80,7 @@ bool SourceLookahead::disturbedByTrash(ListedSource &listed, const FolderPlan &a
         std::vector<platform::FileIdentity> folders =
             platform::selfAndAncestorIdentities(trashed.trashFolder + "/files");
         folders.push_back(platform::folderIdentityOf(trashed.trashFolder + "/info"));
-        chain = m_trashChains.insert(trashed.trashFolder, std::move(folders));
+        chain = m_trashChains.emplace(trashed.trashFolder, std::move(folders));
     }
     return std::find(chain->begin(), chain->end(), root->identity()) != chain->end();
 }

@@ -122,6 +122,33 @@ public:
         return heads;
     }
 
+    // The chains handed to one thread at a time, as the starts of runs of heads (and their end):
+    // a few small files of one target folder go together, so two threads seldom make files in
+    // the same folder at once (each waits for the other's hold on it) and a thread keeps one
+    // folder in use. A folder of few files still spreads over the threads, and a large file is
+    // a run of its own.
+    std::vector<std::size_t> groups(const std::vector<int> &heads, int threads) const
+    {
+        constexpr qint64 SmallRun = 1 << 20;
+        const std::size_t longest =
+            std::clamp<std::size_t>(heads.size() / std::size_t(std::max(threads, 1) * 4), 1, 16);
+        std::vector<std::size_t> starts;
+        starts.reserve(heads.size() / longest + 2);
+        qint64 bytes = 0;
+        for (std::size_t head = 0; head < heads.size(); ++head) {
+            const PlannedFile &file = m_plan.files[std::size_t(heads[head])];
+            const bool fresh = starts.empty() || head - starts.back() >= longest || bytes + file.size > SmallRun ||
+                               m_plan.files[std::size_t(heads[starts.back()])].targetParent != file.targetParent;
+            if (fresh) {
+                starts.push_back(head);
+                bytes = 0;
+            }
+            bytes += file.size;
+        }
+        starts.push_back(heads.size());
+        return starts;
+    }
+
     void copyChain(int row, const std::vector<int> &next)
     {
         for (; row >= 0; row = next[row])
@@ -448,8 +475,11 @@ ExecutionOutcome executePlan(const MergeOptions &options, FolderPlan &plan, cons
         execution.makeFolders(threads);
     std::vector<int> next;
     const std::vector<int> heads = execution.chains(&next);
-    forEachInParallel(context.pool, heads.size(), threads,
-                      [&](std::size_t head) { execution.copyChain(heads[head], next); });
+    const std::vector<std::size_t> groups = execution.groups(heads, threads);
+    forEachInParallel(context.pool, groups.size() - 1, threads, [&](std::size_t group) {
+        for (std::size_t head = groups[group]; head < groups[group + 1]; ++head)
+            execution.copyChain(heads[head], next);
+    });
     if (options.preserveStructure)
         execution.finishFolders();
     if (progress)

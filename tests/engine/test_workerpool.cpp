@@ -58,6 +58,26 @@ std::vector<int> callCounts(WorkerPool &pool, std::size_t count, int threads)
     return {calls.begin(), calls.end()};
 }
 
+// The numbers of the threads that ran 50 calls of `items` items on as many threads, each item
+// held until all of its call's items are in progress at once; *together: every call got there.
+std::set<int> gatheredThreadNumbers(WorkerPool &pool, int items, bool *together)
+{
+    std::set<int> numbers;
+    std::mutex numbersMutex;
+    *together = true;
+    for (int call = 0; call < 50; ++call) {
+        Gathering gathering(items);
+        std::atomic<int> gathered{0};
+        pool.forEach(std::size_t(items), items, [&](std::size_t) {
+            gathered += gathering.arriveAndWait() ? 1 : 0;
+            const std::lock_guard lock(numbersMutex);
+            numbers.insert(threadNumber());
+        });
+        *together = *together && gathered.load() == items;
+    }
+    return numbers;
+}
+
 } // namespace
 
 class TestWorkerPool : public QObject
@@ -96,19 +116,9 @@ private Q_SLOTS:
     {
         WorkerPool pool(8);
         const int before = threadsSeen.load();
-        std::set<int> numbers;
-        for (int call = 0; call < 50; ++call) {
-            Gathering gathering(8);
-            std::atomic<int> gathered{0};
-            std::mutex numbersMutex;
-            pool.forEach(8, 8, [&](std::size_t) {
-                gathered += gathering.arriveAndWait() ? 1 : 0;
-                const std::lock_guard lock(numbersMutex);
-                numbers.insert(threadNumber());
-            });
-            QCOMPARE(gathered.load(), 8);
-        }
-        QCOMPARE(int(numbers.size()), 8);
+        bool together = false;
+        QCOMPARE(int(gatheredThreadNumbers(pool, 8, &together).size()), 8);
+        QVERIFY(together);
         QVERIFY(threadsSeen.load() - before <= 8); // the caller may have had its number already
     }
 
@@ -117,19 +127,9 @@ private Q_SLOTS:
     void smallCallsKeepToTheSameThreads()
     {
         WorkerPool pool(8);
-        std::set<int> numbers;
-        std::mutex numbersMutex;
-        for (int call = 0; call < 50; ++call) {
-            Gathering gathering(2);
-            std::atomic<int> gathered{0};
-            pool.forEach(2, 2, [&](std::size_t) {
-                gathered += gathering.arriveAndWait() ? 1 : 0;
-                const std::lock_guard lock(numbersMutex);
-                numbers.insert(threadNumber());
-            });
-            QCOMPARE(gathered.load(), 2);
-        }
-        QCOMPARE(int(numbers.size()), 2);
+        bool together = false;
+        QCOMPARE(int(gatheredThreadNumbers(pool, 2, &together).size()), 2);
+        QVERIFY(together);
     }
 
     void throwingItem_data()

@@ -174,7 +174,7 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
                                      .progress = progress};
     SourceFolderRun folderRun(options, planning, execution, trash);
     std::optional<SourceLookahead> lookahead;
-    // Nor while the copies are written to one.
+    // Nor while the copies are written to a rotating disk.
     if (sourceFolders.size() > 1 && !target.folder->onRotatingDisk())
         lookahead.emplace(options, planning, cancel);
     std::optional<ListedSource> listed;

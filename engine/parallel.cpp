@@ -1,6 +1,7 @@
 #include "engine/parallel.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace quillmere::engine {
 
@@ -73,7 +74,14 @@ void WorkerPool::run(std::size_t count, int threads, Call call, const void *work
             }
         }
         m_called.clear();
-        m_done.wait(lock, [&batch] { return batch.working == 0; });
+        // The helpers are on their last items: a short wait on this core beats being woken.
+        if (batch.working.load(std::memory_order_acquire) != 0) {
+            lock.unlock();
+            for (int turn = 0; turn < 64 && batch.working.load(std::memory_order_acquire) != 0; ++turn)
+                std::this_thread::yield();
+            lock.lock();
+        }
+        m_done.wait(lock, [&batch] { return batch.working.load(std::memory_order_acquire) == 0; });
     }
     if (batch.failure)
         std::rethrow_exception(batch.failure);
@@ -85,12 +93,14 @@ void WorkerPool::serve(Seat &seat, const std::stop_token &stop)
     while (seat.wake.wait(lock, stop, [&seat] { return seat.batch != nullptr; })) {
         Batch &batch = *seat.batch;
         seat.batch = nullptr;
-        ++batch.working;
+        batch.working.fetch_add(1, std::memory_order_relaxed);
+        m_idle.push_back(&seat);
         lock.unlock();
         batch.drain();
+        // The batch's last use here: its caller may return the moment it sees no one working.
+        const bool last = batch.working.fetch_sub(1, std::memory_order_acq_rel) == 1;
         lock.lock();
-        m_idle.push_back(&seat);
-        if (--batch.working == 0)
+        if (last)
             m_done.notify_all();
     }
 }

@@ -54,7 +54,7 @@ private:
         const void *work = nullptr;
         std::size_t count = 0;
         std::atomic<std::size_t> next{0};
-        int working = 0; // pool threads inside drain(); under m_mutex
+        std::atomic<int> working{0}; // pool threads inside drain(), counted in under m_mutex
         std::exception_ptr failure;
         std::mutex failureMutex;
 

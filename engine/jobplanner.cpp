@@ -18,6 +18,11 @@ void refuse(FolderPlan &plan, const QString &reason)
 
 } // namespace
 
+platform::FileIdentity jobLineFolder(const QByteArray &source)
+{
+    return source.startsWith('/') ? platform::folderIdentityOf(source) : platform::FileIdentity();
+}
+
 FolderPlan planJobLine(const MergeOptions &options, const QString &line, const PlanningContext &context,
                        qint64 freeBytes, std::optional<ListedSource> listedAhead)
 {
@@ -26,8 +31,7 @@ FolderPlan planJobLine(const MergeOptions &options, const QString &line, const P
     if (listedAhead) {
         listed = std::move(*listedAhead);
     } else {
-        const platform::FileIdentity identity =
-            source.startsWith('/') ? platform::folderIdentityOf(source) : platform::FileIdentity();
+        const platform::FileIdentity identity = jobLineFolder(source);
         if (!identity.valid) {
             FolderPlan plan;
             plan.sourceFolder = line;

@@ -4,6 +4,7 @@
 #include "common/optionwords.h"
 #include "engine/folderplanner.h"
 #include "engine/plan.h"
+#include "platform/filesystem.h"
 
 #include <QString>
 
@@ -12,6 +13,10 @@
 #include <stop_token>
 
 namespace quillmere::engine {
+
+// The folder a job line names, as looked at now: invalid for a relative line or one that names
+// no folder ("Directory not found!").
+platform::FileIdentity jobLineFolder(const QByteArray &source);
 
 // One job line as the run takes it: "Directory not found!" for a line that names no folder (a
 // relative one included), else planSourceFolder(), refused whole ("Not enough free space...")

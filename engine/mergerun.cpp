@@ -174,7 +174,8 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
                                      .progress = progress};
     SourceFolderRun folderRun(options, planning, execution, trash);
     std::optional<SourceLookahead> lookahead;
-    // Nor while the copies are written to a rotating disk.
+    // Nothing is listed ahead while the copies are written to a rotating disk (nor, see run(),
+    // while one is read from).
     if (sourceFolders.size() > 1 && !target.folder->onRotatingDisk())
         lookahead.emplace(options, planning, cancel);
     std::optional<ListedSource> listed;

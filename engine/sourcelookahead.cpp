@@ -1,5 +1,6 @@
 #include "engine/sourcelookahead.h"
 
+#include "engine/jobplanner.h"
 #include "platform/filesystem.h"
 
 #include <algorithm>
@@ -108,8 +109,7 @@ void SourceLookahead::serve(const std::stop_token &stop)
 std::optional<ListedSource> SourceLookahead::list(const QString &line)
 {
     const QByteArray source = platform::nativePath(line);
-    const platform::FileIdentity identity =
-        source.startsWith('/') ? platform::folderIdentityOf(source) : platform::FileIdentity();
+    const platform::FileIdentity identity = jobLineFolder(source);
     if (!identity.valid)
         return std::nullopt;
     ListedSource listed = listSourceFolder(m_options, source, identity, m_context,

@@ -29,6 +29,7 @@ const QString StampFormat = QStringLiteral("yyyyMMdd-HHmmss");
 constexpr int MaxJournalsPerSecond = 10000;
 constexpr qint64 MaxJournalSize = qint64(1) << 30;
 constexpr qsizetype DigestLength = 32;
+constexpr auto SyncInterval = std::chrono::seconds(1);
 
 const QRegularExpression &journalNamePattern()
 {
@@ -342,7 +343,9 @@ void RunJournal::append(const QList<QByteArray> &fields)
 {
     const std::lock_guard lock(m_mutex);
     const QByteArray line = lineOf(fields, &m_lastDigest);
-    if (platform::writeAll(m_fd.get(), line) != 0 && !m_failed) {
+    if (platform::writeAll(m_fd.get(), line) == 0) {
+        m_size += line.size();
+    } else if (!m_failed) {
         m_failed = true;
         qCWarning(lcEngine) << "the run's journal could not be written:" << m_path;
     }
@@ -373,10 +376,18 @@ void RunJournal::sourceTrashed(const QByteArray &path, const platform::TrashEntr
 void RunJournal::sync()
 {
     // Every record is already written whole, so a killed run loses none of them; here the disk is
-    // only asked to start writing. Waiting for it after each folder (fdatasync) cost as much as the
-    // copies of a small-file run; the wait comes once, at the end.
+    // only asked to start writing, and the wait comes once, at the end (a wait after each folder
+    // cost as much as the copies of a small-file run). Only whole pages are handed over, at most
+    // once a second: the next record written into a page under write-back waits for the disk, and
+    // a request after each folder of three files made the run a third slower.
     const std::lock_guard lock(m_mutex);
-    ::sync_file_range(m_fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    const auto now = std::chrono::steady_clock::now();
+    static const qint64 pageSize = ::sysconf(_SC_PAGESIZE);
+    const qint64 wholePages = m_size / pageSize * pageSize;
+    if (wholePages == 0 || now - m_lastSync < SyncInterval)
+        return;
+    m_lastSync = now;
+    ::sync_file_range(m_fd.get(), 0, wholePages, SYNC_FILE_RANGE_WRITE);
 }
 
 bool RunJournal::finish(RunOutcome outcome)

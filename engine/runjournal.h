@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -57,8 +58,8 @@ public:
     void filePublished(const QByteArray &path, const platform::FileState &state);
     void fileReplaced(const QByteArray &path, const platform::ReplacedFile &replaced);
     void sourceTrashed(const QByteArray &path, const platform::TrashEntry &entry);
-    // Starts writing what was recorded so far to the disk (once per source folder); finish()
-    // waits for it.
+    // Asks the disk to start writing what was recorded so far (called after each source folder,
+    // acted on at most once a second); finish() waits for it.
     void sync();
     // The end record, and the wait for the disk. False when any record of the run may be missing.
     bool finish(RunOutcome outcome);
@@ -75,6 +76,8 @@ private:
     int m_number = 1;
     QString m_path;
     QByteArray m_lastDigest;
+    qint64 m_size = 0;
+    std::chrono::steady_clock::time_point m_lastSync;
     bool m_failed = false;
 };
 

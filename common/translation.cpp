@@ -47,6 +47,33 @@ std::optional<QString> findEntry(const QString &source, const QStringList &lines
     return std::nullopt;
 }
 
+// The lines' keys, for texts without a closing brace of their own: findEntry's first match is
+// the first line of that key.
+QHash<QString, QString> indexEntries(const QStringList &lines)
+{
+    QHash<QString, QString> entries;
+    entries.reserve(lines.size());
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1Char('{')))
+            continue;
+        const qsizetype close = line.indexOf(QLatin1Char('}'), 1);
+        if (close < 0)
+            continue;
+        const QString key = line.mid(1, close - 1);
+        if (!entries.contains(key))
+            entries.insert(key, line.mid(close + 1));
+    }
+    return entries;
+}
+
+std::optional<QString> indexedEntry(const QString &source, const LanguageState &state)
+{
+    const auto found = state.entries.constFind(source);
+    if (found == state.entries.cend())
+        return std::nullopt;
+    return *found;
+}
+
 QString chooseAutomatically(const LanguageState &state, unsigned uiLanguageId)
 {
     const QString csvPath = state.languageFolder + QStringLiteral("/LanguageCodes.csv");
@@ -150,10 +177,12 @@ void loadLanguageFile(const QString &setting, const QString &executableFolder, u
         tagForLanguageId(languageIdForFile(state.languageFolder + QStringLiteral("/LanguageCodes.csv"), chosen));
 
     // A file that cannot be read stays without lines, so English shows.
-    if (readLanguageFile(path, &state.translationLines))
+    if (readLanguageFile(path, &state.translationLines)) {
+        state.entries = indexEntries(state.translationLines);
         qCInfo(lcLanguage, "Language \"%s\" loaded from %s", qUtf8Printable(state.languageName), qUtf8Printable(path));
-    else
+    } else {
         qCWarning(lcLanguage, "Language file could not be read: %s", qUtf8Printable(path));
+    }
     mutableState() = state;
 }
 
@@ -162,7 +191,10 @@ QString translateText(const QString &source)
     const LanguageState &state = mutableState();
     if (state.languageFilePath.isEmpty())
         return source;
-    const std::optional<QString> entry = findEntry(source, state.translationLines);
+    // Looked up once per report row and log line, so by key; a text with a brace of its own is
+    // matched against the lines as they are.
+    const std::optional<QString> entry =
+        source.contains(QLatin1Char('}')) ? findEntry(source, state.translationLines) : indexedEntry(source, state);
     return entry && !entry->isEmpty() ? *entry : source;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,7 @@ struct LanguageState {
     QString languageFilePath;      // empty: no language loaded, lookups return their input
     QString localeName;            // "de-DE": the first language LanguageCodes.csv maps to the file
     QStringList translationLines;
+    QHash<QString, QString> entries; // "{key}value" lines by key, the first of each key
 };
 
 const LanguageState &languageState();

@@ -380,7 +380,7 @@ private Q_SLOTS:
         const QString languages = program.filePath("Languages/");
         QVERIFY(testsupport::writeFile(languages + "german.lang.txt",
                    "\xef\xbb\xbf; heading\r\n{OK}\r\n {Cancel}Nein\r\n{Copy} Kopieren\n{copy}klein\n"
-                   "{Copy}zweite\r{About %s}\xc3\x9c" "ber %s\r\n{INFO:Translated By}Anna, Ben\r\n"));
+                   "{Copy}zweite\r{a}b}Klammer\n{About %s}\xc3\x9c" "ber %s\r\n{INFO:Translated By}Anna, Ben\r\n"));
         QVERIFY(testsupport::writeFile(languages + "Broken.lang.txt", "{OK}J\xff\n"));
         QVERIFY(testsupport::writeFile(languages + "Marked.lang.txt", "\xef\xbb\xbf{OK}J\xff\r\n{Copy}K\xc3\xb6pie\r\n"));
         QVERIFY(testsupport::writeFile(languages + "odd_lang.txt", "{OK}Odd\n"));
@@ -395,6 +395,8 @@ private Q_SLOTS:
         QCOMPARE(translateText("Copy"), QStringLiteral(" Kopieren")); // first of two, blank kept
         QCOMPARE(translateText("About %s").replace("%s", "Quillmere"), QStringLiteral("Über Quillmere"));
         QCOMPARE(translateText("Missing"), QStringLiteral("Missing"));
+        QCOMPARE(translateText("a}b"), QStringLiteral("Klammer")); // a brace in the text itself
+        QCOMPARE(translateText("a"), QStringLiteral("b}Klammer"));
         QCOMPARE(lookupLanguageEntry("INFO:Translated By", languageState().translationLines), QStringLiteral("Anna, Ben"));
         QCOMPARE(lookupLanguageEntry("INFO:Translated By", {}), QStringLiteral("INFO:Translated By"));
         QCOMPARE(lookupLanguageEntry("OK", {"{OK}"}), QString());

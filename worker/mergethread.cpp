@@ -70,34 +70,38 @@ MergeThread::~MergeThread()
         m_thread.join();
 }
 
-void MergeThread::start(const MergeOptions &options, const MergeJob &job, const QString &reportsFolder)
+void MergeThread::start(const MergeOptions &options, const MergeJob &job, const QString &reportsFolder,
+                        std::function<bool()> markDone)
 {
     Q_ASSERT(!m_thread.joinable());
-    m_thread = std::jthread([this, options, job, reportsFolder, cancel = m_cancel.get_token()] {
-        SignallingObserver observer(*this);
-        std::unique_ptr<engine::RunReport> report = beginReport(reportsFolder, options, job, observer);
-        observer.setReport(report.get());
-        // Only the run's own lines count: a report that cannot be written is no folder left undone.
-        engine::TallyingObserver tallying(observer);
-        const engine::RunOutcome outcome =
-            engine::runMerge(options, job, tallying, cancel, m_trash, &m_progress, 0,
-                             engine::CancelReach::BetweenFolders, report ? report->journal() : nullptr);
-        m_tally = tallying.tally();
-        if (report) {
-            const QString journalPath = report->journal() ? report->journal()->path() : QString();
-            const bool written = report->finish(outcome, QDateTime::currentDateTime());
-            if (written)
-                Q_EMIT reportWritten(report->path());
-            // A journal that lacks records is a report of the run only partly written.
-            if (!written || report->journalIncomplete())
-                observer.appendLogLine(engine::reportFailureText(reportsFolder), engine::LogColor::Yellow);
-            // Gone before finished(): its lock must be off when the window offers the undo.
-            report.reset();
-            if (!journalPath.isEmpty())
-                Q_EMIT journalWritten(journalPath);
-        }
-        Q_EMIT finished(outcome);
-    });
+    m_thread = std::jthread(
+        [this, options, job, reportsFolder, markDone = std::move(markDone), cancel = m_cancel.get_token()] {
+            SignallingObserver observer(*this);
+            std::unique_ptr<engine::RunReport> report = beginReport(reportsFolder, options, job, observer);
+            observer.setReport(report.get());
+            // Only the run's own lines count: a report that cannot be written is no folder left undone.
+            engine::TallyingObserver tallying(observer);
+            const engine::RunOutcome outcome =
+                engine::runMerge(options, job, tallying, cancel, m_trash, &m_progress, 0,
+                                 engine::CancelReach::BetweenFolders, report ? report->journal() : nullptr);
+            m_tally = tallying.tally();
+            if (report) {
+                const QString journalPath = report->journal() ? report->journal()->path() : QString();
+                const bool written = report->finish(outcome, QDateTime::currentDateTime());
+                if (written)
+                    Q_EMIT reportWritten(report->path());
+                // A journal that lacks records is a report of the run only partly written.
+                if (!written || report->journalIncomplete())
+                    observer.appendLogLine(engine::reportFailureText(reportsFolder), engine::LogColor::Yellow);
+                // Gone before finished(): its lock must be off when the window offers the undo.
+                report.reset();
+                if (!journalPath.isEmpty())
+                    Q_EMIT journalWritten(journalPath);
+            }
+            if (outcome == engine::RunOutcome::Finished && markDone && !markDone())
+                Q_EMIT jobMarkFailed();
+            Q_EMIT finished(outcome);
+        });
 }
 
 void MergeThread::requestCancel()

@@ -8,6 +8,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <stop_token>
 #include <thread>
 
@@ -27,8 +28,12 @@ public:
     ~MergeThread() override;
     Q_DISABLE_COPY_MOVE(MergeThread)
 
-    // reportsFolder: where the run's report goes; empty for none.
-    void start(const MergeOptions &options, const MergeJob &job, const QString &reportsFolder = QString());
+    // reportsFolder: where the run's report goes; empty for none. markDone: called on the run's
+    // thread once a run that was not cancelled has its report written, before finished(); when it
+    // returns false, jobMarkFailed() comes first. It may write to the disk (and wait for it) without
+    // holding up the window.
+    void start(const MergeOptions &options, const MergeJob &job, const QString &reportsFolder = QString(),
+               std::function<bool()> markDone = {});
     // Takes effect before the run's next source folder (before the first one when asked before
     // start()); never cleared.
     void requestCancel();
@@ -48,6 +53,8 @@ Q_SIGNALS:
     void reportWritten(const QString &path);
     // The run's journal is complete at path and may be undone; comes just before finished().
     void journalWritten(const QString &path);
+    // markDone could not record that the job is done; comes just before finished().
+    void jobMarkFailed();
     void finished(quillmere::engine::RunOutcome outcome);
 
 private:

@@ -146,6 +146,11 @@ WorkerWindow::WorkerWindow(const QString &programFolder, const QStringList &argu
     connect(m_run, &MergeThread::progressStepped, this, &WorkerWindow::stepProgress);
     connect(m_run, &MergeThread::reportWritten, this, &WorkerWindow::reportWritten);
     connect(m_run, &MergeThread::finished, this, &WorkerWindow::runFinished);
+    // The job stays marked as pending: say so rather than end as if all were well.
+    connect(m_run, &MergeThread::jobMarkFailed, this, [this] {
+        appendLogLine(translateText("The settings file could not be written:") + QLatin1Char(' ') + m_settings->path(),
+                      engine::LogColor::Red);
+    });
     connect(m_run, &MergeThread::journalWritten, this, [this](const QString &path) { m_journalPath = path; });
     m_undo = new UndoCommand(*m_dialogs, this, this);
     connect(m_undoButton, &QPushButton::clicked, this, [this] {
@@ -301,7 +306,13 @@ void WorkerWindow::startRun()
     m_runClock.start();
     m_statusTimer->start();
     m_job = readJobFile(jobFilePath(m_dataFolder));
-    m_run->start(m_options, m_job, engine::reportsFolderOf(m_dataFolder));
+    // A mark left at 1 would make a worker started by hand run this job again (after a move, on
+    // sources already in the trash). It is written on the run's thread: saving the settings waits
+    // for the disk, which after a large run is still busy writing the copies (a third of a second
+    // at a million files, and the window would stand still meanwhile). The window does not touch
+    // the settings until the run has finished.
+    m_run->start(m_options, m_job, engine::reportsFolderOf(m_dataFolder),
+                 [settings = m_settings.get()] { return setJobMark(*settings, JobMark::Done); });
 }
 
 void WorkerWindow::stepProgress()
@@ -437,11 +448,6 @@ void WorkerWindow::runFinished(engine::RunOutcome outcome)
 
 void WorkerWindow::endPath()
 {
-    // A mark left at 1 would make a worker started by hand run this job again (after a move,
-    // on sources already in the trash): say so rather than end as if all were well.
-    if (!setJobMark(*m_settings, JobMark::Done))
-        appendLogLine(translateText("The settings file could not be written:") + QLatin1Char(' ') + m_settings->path(),
-                      engine::LogColor::Red);
     showCloseInsteadOfCancel();
     setCaption(translateText("Completed!"));
     // The caption stays as it is; the last line says when files did not get there.

@@ -91,6 +91,7 @@ int main(int argc, char *argv[])
         return 1;
 
     // A timer of 1 ms: the gap between two of its ticks is how long the loop was busy elsewhere.
+    QElapsedTimer clock;
     QElapsedTimer sinceTick;
     qint64 longestStall = 0;
     int longStalls = 0;
@@ -99,10 +100,12 @@ int main(int argc, char *argv[])
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 gap = sinceTick.restart();
         longestStall = std::max(longestStall, gap);
-        if (gap > 50)
+        if (gap > 50) {
             ++longStalls;
+            // When it happened tells what it was: the start, the run's end, a folder's end.
+            std::fprintf(stderr, "stall of %lld ms ending %lld ms after the start\n", gap, clock.elapsed());
+        }
     });
-    QElapsedTimer clock;
     QTimer ended;
     QObject::connect(&ended, &QTimer::timeout, [&] {
         const QString title = window.windowTitle();

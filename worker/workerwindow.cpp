@@ -307,12 +307,14 @@ void WorkerWindow::startRun()
     m_statusTimer->start();
     m_job = readJobFile(jobFilePath(m_dataFolder));
     // A mark left at 1 would make a worker started by hand run this job again (after a move, on
-    // sources already in the trash). It is written on the run's thread: saving the settings waits
-    // for the disk, which after a large run is still busy writing the copies (a third of a second
-    // at a million files, and the window would stand still meanwhile). The window does not touch
-    // the settings until the run has finished.
-    m_run->start(m_options, m_job, engine::reportsFolderOf(m_dataFolder),
-                 [settings = m_settings.get()] { return setJobMark(*settings, JobMark::Done); });
+    // sources already in the trash). It is written on the run's thread, through settings of its
+    // own: saving them waits for the disk, which after a large run is still busy writing the
+    // copies (a third of a second at a million files, and the window would stand still meanwhile),
+    // and the window's settings would also save themselves once more on the window's thread.
+    m_run->start(m_options, m_job, engine::reportsFolderOf(m_dataFolder), [dataFolder = m_dataFolder] {
+        SettingsFile settings(dataFolder);
+        return setJobMark(settings, JobMark::Done);
+    });
 }
 
 void WorkerWindow::stepProgress()

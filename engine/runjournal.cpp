@@ -56,13 +56,18 @@ QByteArray numberText(qint64 value)
     return QByteArray::number(value);
 }
 
-QByteArray lineOf(const QList<QByteArray> &fields, QByteArray *lastDigest)
+QByteArray bodyOf(const QList<QByteArray> &fields)
 {
     QList<QByteArray> encodedFields;
     encodedFields.reserve(fields.size());
     for (const QByteArray &field : fields)
         encodedFields << encoded(field);
-    const QByteArray body = encodedFields.join(' ');
+    return encodedFields.join(' ');
+}
+
+// The line of a record's body, its digest chained to the line before.
+QByteArray chainedLine(const QByteArray &body, QByteArray *lastDigest)
+{
     *lastDigest = digestOf(*lastDigest, body);
     return body + ' ' + *lastDigest + '\n';
 }
@@ -341,8 +346,11 @@ std::unique_ptr<RunJournal> RunJournal::create(const platform::OwnFolder &folder
 
 void RunJournal::append(const QList<QByteArray> &fields)
 {
+    // Encoded before the lock: the copy threads wait for each other only for the chain's digest
+    // and the write.
+    const QByteArray body = bodyOf(fields);
     const std::lock_guard lock(m_mutex);
-    const QByteArray line = lineOf(fields, &m_lastDigest);
+    const QByteArray line = chainedLine(body, &m_lastDigest);
     if (platform::writeAll(m_fd.get(), line) == 0) {
         m_size += line.size();
     } else if (!m_failed) {
@@ -447,7 +455,7 @@ std::unique_ptr<JournalFile> JournalFile::open(const QString &path, QString *err
 bool JournalFile::markUndone()
 {
     const QByteArray line =
-        lineOf({"undone", QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8()}, &m_lastDigest);
+        chainedLine(bodyOf({"undone", QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8()}), &m_lastDigest);
     if (platform::writeAll(m_fd.get(), line) != 0 || ::fdatasync(m_fd.get()) != 0)
         return false;
     m_contents.undone = true;

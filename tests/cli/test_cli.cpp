@@ -328,6 +328,16 @@ private Q_SLOTS:
             }
             return;
         }
+        if (format == "text") {
+            // The target's free space is read twice, by the run and here, and whatever else writes
+            // to that file system meanwhile moves it: the figure is only checked to be there.
+            static const QRegularExpression freeSpace(QStringLiteral("(, free: )[^\n]+"));
+            QString printed = QString::fromUtf8(run.out);
+            QString planned = QString::fromUtf8(expected);
+            QVERIFY(printed.contains(freeSpace));
+            QCOMPARE(printed.replace(freeSpace, QStringLiteral("\\1…")), planned.replace(freeSpace, QStringLiteral("\\1…")));
+            return;
+        }
         QCOMPARE(run.out, expected);
     }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QUtf8StringView>
 
 #include <algorithm>
 #include <cerrno>
@@ -96,6 +97,21 @@ QString verifiedText(const PlannedFile &file, int failure)
     if (file.verified)
         return translateText("Yes");
     return failure == platform::CopyMismatch ? translateText("No") : QString();
+}
+
+// A path field as csvLine writes it: its own bytes where they are UTF-8 needing neither quotes nor
+// an apostrophe, which is almost every name (a million-file report spends most of its time on its
+// two paths a row), else the path decoded and written as any text.
+void appendPathField(QByteArray &row, const QByteArray &path)
+{
+    static constexpr QByteArrayView FormulaStarts("=+-@\t\r");
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    const bool asItIs = !path.isEmpty() && !FormulaStarts.contains(path.front()) && !path.startsWith("\xEF\xBB\xBF") &&
+                        std::none_of(path.cbegin(), path.cend(), special) && QUtf8StringView(path).isValidUtf8();
+    if (asItIs)
+        row += path;
+    else
+        row += csvField(platform::displayPath(path)).toUtf8();
 }
 
 // The error that kept the file out: the run's when it had one, else the planner's.
@@ -323,12 +339,34 @@ void RunReport::addFolder(const FolderPlan &plan)
         }
         return;
     }
+    QByteArray row;
     for (const PlannedFile &file : plan.files) {
         const int failure = failureOf(file);
         const QByteArray &target = file.publishedPath.isEmpty() ? file.targetPath : file.publishedPath;
-        addRow({platform::displayPath(plan.sourcePathOf(file)), platform::displayPath(target), actionText(file),
-                file.isFolder ? QString() : QString::number(file.size), resultText(file, failure),
-                reasonText(file, failure), verifiedText(file, failure)});
+        // As addRow writes it, without a list of texts made and joined for every file.
+        row.clear();
+        appendPathField(row, plan.sourcePathOf(file));
+        row += ',';
+        appendPathField(row, target);
+        const auto appendText = [&row](const QString &text) {
+            row += ',';
+            row += csvField(text).toUtf8();
+        };
+        appendText(actionText(file));
+        // Digits need neither quotes nor an apostrophe.
+        if (file.isFolder || file.size < 0) {
+            appendText(file.isFolder ? QString() : QString::number(file.size));
+        } else {
+            row += ',';
+            row += QByteArray::number(file.size);
+        }
+        appendText(resultText(file, failure));
+        appendText(reasonText(file, failure));
+        if (m_options.verify)
+            appendText(verifiedText(file, failure));
+        row += "\r\n";
+        if (m_rows->write(row) != row.size())
+            m_rowsFailed = true;
         if (file.isFolder)
             continue;
         if (failure != 0) {

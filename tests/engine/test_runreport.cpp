@@ -3,6 +3,7 @@
 #include "enginefixture.h"
 
 #include "platform/filecopy.h"
+#include "platform/filesystem.h"
 #include "engine/logtext.h"
 #include "engine/runreport.h"
 #include "support/otheruser.h"
@@ -241,6 +242,48 @@ private Q_SLOTS:
         QFETCH(QByteArray, record);
         QCOMPARE(csvLine({field}), record);
         QCOMPARE(csvLine({field, QStringLiteral("x")}), record.chopped(2) + ",x\r\n");
+    }
+
+    // A row's path fields, written from the names' own bytes where they can be, come out as the
+    // names decoded and written as any text; a verified run's row has its seventh field.
+    void pathFieldsAsAnyText_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("plain") << QByteArray("a b.txt");
+        QTest::newRow("non-ASCII") << QByteArray("\xC3\xA9t\xC3\xA9.txt");
+        QTest::newRow("not UTF-8") << QByteArray("caf\xE9.txt");
+        QTest::newRow("cut sequence") << QByteArray("a\xC3");
+        QTest::newRow("byte order mark first") << QByteArray("\xEF\xBB\xBFname");
+        QTest::newRow("comma") << QByteArray("a,b");
+        QTest::newRow("quote") << QByteArray("say \"hi\"");
+        QTest::newRow("line break") << QByteArray("a\nb");
+        QTest::newRow("formula") << QByteArray("=1+1");
+        QTest::newRow("minus") << QByteArray("-x");
+        QTest::newRow("tab first") << QByteArray("\tx");
+    }
+
+    void pathFieldsAsAnyText()
+    {
+        QFETCH(QByteArray, name);
+        QTemporaryDir dir;
+        quillmere::MergeOptions options;
+        options.verify = true;
+        RunReport report(dir.filePath(QStringLiteral("reports")), options,
+                         enginetest::makeJob(QStringLiteral("/target"), {}), StartedAt);
+        QVERIFY(report.begin());
+        FolderPlan plan;
+        plan.sourceFolder = QStringLiteral("/src");
+        plan.sourcePath = "/src";
+        PlannedFile copied = file(name.constData(), name.constData(), FileAction::Copy, 42);
+        copied.verified = true;
+        plan.files = {copied};
+        report.addFolder(plan);
+        QVERIFY(report.finish(RunOutcome::Finished, StartedAt));
+        const QByteArray expected = csvLine({quillmere::platform::displayPath("/src/" + name),
+                                             quillmere::platform::displayPath(name), QStringLiteral("Copy"),
+                                             QStringLiteral("42"), QStringLiteral("OK"), QString(),
+                                             QStringLiteral("Yes")});
+        QVERIFY2(readReport(report.path()).endsWith(expected), expected.constData());
     }
 
     // A second report of the same second gets "-2"; a cancelled run is a report too.

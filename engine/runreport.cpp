@@ -317,7 +317,11 @@ void RunReport::addRow(QStringList fields)
     // Every row has the caption row's columns, so a spreadsheet lines them up; the "Verified"
     // column only when copies are verified.
     fields.resize(m_options.verify ? 7 : 6);
-    const QByteArray record = csvLine(fields);
+    writeRecord(csvLine(fields));
+}
+
+void RunReport::writeRecord(const QByteArray &record)
+{
     if (m_rows->write(record) != record.size())
         m_rowsFailed = true;
 }
@@ -353,20 +357,16 @@ void RunReport::addFolder(const FolderPlan &plan)
             row += csvField(text).toUtf8();
         };
         appendText(actionText(file));
-        // Digits need neither quotes nor an apostrophe.
-        if (file.isFolder || file.size < 0) {
-            appendText(file.isFolder ? QString() : QString::number(file.size));
-        } else {
-            row += ',';
+        // A size is a file's st_size: digits, which need neither quotes nor an apostrophe.
+        row += ',';
+        if (!file.isFolder)
             row += QByteArray::number(file.size);
-        }
         appendText(resultText(file, failure));
         appendText(reasonText(file, failure));
         if (m_options.verify)
             appendText(verifiedText(file, failure));
         row += "\r\n";
-        if (m_rows->write(row) != row.size())
-            m_rowsFailed = true;
+        writeRecord(row);
         if (file.isFolder)
             continue;
         if (failure != 0) {

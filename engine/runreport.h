@@ -96,6 +96,7 @@ private:
     };
 
     void addRow(QStringList fields);
+    void writeRecord(const QByteArray &record);
     QByteArray summary(RunOutcome outcome, const QDateTime &finishedAt) const;
     bool writeReport(const QByteArray &head);
 

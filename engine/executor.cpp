@@ -332,6 +332,8 @@ private:
                                                                                     : platform::SourceName::File};
         platform::StageOptions stageOptions;
         stageOptions.counter = byteCounter();
+        if (m_context.writeOut)
+            stageOptions.writeOut = m_context.writeOut->next();
         if (m_options.verify) {
             stageOptions.verification = platform::Verification::ReadBack;
             stageOptions.onVerifying = [&inFlight] { inFlight.setVerifying(); };

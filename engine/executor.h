@@ -7,12 +7,44 @@
 #include "engine/plan.h"
 #include "engine/runprogress.h"
 #include "engine/target.h"
+#include "platform/filecopy.h"
 
+#include <atomic>
 #include <stop_token>
 
 namespace quillmere::engine {
 
 class RunJournal;
+
+// When a run's copies go to the disk. The kernel lists every file written and not yet written
+// back; once that data passes its share of memory, its flusher takes the whole list at once,
+// under a lock that making a file needs. After some 400,000 small copies that took 50-70 ms, in
+// which each copy thread spun for the lock on its CPU and the window's thread found no CPU to run
+// on. A run's first copies are left to the kernel, which writes them back in batches (asking for
+// each file at once costs a run of 20,000 small files a fifth of its time and more); from then on
+// each copy is handed to the disk as soon as it is written, so the data waiting never grows to
+// that share and no such list forms. Shared by the copy threads of one run.
+class CopyWriteOut final
+{
+public:
+    static constexpr qint64 DeferredCopies = 65536;
+
+    explicit CopyWriteOut(qint64 deferredCopies = DeferredCopies)
+        : m_deferredCopies(deferredCopies)
+    {
+    }
+
+    // For the next copy made.
+    platform::WriteOut next()
+    {
+        return m_copies.fetch_add(1, std::memory_order_relaxed) < m_deferredCopies ? platform::WriteOut::Deferred
+                                                                                   : platform::WriteOut::Started;
+    }
+
+private:
+    const qint64 m_deferredCopies;
+    std::atomic<qint64> m_copies{0};
+};
 
 // What carrying out a plan works with, besides the options and the plan.
 struct ExecutionContext {
@@ -23,6 +55,7 @@ struct ExecutionContext {
     std::stop_token cancel{};   // no file is started once a stop is requested
     RunJournal *journal = nullptr;
     RunProgress *progress = nullptr;
+    CopyWriteOut *writeOut = nullptr; // null: every copy is left to the kernel to write back
 };
 
 // Whether executePlan() looks again, after the last copy, at what it counts as arrived (a move).

@@ -160,6 +160,7 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
     WorkerPool pool(copyThreads > 0 ? copyThreads : automaticCopyThreads(target.folder.get(), nullptr));
     const std::stop_token betweenFiles = cancelReach == CancelReach::BetweenFiles ? cancel : std::stop_token();
     NameClaims claims;
+    CopyWriteOut writeOut;
     const PlanningContext planning{.target = target,
                                    .claims = claims,
                                    .purpose = PlanPurpose::Run,
@@ -171,7 +172,8 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
                                      .pool = &pool,
                                      .cancel = betweenFiles,
                                      .journal = journal,
-                                     .progress = progress};
+                                     .progress = progress,
+                                     .writeOut = &writeOut};
     SourceFolderRun folderRun(options, planning, execution, trash);
     std::optional<SourceLookahead> lookahead;
     // Nothing is listed ahead while the copies are written to a rotating disk (nor, see run(),

@@ -480,6 +480,9 @@ int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, 
 
     m_size = source.status.st_size;
     int error = copyContents(source.fd, m_fd, source.status.st_size, options.counter);
+    // A request only: where the file system cannot take it, the bytes go out later all the same.
+    if (!error && options.writeOut == WriteOut::Started)
+        ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (!error)
         error = sourceUnchanged(source, &m_sourceState);
     if (!error) {

@@ -26,10 +26,15 @@ using ByteCounter = std::function<void(qint64)>;
 // compared with the source before it may be published.
 enum class Verification { None, ReadBack };
 
+// When a copy's bytes go to the disk: whenever the kernel writes back what is waiting (Deferred),
+// or asked for as soon as they are all written (Started; the copy does not wait for the disk).
+enum class WriteOut { Deferred, Started };
+
 struct StageOptions {
     ByteCounter counter;
     Verification verification = Verification::None;
     std::function<void()> onVerifying; // told, on the copying thread, when the reading back starts
+    WriteOut writeOut = WriteOut::Deferred;
 };
 
 // The file a publication replaced, kept in the trash: where it went and which file it was (a run

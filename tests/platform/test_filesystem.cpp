@@ -86,6 +86,21 @@ private Q_SLOTS:
         QCOMPARE(qint64(status.st_mtim.tv_sec), qint64(1234567890));
         QCOMPARE(platform::copyFileExact(source, target, platform::ExistingTarget::Keep), EEXIST);
         QCOMPARE(platform::copyFileExact(native(dir.filePath("none")), target, platform::ExistingTarget::Replace), ENOENT);
+
+        // Handed to the disk at once, the copy is the same.
+        int error = 0;
+        const auto from = platform::Folder::open(native(dir.path()), platform::FolderAccess::List, &error);
+        const auto into = platform::Folder::open(native(dir.filePath("out")), platform::FolderAccess::Write, &error);
+        QVERIFY(from && into);
+        platform::StageOptions options;
+        options.writeOut = platform::WriteOut::Started;
+        platform::StagedCopy copy;
+        QCOMPARE(copy.stage(*from, "src.bin", *into, options), 0);
+        QCOMPARE(copy.publishNew("started.bin"), 0);
+        QCOMPARE(readFile(dir.filePath("out/started.bin")), contents);
+        QCOMPARE(::stat(native(dir.filePath("out/started.bin")).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0751));
+        QCOMPARE(qint64(status.st_mtim.tv_sec), qint64(1234567890));
     }
 
     // User attributes travel with the copy; the system's own namespaces are left alone.

@@ -21,13 +21,15 @@ class RunJournal;
 // under a lock that making a file needs. After some 400,000 small copies that took 50-70 ms, in
 // which each copy thread spun for the lock on its CPU and the window's thread found no CPU to run
 // on. A run's first copies are left to the kernel, which writes them back in batches (asking for
-// each file at once costs a run of 20,000 small files a fifth of its time and more); from then on
-// each copy is handed to the disk as soon as it is written, so the data waiting never grows to
-// that share and no such list forms. Shared by the copy threads of one run.
+// each file at once costs a run of 20,000 small files a fifth of its time and more, and one of
+// 100,000 asking from its 65,536th copy on a seventh); from then on each copy is handed to the
+// disk as soon as it is written, so the data waiting never grows to that share and the flusher is
+// not started on the list while the run goes on. What it may find at 131,072 files takes it some
+// 20 ms. Shared by the copy threads of one run.
 class CopyWriteOut final
 {
 public:
-    static constexpr qint64 DeferredCopies = 65536;
+    static constexpr qint64 DeferredCopies = 131072;
 
     explicit CopyWriteOut(qint64 deferredCopies = DeferredCopies)
         : m_deferredCopies(deferredCopies)

@@ -6,19 +6,28 @@ namespace quillmere {
 
 namespace {
 
-bool startsLikeFormula(const QString &text)
-{
-    static const QString FormulaStarts = QStringLiteral("=+-@\t\r");
-    return !text.isEmpty() && FormulaStarts.contains(text.front());
-}
+// All of them ASCII, so a UTF-8 byte stands for one of them only when it is that character.
+constexpr QLatin1StringView FormulaStarts("=+-@\t\r");
+constexpr QLatin1StringView Quoted(",\"\r\n");
 
 } // namespace
 
+bool isFormulaStart(QChar first)
+{
+    return FormulaStarts.contains(first);
+}
+
+bool csvFieldUnchanged(QByteArrayView utf8)
+{
+    return utf8.isEmpty() ||
+           (!isFormulaStart(QLatin1Char(utf8.front())) &&
+            std::none_of(utf8.cbegin(), utf8.cend(), [](char c) { return Quoted.contains(QLatin1Char(c)); }));
+}
+
 QString csvField(const QString &text)
 {
-    QString field = startsLikeFormula(text) ? QLatin1Char('\'') + text : text;
-    static const QString Special = QStringLiteral(",\"\r\n");
-    if (std::none_of(field.cbegin(), field.cend(), [](QChar c) { return Special.contains(c); }))
+    QString field = !text.isEmpty() && isFormulaStart(text.front()) ? QLatin1Char('\'') + text : text;
+    if (std::none_of(field.cbegin(), field.cend(), [](QChar c) { return Quoted.contains(c); }))
         return field;
     field.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + field + QLatin1Char('"');

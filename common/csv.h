@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,13 @@ namespace quillmere {
 // or CR first) gets a leading apostrophe, so a file named "=1+1" stays a name when the report or
 // an exported preview is opened.
 QString csvField(const QString &text);
+
+// Whether a field starting with this character gets that apostrophe.
+bool isFormulaStart(QChar first);
+
+// Whether csvField gives back the text of these UTF-8 bytes as it is (no apostrophe, no quotes),
+// for writers that keep a text as its bytes.
+bool csvFieldUnchanged(QByteArrayView utf8);
 
 // The fields joined by commas, without a line end.
 QString csvRecord(const QStringList &fields);

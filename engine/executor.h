@@ -31,20 +31,14 @@ class CopyWriteOut final
 public:
     static constexpr qint64 DeferredCopies = 131072;
 
-    explicit CopyWriteOut(qint64 deferredCopies = DeferredCopies)
-        : m_deferredCopies(deferredCopies)
-    {
-    }
-
     // For the next copy made.
     platform::WriteOut next()
     {
-        return m_copies.fetch_add(1, std::memory_order_relaxed) < m_deferredCopies ? platform::WriteOut::Deferred
-                                                                                   : platform::WriteOut::Started;
+        return m_copies.fetch_add(1, std::memory_order_relaxed) < DeferredCopies ? platform::WriteOut::Deferred
+                                                                                 : platform::WriteOut::Started;
     }
 
 private:
-    const qint64 m_deferredCopies;
     std::atomic<qint64> m_copies{0};
 };
 

@@ -104,10 +104,9 @@ QString verifiedText(const PlannedFile &file, int failure)
 // two paths a row), else the path decoded and written as any text.
 void appendPathField(QByteArray &row, const QByteArray &path)
 {
-    static constexpr QByteArrayView FormulaStarts("=+-@\t\r");
-    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
-    const bool asItIs = !path.isEmpty() && !FormulaStarts.contains(path.front()) && !path.startsWith("\xEF\xBB\xBF") &&
-                        std::none_of(path.cbegin(), path.cend(), special) && QUtf8StringView(path).isValidUtf8();
+    // Decoding would drop a leading byte order mark.
+    const bool asItIs = !path.isEmpty() && !path.startsWith("\xEF\xBB\xBF") && csvFieldUnchanged(path) &&
+                        QUtf8StringView(path).isValidUtf8();
     if (asItIs)
         row += path;
     else
@@ -187,8 +186,7 @@ QString secondField(const QString &line)
     }
     QString value = fields.value(1);
     // csvField marks a text a spreadsheet would take for a formula with an apostrophe.
-    static const QString FormulaStarts = QStringLiteral("=+-@\t\r");
-    if (value.size() > 1 && value[0] == QLatin1Char('\'') && FormulaStarts.contains(value[1]))
+    if (value.size() > 1 && value[0] == QLatin1Char('\'') && isFormulaStart(value[1]))
         value.remove(0, 1);
     return value;
 }

@@ -44,17 +44,16 @@ public:
     // one level side by side.
     void makeFolders(int threads)
     {
-        std::vector<std::vector<std::size_t>> levels;
         for (std::size_t row = 0; row < m_plan.files.size(); ++row) {
             const PlannedFile &folder = m_plan.files[row];
             if (!folder.isFolder)
                 continue;
             const auto depth = std::size_t(folder.targetPath.count('/'));
-            if (levels.size() <= depth)
-                levels.resize(depth + 1);
-            levels[depth].push_back(row);
+            if (m_levels.size() <= depth)
+                m_levels.resize(depth + 1);
+            m_levels[depth].push_back(row);
         }
-        for (const std::vector<std::size_t> &level : levels)
+        for (const std::vector<std::size_t> &level : m_levels)
             forEachInParallel(m_context.pool, level.size(), threads,
                               [&](std::size_t index) { makeFolder(level[index]); });
     }
@@ -82,18 +81,24 @@ public:
             platform::removeStaleStagingFiles(*made);
     }
 
-    // Folders the run made get their source's attributes once everything is in them; children
-    // before parents (rows come depth first), so a folder closed to writing is finished last.
-    void finishFolders()
+    // Folders the run made get their source's attributes once everything is in them: the deepest
+    // level first, so a folder closed to writing is finished after everything below it; the
+    // folders of one level side by side.
+    void finishFolders(int threads)
     {
-        for (std::size_t row = m_plan.files.size(); row-- > 0;) {
-            PlannedFile &folder = m_plan.files[row];
-            if (m_made[row] != FolderState::Made || folder.result)
-                continue;
-            const std::shared_ptr<const platform::Folder> made = m_folders.open(m_nodes[row], &folder.result);
-            if (made)
-                folder.result = made->takeAttributes(folder.details().folderAttributes);
-        }
+        for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level)
+            forEachInParallel(m_context.pool, level->size(), threads,
+                              [&](std::size_t index) { finishFolder((*level)[index]); });
+    }
+
+    void finishFolder(std::size_t row)
+    {
+        PlannedFile &folder = m_plan.files[row];
+        if (m_made[row] != FolderState::Made || folder.result)
+            return;
+        const std::shared_ptr<const platform::Folder> made = m_folders.open(m_nodes[row], &folder.result);
+        if (made)
+            folder.result = made->takeAttributes(folder.details().folderAttributes);
     }
 
     // Chains of rows that must be copied one after another: rows sharing a target name in a
@@ -431,10 +436,11 @@ private:
     const ExecutionContext &m_context;
     const TargetFolder &m_target;
     RunProgress *m_progress;
-    const QByteArray m_sourcePrefix; // for the rows' paths the progress names
-    FolderTree m_folders;            // the folders of the tree copy in the target
-    std::vector<int> m_nodes;        // by row: a folder row's node in m_folders
-    std::vector<FolderState> m_made; // by row: whether the folder is there to copy into
+    const QByteArray m_sourcePrefix;                // for the rows' paths the progress names
+    FolderTree m_folders;                           // the folders of the tree copy in the target
+    std::vector<int> m_nodes;                       // by row: a folder row's node in m_folders
+    std::vector<FolderState> m_made;                // by row: whether the folder is there to copy into
+    std::vector<std::vector<std::size_t>> m_levels; // a tree copy's folder rows by depth
     std::mutex m_namesMutex;
 };
 
@@ -483,7 +489,7 @@ ExecutionOutcome executePlan(const MergeOptions &options, FolderPlan &plan, cons
             execution.copyChain(heads[head], next);
     });
     if (options.preserveStructure)
-        execution.finishFolders();
+        execution.finishFolders(threads);
     if (progress)
         progress->setCurrentFile({});
     ExecutionOutcome outcome;

@@ -35,7 +35,8 @@ public:
         std::shared_ptr<const platform::Folder> folder = m_tree.folders->open(node, &error);
         if (!folder)
             return error;
-        const platform::DirectoryListing listing = folder->list();
+        // Each subfolder is opened on its way in, which tells its identity.
+        const platform::DirectoryListing listing = folder->list(platform::FolderIdentities::Skipped);
         folder.reset();
         if (listing.error)
             return listing.error;
@@ -83,22 +84,34 @@ private:
         }
     }
 
+    // The target (when a link inside the source leads to it) and a folder being visited already
+    // (a link loop) are not entered.
+    bool passedBy(const platform::FileIdentity &identity) const
+    {
+        return identity.valid &&
+               (identity == m_skipped || std::find(ancestors.begin(), ancestors.end(), identity) != ancestors.end());
+    }
+
     void enterFolder(PlannedFile row, const platform::DirectoryEntry &entry)
     {
-        if (entry.identity == m_skipped ||
-            std::find(ancestors.begin(), ancestors.end(), entry.identity) != ancestors.end())
+        if (passedBy(entry.identity))
             return;
+        // Only the folder listed is entered, not one swapped in for it since: a linked folder is
+        // known by what the listing found, a plain one by what its first open finds.
+        const int child = m_tree.folders->add(row.sourceFolder, entry.name, entry.identity);
+        int error = 0;
+        std::shared_ptr<const platform::Folder> folder = m_tree.folders->open(child, &error);
+        const platform::FileIdentity identity = folder ? folder->identity() : entry.identity;
+        if (folder && passedBy(identity))
+            return;
+        if (folder && m_purpose == PlanPurpose::Run)
+            row.details().folderAttributes = folder->attributes();
+        folder.reset(); // not held while its own subfolders are walked
         const std::size_t index = m_tree.rows.size();
         const QByteArray relative = row.sourcePath;
-        // Only the folder listed is entered, not one swapped in for it since.
-        const int child = m_tree.folders->add(row.sourceFolder, entry.name, entry.identity);
         m_tree.rows.push_back(std::move(row));
-        int error = 0;
-        if (const std::shared_ptr<const platform::Folder> folder = m_tree.folders->open(child, &error);
-            folder && m_purpose == PlanPurpose::Run)
-            m_tree.rows[index].details().folderAttributes = folder->attributes();
         if (!error) {
-            ancestors.push_back(entry.identity);
+            ancestors.push_back(identity);
             error = walk(child, relative);
             ancestors.pop_back();
         }

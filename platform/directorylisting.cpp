@@ -22,12 +22,17 @@ EntryKind kindOfMode(mode_t mode)
     return EntryKind::Special;
 }
 
-// d_type spares a stat for plain files; links, folders (whose identity is needed) and file
-// systems without d_type are looked at through the link, a link's owner first.
-void classify(int folderFd, unsigned char type, const char *name, DirectoryEntry &entry)
+// d_type spares a stat for plain files (and folders, when their identity is not asked for);
+// links, folders and file systems without d_type are looked at through the link, a link's owner
+// first.
+void classify(int folderFd, unsigned char type, const char *name, FolderIdentities identities, DirectoryEntry &entry)
 {
     if (type == DT_REG)
         return;
+    if (type == DT_DIR && identities == FolderIdentities::Skipped) {
+        entry.kind = EntryKind::Folder;
+        return;
+    }
     struct stat status {};
     if (type == DT_LNK || type == DT_UNKNOWN) {
         if (::fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -96,13 +101,13 @@ DirectoryListing listDirectorySorted(const QByteArray &folder)
     return listing;
 }
 
-DirectoryListing listDirectorySorted(int folderFd)
+DirectoryListing listDirectorySorted(int folderFd, FolderIdentities identities, ListingStream stream)
 {
     DirectoryListing listing;
-    // Read through a descriptor of its own, opened afresh so that its offset starts at the top
-    // whoever else holds the folder. Read with getdents64 directly: a directory stream would ask
-    // for the descriptor's state three more times per folder.
-    const int streamFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Read with getdents64 directly: a directory stream would ask for the descriptor's state
+    // three more times per folder.
+    const int streamFd =
+        stream == ListingStream::Given ? folderFd : ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (streamFd < 0) {
         listing.error = errno;
         return listing;
@@ -124,11 +129,12 @@ DirectoryListing listDirectorySorted(int folderFd)
                 continue;
             DirectoryEntry entry;
             entry.name = name;
-            classify(streamFd, raw->d_type, raw->d_name, entry);
+            classify(streamFd, raw->d_type, raw->d_name, identities, entry);
             listing.entries.push_back(std::move(entry));
         }
     }
-    ::close(streamFd);
+    if (streamFd != folderFd)
+        ::close(streamFd);
     sortByName(listing.entries);
     return listing;
 }

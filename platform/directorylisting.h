@@ -28,11 +28,22 @@ struct DirectoryListing {
     std::vector<DirectoryEntry> entries;
 };
 
+// Whether a listing looks at its subfolders for their identities. A caller that opens each
+// subfolder anyway reads the identity from what it opened and spares a status call a folder;
+// links are looked at all the same (what they lead to decides their kind).
+enum class FolderIdentities { Read, Skipped };
+
+// Where a listing reads from: a descriptor of its own, opened afresh so that its offset starts at
+// the top whoever else holds the folder, or the descriptor given, when the caller knows it was
+// opened for reading and never read from (its offset is at the top and nobody else moves it).
+enum class ListingStream { Reopened, Given };
+
 // The entries of one folder without "." and "..", hidden ones included, sorted by name without
 // regard to case and, among names equal that way, by the exact bytes. A fixed order makes the
 // numbered copies of a flat merge the same on every machine.
 DirectoryListing listDirectorySorted(const QByteArray &folder);
-// The same for a folder held open (any descriptor of it, also one opened with O_PATH).
-DirectoryListing listDirectorySorted(int folderFd);
+// The same for a folder held open (any descriptor of it, also one opened with O_PATH, when reopened).
+DirectoryListing listDirectorySorted(int folderFd, FolderIdentities identities = FolderIdentities::Read,
+                                     ListingStream stream = ListingStream::Reopened);
 
 } // namespace quillmere::platform

@@ -32,12 +32,6 @@ bool canLinkUnnamedFiles()
     return available;
 }
 
-bool runsAsRoot()
-{
-    static const bool root = ::geteuid() == 0;
-    return root;
-}
-
 // Naming an unnamed file straight from its descriptor spares the kernel a walk through /proc;
 // older kernels allow it only with CAP_DAC_READ_SEARCH, which is found out once.
 std::atomic<bool> linkByDescriptor{true};

@@ -114,9 +114,10 @@ NameStatus nameStatus(int folderFd, const QByteArray &name, int flags)
 
 } // namespace
 
-Folder::Folder(int fd, QByteArray path)
+Folder::Folder(int fd, QByteArray path, Readable readable)
     : m_fd(fd)
     , m_path(std::move(path))
+    , m_unread(readable == Readable::Yes)
 {
     struct stat status {};
     if (::fstat(m_fd, &status) == 0) {
@@ -146,7 +147,7 @@ std::shared_ptr<Folder> Folder::open(const QByteArray &path, FolderAccess access
         return nullptr;
     }
     *error = 0;
-    return std::shared_ptr<Folder>(new Folder(fd, path));
+    return std::shared_ptr<Folder>(new Folder(fd, path, access == FolderAccess::List ? Readable::Yes : Readable::No));
 }
 
 std::shared_ptr<Folder> Folder::openChild(const QByteArray &name, int *error) const
@@ -186,7 +187,7 @@ std::shared_ptr<Folder> Folder::openChildFolder(const QByteArray &name, int acce
         return nullptr;
     }
     *error = 0;
-    return std::shared_ptr<Folder>(new Folder(fd, pathOf(name)));
+    return std::shared_ptr<Folder>(new Folder(fd, pathOf(name), (access & O_PATH) ? Readable::No : Readable::Yes));
 }
 
 int Folder::createChild(const QByteArray &name, FolderCreation *creation) const
@@ -218,7 +219,7 @@ int Folder::takeAttributes(const FolderAttributes &source) const
         return errno;
     int error = 0;
     struct stat copy {};
-    if (::geteuid() == 0 && ::fchown(fd, source.owner, source.group) != 0 && errno != EPERM && errno != EINVAL &&
+    if (runsAsRoot() && ::fchown(fd, source.owner, source.group) != 0 && errno != EPERM && errno != EINVAL &&
         errno != EOPNOTSUPP)
         error = errno;
     if (!error && ::fstat(fd, &copy) != 0)
@@ -258,9 +259,10 @@ int Folder::originalFileState(const QByteArray &name) const
     return S_ISDIR(mode) ? EISDIR : EEXIST;
 }
 
-DirectoryListing Folder::list() const
+DirectoryListing Folder::list(FolderIdentities identities) const
 {
-    return listDirectorySorted(m_fd);
+    const bool own = m_unread.exchange(false, std::memory_order_relaxed);
+    return listDirectorySorted(m_fd, identities, own ? ListingStream::Given : ListingStream::Reopened);
 }
 
 QByteArray Folder::pathOf(const QByteArray &name) const
@@ -327,11 +329,30 @@ int folderDescriptorBudget()
     if (const int known = descriptorBudget.load(std::memory_order_relaxed))
         return known;
     struct rlimit limit {};
-    int budget = 256;
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        budget = int(std::clamp<rlim_t>(limit.rlim_cur / 4, 4, 256));
+    int budget = 8192;
+    rlim_t highest = RLIM_INFINITY; // the highest descriptor allowed
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        budget = int(std::clamp<rlim_t>(limit.rlim_cur / 4, 4, 8192));
+        highest = std::max<rlim_t>(limit.rlim_cur, 1) - 1;
+    }
+    // The process's table of descriptors is made large enough at once for what a run's trees may
+    // hold (a source, the target and the next source listed ahead, besides the files being
+    // copied). Grown as folders are opened it would double several times over, and while threads
+    // share it each growth waits for the kernel's grace period: some 30 ms on a walk of 1,000 folders.
+    if (const int any = ::open("/", O_PATH | O_CLOEXEC); any >= 0) {
+        const int top = ::fcntl(any, F_DUPFD_CLOEXEC, int(std::min(rlim_t(budget) * 3 / 2 + 256, highest)));
+        if (top >= 0)
+            ::close(top);
+        ::close(any);
+    }
     descriptorBudget.store(budget, std::memory_order_relaxed);
     return budget;
+}
+
+bool runsAsRoot()
+{
+    static const bool root = ::geteuid() == 0;
+    return root;
 }
 
 bool linkOwnerTrusted(uint owner)

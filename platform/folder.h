@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <atomic>
 #include <memory>
 
 struct stat;
@@ -96,8 +97,9 @@ public:
     // special file (no original worth keeping).
     int originalFileState(const QByteArray &name) const;
 
-    // The entries, sorted as listDirectorySorted sorts them.
-    DirectoryListing list() const;
+    // The entries, sorted as listDirectorySorted sorts them. The first listing of a folder opened
+    // for reading reads through the folder's own descriptor; any later one opens another.
+    DirectoryListing list(FolderIdentities identities = FolderIdentities::Read) const;
 
     int descriptor() const { return m_fd; }
     const QByteArray &path() const { return m_path; }
@@ -120,7 +122,8 @@ public:
     bool onRotatingDisk() const;
 
 private:
-    Folder(int fd, QByteArray path);
+    enum class Readable { Yes, No };
+    Folder(int fd, QByteArray path, Readable readable);
     std::shared_ptr<Folder> openChildFolder(const QByteArray &name, int access, int foreignLinkError, int *error) const;
 
     int m_fd = -1;
@@ -129,6 +132,9 @@ private:
     FolderAttributes m_attributes;
     uint m_group = 0;
     bool m_setsGroup = false;
+    // Cleared by the first listing through m_fd itself (only a descriptor opened for reading has
+    // entries to read; nothing else moves its offset).
+    mutable std::atomic<bool> m_unread;
 };
 
 // A file's state from its stat (for callers that hold the file open).
@@ -140,10 +146,15 @@ qint64 allocatedSize(qint64 size, qint64 unit);
 // Raises the soft limit of open descriptors to the hard limit.
 void raiseOpenFileLimit();
 
-// How many folder descriptors one tree may keep open between uses: 256, or a quarter of the soft
+// How many folder descriptors one tree may keep open between uses: 8192, or a quarter of the soft
 // limit of open files where that is smaller (at least 4). The limit is read once, and again after
-// raiseOpenFileLimit().
+// raiseOpenFileLimit(); each time the process's descriptor table is grown to hold what the budget
+// allows.
 int folderDescriptorBudget();
+
+// Whether the process runs as root (asked once): then copies and folders it makes keep their
+// source's owner and group.
+bool runsAsRoot();
 
 // Whether a link with this owner may be followed with the running user's rights: only the user's
 // own links and root's (the kernel's protected-links rule).

@@ -931,7 +931,8 @@ private Q_SLOTS:
     }
 
     // Links are followed; a link back to a folder being visited is not entered again, and a link
-    // to the target is passed over.
+    // to the target is passed over. So are the same reached without links, through bind mounts
+    // (where this may mount), which the listing alone cannot tell from plain folders.
     void linksAndLoops()
     {
         QTemporaryDir dir;
@@ -942,6 +943,13 @@ private Q_SLOTS:
         QVERIFY(QFile::link(source, source + "/real/loop"));
         QVERIFY(QFile::link(dir.filePath("outside"), source + "/ext"));
         QVERIFY(QFile::link(target, source + "/to-target"));
+        enginetest::MountGuard mounts;
+        if (!mounts.bindReadOnly(target, source + "/bound-target") ||
+            !mounts.bindReadOnly(source, source + "/real/bound-loop")) {
+            qInfo("bind mounts not made here (%s): links only", qPrintable(mounts.error));
+            QDir(source).rmdir("bound-target");
+            QDir(source).rmdir("real/bound-loop");
+        }
         for (const QStringList &words : {QStringList{"createnumberedcopy"}, QStringList{"preserve"}}) {
             RecordingObserver observer;
             run(words, target, {source}, observer);

@@ -57,6 +57,24 @@ private Q_SLOTS:
                                      "B:file", "b:file", "dangling:broken", "fifo:special", "link:folder",
                                      "Sub:folder"}));
         QCOMPARE(listing.entries[10].identity, platform::identityOf(native(dir.filePath("Sub"))));
+
+        // A held folder: its first listing reads through the folder's own descriptor, a later one
+        // through another, and both see every entry. Without identities only links are looked at.
+        int error = 0;
+        const auto held = platform::Folder::open(native(dir.path()), platform::FolderAccess::List, &error);
+        QVERIFY(held);
+        for (const platform::FolderIdentities identities :
+             {platform::FolderIdentities::Skipped, platform::FolderIdentities::Read}) {
+            const platform::DirectoryListing again = held->list(identities);
+            QCOMPARE(again.entries.size(), listing.entries.size());
+            QCOMPARE(again.entries[10].identity, listing.entries[10].identity); // "link", followed
+            const bool read = identities == platform::FolderIdentities::Read;
+            QCOMPARE(again.entries[11].kind, platform::EntryKind::Folder);
+            QCOMPARE(again.entries[11].identity.valid, read);
+        }
+        const auto writable = platform::Folder::open(native(dir.path()), platform::FolderAccess::Write, &error);
+        QVERIFY(writable);
+        QCOMPARE(writable->list().entries.size(), listing.entries.size());
     }
 
     void listing_missingFolder()

@@ -154,10 +154,16 @@ public:
         return starts;
     }
 
-    void copyChain(int row, const std::vector<int> &next)
+    // The folders a thread copies between, held from one file to the next.
+    struct HeldFolders {
+        HeldFolder source;
+        HeldFolder target;
+    };
+
+    void copyChain(int row, const std::vector<int> &next, HeldFolders &held)
     {
         for (; row >= 0; row = next[row])
-            copyFile(m_plan.files[row]);
+            copyFile(m_plan.files[row], held);
     }
 
     FileFailures failures() const
@@ -248,32 +254,32 @@ private:
 
     // The folder the row's source lies in, through the folders the listing held; ENOENT for a
     // row the run did not plan itself.
-    std::shared_ptr<const platform::Folder> sourceFolderOf(const PlannedFile &file, int *error) const
+    std::shared_ptr<const platform::Folder> sourceFolderOf(const PlannedFile &file, int *error,
+                                                           HeldFolder *held = nullptr) const
     {
         if (!m_plan.sourceFolders || file.sourceFolder < 0) {
             *error = ENOENT;
             return nullptr;
         }
-        return m_plan.sourceFolders->open(file.sourceFolder, error);
+        return held ? held->open(*m_plan.sourceFolders, file.sourceFolder, error)
+                    : m_plan.sourceFolders->open(file.sourceFolder, error);
     }
 
-    std::shared_ptr<const platform::Folder> targetFolderOf(const PlannedFile &file, int *error)
+    std::shared_ptr<const platform::Folder> targetFolderOf(const PlannedFile &file, int *error,
+                                                           HeldFolder *held = nullptr)
     {
         if (file.targetParent < 0)
             return m_target.folder;
         const auto parentRow = std::size_t(file.targetParent);
-        if (m_made[parentRow] != FolderState::Absent) {
-            if (std::shared_ptr<const platform::Folder> folder = m_folders.open(m_nodes[parentRow], error))
-                return folder;
-            return nullptr;
-        }
+        if (m_made[parentRow] != FolderState::Absent)
+            return held ? held->open(m_folders, m_nodes[parentRow], error) : m_folders.open(m_nodes[parentRow], error);
         const int parentResult = m_plan.files[parentRow].result;
         *error = parentResult ? parentResult : ENOENT;
         return nullptr;
     }
 
     // Rows the plan already failed carry their result from the start (executePlan).
-    void copyFile(PlannedFile &file)
+    void copyFile(PlannedFile &file, HeldFolders &held)
     {
         if (file.action == FileAction::Fail) {
             countFile();
@@ -285,13 +291,13 @@ private:
             countFile();
             return;
         }
-        if (const std::shared_ptr<const platform::Folder> folder = targetFolderOf(file, &file.result)) {
+        if (const std::shared_ptr<const platform::Folder> folder = targetFolderOf(file, &file.result, &held.target)) {
             if (file.action == FileAction::Identical && stillIdentical(*folder, file)) {
                 countFile();
                 return;
             }
             RunProgress::FileInFlight inFlight(m_progress, m_sourcePrefix, file.sourcePath, file.size);
-            file.result = copyInto(*folder, file, inFlight);
+            file.result = copyInto(*folder, file, inFlight, held.source);
         }
         countFile();
     }
@@ -321,7 +327,8 @@ private:
         return m_options.numberedCopy ? FileAction::CopyNumbered : FileAction::Overwrite;
     }
 
-    int copyInto(const platform::Folder &folder, PlannedFile &file, RunProgress::FileInFlight &inFlight)
+    int copyInto(const platform::Folder &folder, PlannedFile &file, RunProgress::FileInFlight &inFlight,
+                 HeldFolder &heldSource)
     {
         const QByteArray name = lastComponent(file.targetPath);
         if (file.action == FileAction::KeepOriginal) {
@@ -330,7 +337,7 @@ private:
                 return state;
         }
         int error = 0;
-        const std::shared_ptr<const platform::Folder> sourceFolder = sourceFolderOf(file, &error);
+        const std::shared_ptr<const platform::Folder> sourceFolder = sourceFolderOf(file, &error, &heldSource);
         if (!sourceFolder)
             return error;
         const platform::SeenSource seen{file.sourceIdentity, file.sourceThroughLink ? platform::SourceName::TrustedLink
@@ -485,8 +492,9 @@ ExecutionOutcome executePlan(const MergeOptions &options, FolderPlan &plan, cons
     const std::vector<int> heads = execution.chains(&next);
     const std::vector<std::size_t> groups = execution.groups(heads, threads);
     forEachInParallel(context.pool, groups.size() - 1, threads, [&](std::size_t group) {
+        PlanExecution::HeldFolders held;
         for (std::size_t head = groups[group]; head < groups[group + 1]; ++head)
-            execution.copyChain(heads[head], next);
+            execution.copyChain(heads[head], next, held);
     });
     if (options.preserveStructure)
         execution.finishFolders(threads);

@@ -62,6 +62,28 @@ private:
     std::list<int> m_recentlyUsed; // kept open, most recent first; never the root
 };
 
+// The folder of a tree last asked for, held for the next ask: consecutive rows mostly lie in the
+// same folder, and asking the tree for each would have every thread queue for the tree's lock.
+// Holding it keeps its descriptor open past the tree's budget until another folder is asked for.
+class HeldFolder final
+{
+public:
+    std::shared_ptr<const platform::Folder> open(FolderTree &tree, int node, int *error)
+    {
+        if (m_folder && node == m_node) {
+            *error = 0;
+            return m_folder;
+        }
+        m_folder = tree.open(node, error);
+        m_node = m_folder ? node : -1;
+        return m_folder;
+    }
+
+private:
+    int m_node = -1;
+    std::shared_ptr<const platform::Folder> m_folder;
+};
+
 // The budget of one tree in a run, which holds two (the source's and the target's): half of
 // platform::folderDescriptorBudget().
 int treeDescriptorBudget();

@@ -67,7 +67,7 @@ private:
             m_tree.rows.push_back(std::move(row));
             // A run looks at its files after the walk, in parallel.
             if (m_purpose == PlanPurpose::Preview)
-                readStatus(m_tree.rows.back(), *m_tree.folders);
+                readStatus(m_tree.rows.back(), *m_tree.folders, m_held);
             return;
         case platform::EntryKind::Special:
             row.error = platform::NotARegularFile;
@@ -121,10 +121,10 @@ private:
     }
 
 public:
-    static void readStatus(PlannedFile &row, FolderTree &folders)
+    static void readStatus(PlannedFile &row, FolderTree &folders, HeldFolder &held)
     {
         int error = 0;
-        const std::shared_ptr<const platform::Folder> folder = folders.open(row.sourceFolder, &error);
+        const std::shared_ptr<const platform::Folder> folder = held.open(folders, row.sourceFolder, &error);
         if (!folder) {
             row.error = error;
             return;
@@ -142,6 +142,7 @@ private:
     const std::stop_token m_cancel;
     const std::size_t m_rowLimit;
     SourceTree &m_tree;
+    HeldFolder m_held; // a preview's files are looked at as they are listed
 };
 
 // Waking a thread costs about as much as a few dozen status reads: a small folder's are read on
@@ -172,11 +173,19 @@ void readFileStatuses(SourceTree &tree, WorkerPool *pool, int threads)
 {
     if (tree.statusesRead || tree.error)
         return;
-    forEachInParallel(pool, tree.rows.size(), statusesWorthThreads(tree) ? threads : 1, [&tree](std::size_t index) {
-        PlannedFile &row = tree.rows[index];
-        if (!row.isFolder && !row.error)
-            TreeWalk::readStatus(row, *tree.folders);
-    });
+    // Rows go out a few at a time, so a thread mostly finds the next row's folder in its hands.
+    const std::size_t rows = tree.rows.size();
+    const std::size_t perTurn = std::clamp<std::size_t>(rows / std::size_t(std::max(threads, 1) * 4), 1, 64);
+    forEachInParallel(pool, (rows + perTurn - 1) / perTurn, statusesWorthThreads(tree) ? threads : 1,
+                      [&tree, rows, perTurn](std::size_t turn) {
+                          HeldFolder held;
+                          for (std::size_t index = turn * perTurn; index < std::min(rows, (turn + 1) * perTurn);
+                               ++index) {
+                              PlannedFile &row = tree.rows[index];
+                              if (!row.isFolder && !row.error)
+                                  TreeWalk::readStatus(row, *tree.folders, held);
+                          }
+                      });
     tree.statusesRead = true;
 }
 

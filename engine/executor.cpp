@@ -29,6 +29,7 @@ public:
         , m_folders(context.target.folder, FolderTree::Side::Target, treeDescriptorBudget())
         , m_nodes(plan.files.size(), FolderTree::Root)
         , m_made(plan.files.size(), FolderState::Absent)
+        , m_madeOnce(plan.files.size())
     {
         // A folder row's parent row comes before it, so its node exists already.
         for (std::size_t row = 0; row < plan.files.size(); ++row) {
@@ -40,9 +41,9 @@ public:
         }
     }
 
-    // The tree's folders, each through its parent's descriptor: level by level, the folders of
-    // one level side by side.
-    void makeFolders(int threads)
+    // A tree copy's folders by depth, for making what the copies did not come to and for
+    // finishing them.
+    void sortFoldersByLevel()
     {
         for (std::size_t row = 0; row < m_plan.files.size(); ++row) {
             const PlannedFile &folder = m_plan.files[row];
@@ -53,9 +54,26 @@ public:
                 m_levels.resize(depth + 1);
             m_levels[depth].push_back(row);
         }
+    }
+
+    // The tree's folders no file came to (empty ones, or those whose files were all left out):
+    // level by level, the folders of one level side by side.
+    void makeRemainingFolders(int threads)
+    {
         for (const std::vector<std::size_t> &level : m_levels)
             forEachInParallel(m_context.pool, level.size(), threads,
-                              [&](std::size_t index) { makeFolder(level[index]); });
+                              [&](std::size_t index) { ensureFolder(level[index]); });
+    }
+
+    // A folder of the tree is made, through its parent's descriptor, when the first copy comes to
+    // it (its parents before it): its files start as soon as it is there while other threads make
+    // the folders further on, rather than every thread waiting for all of them. Once only, however
+    // many threads come to it at once.
+    void ensureFolder(std::size_t row)
+    {
+        if (const int parent = m_plan.files[row].targetParent; parent >= 0)
+            ensureFolder(std::size_t(parent));
+        std::call_once(m_madeOnce[row], [this, row] { makeFolder(row); });
     }
 
     void makeFolder(std::size_t row)
@@ -291,6 +309,8 @@ private:
             countFile();
             return;
         }
+        if (file.targetParent >= 0)
+            ensureFolder(std::size_t(file.targetParent));
         if (const std::shared_ptr<const platform::Folder> folder = targetFolderOf(file, &file.result, &held.target)) {
             if (file.action == FileAction::Identical && stillIdentical(*folder, file)) {
                 countFile();
@@ -448,6 +468,7 @@ private:
     std::vector<int> m_nodes;                       // by row: a folder row's node in m_folders
     std::vector<FolderState> m_made;                // by row: whether the folder is there to copy into
     std::vector<std::vector<std::size_t>> m_levels; // a tree copy's folder rows by depth
+    std::vector<std::once_flag> m_madeOnce;         // by row: a folder row made (or failed) once
     std::mutex m_namesMutex;
 };
 
@@ -487,7 +508,7 @@ ExecutionOutcome executePlan(const MergeOptions &options, FolderPlan &plan, cons
     const int threads = plan.copyThreads;
     PlanExecution execution(options, plan, context);
     if (options.preserveStructure)
-        execution.makeFolders(threads);
+        execution.sortFoldersByLevel();
     std::vector<int> next;
     const std::vector<int> heads = execution.chains(&next);
     const std::vector<std::size_t> groups = execution.groups(heads, threads);
@@ -496,8 +517,10 @@ ExecutionOutcome executePlan(const MergeOptions &options, FolderPlan &plan, cons
         for (std::size_t head = groups[group]; head < groups[group + 1]; ++head)
             execution.copyChain(heads[head], next, held);
     });
-    if (options.preserveStructure)
+    if (options.preserveStructure) {
+        execution.makeRemainingFolders(threads);
         execution.finishFolders(threads);
+    }
     if (progress)
         progress->setCurrentFile({});
     ExecutionOutcome outcome;

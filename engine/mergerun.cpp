@@ -8,6 +8,7 @@
 #include "engine/runjournal.h"
 #include "engine/sourcelookahead.h"
 #include "engine/target.h"
+#include "platform/folder.h"
 #include "platform/trash.h"
 
 #include <QStringBuilder>
@@ -156,6 +157,8 @@ RunOutcome runMerge(const MergeOptions &options, const MergeJob &job, MergeObser
     if (progress)
         progress->foldersTotal = int(sourceFolders.size());
     const TargetFolder &target = *check.target;
+    // The budget read (and the descriptor table grown for it) before the pool's threads share the table.
+    platform::folderDescriptorBudget();
     // Sized for the fastest disks the run can meet; a folder on a rotating disk uses one thread.
     WorkerPool pool(copyThreads > 0 ? copyThreads : automaticCopyThreads(target.folder.get(), nullptr));
     const std::stop_token betweenFiles = cancelReach == CancelReach::BetweenFiles ? cancel : std::stop_token();

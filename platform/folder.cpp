@@ -375,7 +375,10 @@ void raiseOpenFileLimit()
         limit.rlim_cur = limit.rlim_max;
         ::setrlimit(RLIMIT_NOFILE, &limit);
     }
+    // Read again for the new limit now, while the process has a single thread: the descriptor
+    // table then grows without waiting for a grace period.
     descriptorBudget.store(0, std::memory_order_relaxed);
+    folderDescriptorBudget();
 }
 
 } // namespace quillmere::platform

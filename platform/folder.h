@@ -143,7 +143,8 @@ FileState fileStateOf(const struct stat &status);
 // The bytes a file of this size takes on a file system with this allocation unit.
 qint64 allocatedSize(qint64 size, qint64 unit);
 
-// Raises the soft limit of open descriptors to the hard limit.
+// Raises the soft limit of open descriptors to the hard limit, and reads the folder budget for it
+// (see folderDescriptorBudget); best called before the process starts any thread.
 void raiseOpenFileLimit();
 
 // How many folder descriptors one tree may keep open between uses: 8192, or a quarter of the soft

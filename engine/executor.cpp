@@ -95,7 +95,10 @@ public:
         m_made[row] = creation == platform::FolderCreation::Made ? FolderState::Made : FolderState::Existed;
         if (creation == platform::FolderCreation::Made && m_context.journal)
             m_context.journal->folderCreated(m_target.folder->pathOf(folder.targetPath));
-        if (m_target.namedStaging)
+        // A folder that was there may hold what a killed run left: a copy under a hidden name
+        // (a replacing copy is named so just before its rename), or every staging file where the
+        // target has no unnamed files.
+        if (m_target.namedStaging || creation == platform::FolderCreation::Existed)
             platform::removeStaleStagingFiles(*made);
     }
 

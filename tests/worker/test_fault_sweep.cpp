@@ -231,7 +231,10 @@ public:
         for (auto it = target.cbegin(); it != target.cend(); ++it) {
             const QString name = fileNameOf(it.key());
             if (name.startsWith(QLatin1String(".quillmere-")) && name.endsWith(QLatin1String(".part"))) {
-                problems << QStringLiteral("staging file left: %1").arg(it.key());
+                // A kill between a replacing copy's hidden name and its rename leaves the copy,
+                // whole, under that name; the next run removes it. Nothing else may stay.
+                if (finished || !m_sourceOfContent.contains(it.value()))
+                    problems << QStringLiteral("staging file left: %1").arg(it.key());
                 continue;
             }
             if (m_targetBefore.value(it.key()) == it.value())

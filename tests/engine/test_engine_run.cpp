@@ -426,6 +426,18 @@ private Q_SLOTS:
         Tree expected = kept;
         expected.insert("chk (2).tmp", "source probe");
         QCOMPARE(snapshot(target), expected);
+
+        // A tree copy cleans the folders it finds already there as well (a killed replacing copy
+        // waits under such a name for its rename); a folder it makes has nothing to clean.
+        QVERIFY(writeFile(source + "/sub/f.txt", "f"));
+        QVERIFY(writeFile(target + "/sub/.quillmere-99999999-r7.part", "stale"));
+        QVERIFY(writeFile(target + "/sub/" + live, "live"));
+        run({"preservefolderstructure"}, target, {source}, observer);
+        expected.insert("chk.tmp", "source probe");
+        expected.insert("sub/", "");
+        expected.insert("sub/f.txt", "f");
+        expected.insert("sub/" + live, "live");
+        QCOMPARE(snapshot(target), expected);
     }
 
     void sourceLines()

@@ -176,16 +176,15 @@ void readFileStatuses(SourceTree &tree, WorkerPool *pool, int threads)
     // Rows go out a few at a time, so a thread mostly finds the next row's folder in its hands.
     const std::size_t rows = tree.rows.size();
     const std::size_t perTurn = std::clamp<std::size_t>(rows / std::size_t(std::max(threads, 1) * 4), 1, 64);
-    forEachInParallel(pool, (rows + perTurn - 1) / perTurn, statusesWorthThreads(tree) ? threads : 1,
-                      [&tree, rows, perTurn](std::size_t turn) {
-                          HeldFolder held;
-                          for (std::size_t index = turn * perTurn; index < std::min(rows, (turn + 1) * perTurn);
-                               ++index) {
-                              PlannedFile &row = tree.rows[index];
-                              if (!row.isFolder && !row.error)
-                                  TreeWalk::readStatus(row, *tree.folders, held);
-                          }
-                      });
+    const auto readTurn = [&tree, rows, perTurn](std::size_t turn) {
+        HeldFolder held;
+        const std::size_t end = std::min(rows, (turn + 1) * perTurn);
+        for (std::size_t index = turn * perTurn; index < end; ++index) {
+            if (PlannedFile &row = tree.rows[index]; !row.isFolder && !row.error)
+                TreeWalk::readStatus(row, *tree.folders, held);
+        }
+    };
+    forEachInParallel(pool, (rows + perTurn - 1) / perTurn, statusesWorthThreads(tree) ? threads : 1, readTurn);
     tree.statusesRead = true;
 }
 

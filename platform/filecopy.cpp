@@ -226,22 +226,65 @@ bool attributeBytes(AttributeRead read, int fd, const char *name, QByteArray *by
 }
 
 // Extended attributes travel where both file systems have them; a file whose attributes cannot
-// be copied has still arrived, so nothing here fails the copy.
-void copyExtendedAttributes(int in, int out)
+// be copied has still arrived, so nothing here fails the copy. Whether any was written: an ACL
+// sets permission bits of its own.
+bool copyExtendedAttributes(int in, int out)
 {
     QByteArray names;
     if (!attributeBytes(listAttributes, in, nullptr, &names))
-        return;
+        return false;
+    bool written = false;
     for (qsizetype at = 0; at < names.size();) {
         const char *name = names.constData() + at;
         at += qsizetype(std::strlen(name)) + 1;
         QByteArray value;
-        if (isCopiedAttribute(name) && attributeBytes(getAttribute, in, name, &value))
-            ::fsetxattr(out, name, value.constData(), size_t(value.size()), 0);
+        if (isCopiedAttribute(name) && attributeBytes(getAttribute, in, name, &value) &&
+            ::fsetxattr(out, name, value.constData(), size_t(value.size()), 0) == 0)
+            written = true;
     }
+    return written;
 }
 
-int copyMetadata(int out, const struct stat &source, const Folder &folder)
+// The process's umask, read once from /proc (umask() itself would change it for a moment under
+// the other threads; nothing in these programs changes it); -1 where it cannot be read.
+int processUmask()
+{
+    static const int mask = [] {
+        std::FILE *status = std::fopen("/proc/self/status", "re");
+        if (!status)
+            return -1;
+        int found = -1;
+        char line[256];
+        unsigned value = 0;
+        while (found < 0 && std::fgets(line, sizeof line, status)) {
+            if (std::sscanf(line, "Umask: %o", &value) == 1)
+                found = int(value & 0777);
+        }
+        std::fclose(status);
+        return found;
+    }();
+    return mask;
+}
+
+// Whether a copy's permission bits are given when it is made or set once its bytes are in.
+enum class PermissionBits { Given, ToSet };
+
+// The mode an unnamed copy is made with. The source's own bits where making the file gives
+// exactly those (the umask takes none of them and no default ACL of the folder decides instead),
+// so the copy needs no chmod, as with cp; the owner must be able to write, since its attributes
+// are set while it is open, and special bits always wait for the owner to be settled. Otherwise
+// 0600, which nobody else can read, and the bits come later.
+mode_t creationMode(const struct stat &source, const Folder &folder, PermissionBits *bits)
+{
+    const mode_t mode = source.st_mode & 07777;
+    const int mask = processUmask();
+    const bool given = (mode & (S_ISUID | S_ISGID | S_ISVTX)) == 0 && (mode & S_IWUSR) != 0 && mask >= 0 &&
+                       (mode & mode_t(mask)) == 0 && !folder.givesDefaultAcl();
+    *bits = given ? PermissionBits::Given : PermissionBits::ToSet;
+    return given ? mode : 0600;
+}
+
+int copyMetadata(int out, const struct stat &source, const Folder &folder, PermissionBits bits)
 {
     // Run as root, the copy keeps its owner and group, as cp -p does: files merged by an
     // administrator stay their users'. A file system without owners refuses, which is no failure.
@@ -250,7 +293,7 @@ int copyMetadata(int out, const struct stat &source, const Folder &folder)
     if (runsAsRoot() && !ownerRight && ::fchown(out, source.st_uid, source.st_gid) != 0 && errno != EPERM &&
         errno != EINVAL && errno != EOPNOTSUPP)
         return errno;
-    if (::fchmod(out, copiedMode(out, source)) != 0)
+    if (bits == PermissionBits::ToSet && ::fchmod(out, copiedMode(out, source)) != 0)
         return errno;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (::futimens(out, times) != 0)
@@ -457,8 +500,12 @@ int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, 
     const int folderFd = targetFolder.descriptor();
     // Reading back needs the staged file open for reading too.
     const int access = options.verification == Verification::ReadBack ? O_RDWR : O_WRONLY;
+    PermissionBits bits = PermissionBits::ToSet;
     if (canLinkUnnamedFiles()) {
-        m_fd = ::openat(folderFd, ".", O_TMPFILE | access | O_CLOEXEC, 0600);
+        m_fd =
+            ::openat(folderFd, ".", O_TMPFILE | access | O_CLOEXEC, creationMode(source.status, targetFolder, &bits));
+        if (m_fd < 0)
+            bits = PermissionBits::ToSet;
         if (m_fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return errno;
     }
@@ -480,8 +527,9 @@ int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, 
     if (!error)
         error = sourceUnchanged(source, &m_sourceState);
     if (!error) {
-        copyExtendedAttributes(source.fd, m_fd);
-        error = copyMetadata(m_fd, source.status, targetFolder);
+        if (copyExtendedAttributes(source.fd, m_fd))
+            bits = PermissionBits::ToSet;
+        error = copyMetadata(m_fd, source.status, targetFolder, bits);
     }
     if (!error && options.verification == Verification::ReadBack) {
         error = readBack(source, m_fd, options);

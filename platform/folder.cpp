@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -277,6 +278,21 @@ uint Folder::groupOfNewFiles() const
 {
     static const uint effectiveGroup = uint(::getegid());
     return m_setsGroup ? m_group : effectiveGroup;
+}
+
+bool Folder::givesDefaultAcl() const
+{
+    DefaultAcl known = m_defaultAcl.load(std::memory_order_relaxed);
+    if (known == DefaultAcl::Unknown) {
+        // A write-only folder is held as O_PATH, which has no attributes of its own to read; its
+        // /proc entry leads to the folder itself.
+        const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(m_fd);
+        const bool none = ::getxattr(self.constData(), "system.posix_acl_default", nullptr, 0) < 0 &&
+                          (errno == ENODATA || errno == EOPNOTSUPP);
+        known = none ? DefaultAcl::None : DefaultAcl::Given;
+        m_defaultAcl.store(known, std::memory_order_relaxed);
+    }
+    return known == DefaultAcl::Given;
 }
 
 bool Folder::allowsWriting() const

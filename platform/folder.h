@@ -109,6 +109,10 @@ public:
     const FolderAttributes &attributes() const { return m_attributes; }
     // The group a file made here gets: the folder's own when it has the set-group-ID bit.
     uint groupOfNewFiles() const;
+    // Whether files made here inherit a default ACL of the folder's, which then decides their
+    // permission bits in place of the umask. Asked once; a folder that cannot tell counts as one
+    // that does.
+    bool givesDefaultAcl() const;
 
     // Whether this user may make files here, asked without making one (a read-only mount says no).
     bool allowsWriting() const;
@@ -135,6 +139,8 @@ private:
     // Cleared by the first listing through m_fd itself (only a descriptor opened for reading has
     // entries to read; nothing else moves its offset).
     mutable std::atomic<bool> m_unread;
+    enum class DefaultAcl : char { Unknown, None, Given };
+    mutable std::atomic<DefaultAcl> m_defaultAcl{DefaultAcl::Unknown};
 };
 
 // A file's state from its stat (for callers that hold the file open).

@@ -36,6 +36,9 @@ class FileSystemTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The usual umask, set before any copy reads it: which modes a copy is made with depends on it.
+    void initTestCase() { ::umask(022); }
+
     void listing_sortedByNameThenExactly()
     {
         QTemporaryDir dir;
@@ -119,6 +122,56 @@ private Q_SLOTS:
         QCOMPARE(::stat(native(dir.filePath("out/started.bin")).constData(), &status), 0);
         QCOMPARE(status.st_mode & 07777, mode_t(0751));
         QCOMPARE(qint64(status.st_mtim.tv_sec), qint64(1234567890));
+    }
+
+    // A copy is made with its source's bits when the umask leaves them whole, and has them set
+    // afterwards otherwise: either way it ends with exactly the source's mode, also where the
+    // umask would take bits away, the owner may not write, or the folder's default ACL decides
+    // a new file's bits in place of the umask.
+    void stagedCopy_modeExactHoweverMade_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("defaultAcl");
+        for (const int mode : {0644, 0600, 0666, 0777, 0444, 0500, 02755})
+            QTest::newRow(qPrintable(QString::number(mode, 8))) << mode << false;
+        QTest::newRow("644 under a default ACL") << 0644 << true;
+        QTest::newRow("600 under a default ACL") << 0600 << true;
+    }
+
+    void stagedCopy_modeExactHoweverMade()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, defaultAcl);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("src/a.txt"), "a"));
+        QVERIFY(QDir().mkpath(dir.filePath("out")));
+        const QByteArray source = native(dir.filePath("src/a.txt"));
+        QCOMPARE(::chmod(source.constData(), mode_t(mode)), 0);
+        if (defaultAcl) {
+            // user::rwx group::--- other::---, as the kernel stores it: a new file here gets its
+            // bits from this rather than from the umask (0644 would be made 0600).
+            const quint32 header = 2;
+            const struct {
+                quint16 tag, permissions;
+                quint32 id;
+            } entries[] = {{0x01, 7, ~0u}, {0x04, 0, ~0u}, {0x20, 0, ~0u}};
+            QByteArray acl(reinterpret_cast<const char *>(&header), sizeof header);
+            acl.append(reinterpret_cast<const char *>(entries), sizeof entries);
+            if (::setxattr(native(dir.filePath("out")).constData(), "system.posix_acl_default", acl.constData(),
+                           size_t(acl.size()), 0) != 0)
+                QSKIP("this file system takes no default ACL");
+        }
+        int error = 0;
+        const auto from = platform::Folder::open(native(dir.filePath("src")), platform::FolderAccess::List, &error);
+        const auto into = platform::Folder::open(native(dir.filePath("out")), platform::FolderAccess::Write, &error);
+        QVERIFY(from && into);
+        platform::StagedCopy copy;
+        QCOMPARE(copy.stage(*from, "a.txt", *into), 0);
+        QCOMPARE(copy.publishNew("a.txt"), 0);
+        struct stat status {};
+        QCOMPARE(::stat(native(dir.filePath("out/a.txt")).constData(), &status), 0);
+        QCOMPARE(QString::number(status.st_mode & 07777, 8), QString::number(mode, 8));
+        QCOMPARE(readFile(dir.filePath("out/a.txt")), QByteArray("a"));
     }
 
     // User attributes travel with the copy; the system's own namespaces are left alone.

@@ -50,6 +50,22 @@ public:
     std::vector<platform::FileIdentity> ancestors;
 
 private:
+    // Memory a process writes for the first time costs it a page fault a page, and a vector that
+    // doubles as it fills writes its rows again into fresh memory at each step: twice the final
+    // size in all. A run's walk that has grown past a few thousand rows therefore takes room for
+    // a million at once, or four times what it holds: room not yet written is only address space,
+    // and a run lets go of its plan when the folder is done. A preview keeps every folder's plan
+    // and grows as vectors do.
+    void append(PlannedFile &&row)
+    {
+        constexpr std::size_t GrowFrom = 4096;
+        constexpr std::size_t RunRoom = std::size_t(1) << 20;
+        std::vector<PlannedFile> &rows = m_tree.rows;
+        if (m_purpose == PlanPurpose::Run && rows.size() == rows.capacity() && rows.size() >= GrowFrom)
+            rows.reserve(std::max(RunRoom, rows.size() * 4));
+        rows.push_back(std::move(row));
+    }
+
     void visit(int node, const QByteArray &relativeFolder, const platform::DirectoryEntry &entry)
     {
         PlannedFile row;
@@ -59,23 +75,23 @@ private:
         if (entry.foreignLink) {
             // Another user's link is never followed with the runner's rights, whatever it leads to.
             row.error = platform::SourceLinkOfAnotherUser;
-            m_tree.rows.push_back(std::move(row));
+            append(std::move(row));
             return;
         }
         switch (entry.kind) {
         case platform::EntryKind::File:
-            m_tree.rows.push_back(std::move(row));
+            append(std::move(row));
             // A run looks at its files after the walk, in parallel.
             if (m_purpose == PlanPurpose::Preview)
                 readStatus(m_tree.rows.back(), *m_tree.folders, m_held);
             return;
         case platform::EntryKind::Special:
             row.error = platform::NotARegularFile;
-            m_tree.rows.push_back(std::move(row));
+            append(std::move(row));
             return;
         case platform::EntryKind::Broken:
             row.error = entry.error;
-            m_tree.rows.push_back(std::move(row));
+            append(std::move(row));
             return;
         case platform::EntryKind::Folder:
             row.isFolder = true;
@@ -109,7 +125,7 @@ private:
         folder.reset(); // not held while its own subfolders are walked
         const std::size_t index = m_tree.rows.size();
         const QByteArray relative = row.sourcePath;
-        m_tree.rows.push_back(std::move(row));
+        append(std::move(row));
         if (!error) {
             ancestors.push_back(identity);
             error = walk(child, relative);

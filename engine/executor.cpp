@@ -149,15 +149,16 @@ public:
     }
 
     // The chains handed to one thread at a time, as the starts of runs of heads (and their end):
-    // a few small files of one target folder go together, so two threads seldom make files in
-    // the same folder at once (each waits for the other's hold on it) and a thread keeps one
-    // folder in use. A folder of few files still spreads over the threads, and a large file is
-    // a run of its own.
+    // up to 64 small files of one target folder go together, so two threads seldom make files in
+    // the same folder at once (each waits for the other's hold on it, and for the kernel's lock
+    // on the folder) and a thread keeps one folder in use; a folder of a few dozen files is one
+    // run rather than a run and its remainder on another thread. A job of few files still spreads
+    // over the threads, and a large file is a run of its own.
     std::vector<std::size_t> groups(const std::vector<int> &heads, int threads) const
     {
         constexpr qint64 SmallRun = 1 << 20;
         const std::size_t longest =
-            std::clamp<std::size_t>(heads.size() / std::size_t(std::max(threads, 1) * 4), 1, 16);
+            std::clamp<std::size_t>(heads.size() / std::size_t(std::max(threads, 1) * 4), 1, 64);
         std::vector<std::size_t> starts;
         starts.reserve(heads.size() / longest + 2);
         qint64 bytes = 0;

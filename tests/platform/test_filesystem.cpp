@@ -147,6 +147,11 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(dir.filePath("out")));
         const QByteArray source = native(dir.filePath("src/a.txt"));
         QCOMPARE(::chmod(source.constData(), mode_t(mode)), 0);
+        // The kernel drops the set-group-ID bit for a user outside the file's group: the copy
+        // must match what the source has.
+        struct stat status {};
+        QCOMPARE(::stat(source.constData(), &status), 0);
+        const QString sourceMode = QString::number(status.st_mode & 07777, 8);
         if (defaultAcl) {
             // user::rwx group::--- other::---, as the kernel stores it: a new file here gets its
             // bits from this rather than from the umask (0644 would be made 0600).
@@ -168,9 +173,8 @@ private Q_SLOTS:
         platform::StagedCopy copy;
         QCOMPARE(copy.stage(*from, "a.txt", *into), 0);
         QCOMPARE(copy.publishNew("a.txt"), 0);
-        struct stat status {};
         QCOMPARE(::stat(native(dir.filePath("out/a.txt")).constData(), &status), 0);
-        QCOMPARE(QString::number(status.st_mode & 07777, 8), QString::number(mode, 8));
+        QCOMPARE(QString::number(status.st_mode & 07777, 8), sourceMode);
         QCOMPARE(readFile(dir.filePath("out/a.txt")), QByteArray("a"));
     }
 

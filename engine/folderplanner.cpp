@@ -451,7 +451,10 @@ ListedSource listSourceFolder(const MergeOptions &options, const QByteArray &sou
         listed.copyThreads = std::min(listed.copyThreads, std::max(1, platform::folderDescriptorBudget() / 4));
     }
     if (!error) {
-        listed.tree = walkSourceTree(root, target.identity(), context.purpose, context.cancel, walk.rowLimit);
+        // On the run's own thread, whose pool nobody else uses meanwhile, a second thread reads the
+        // files' statuses behind the walk; listed ahead on another thread, the pool is the copy's.
+        WorkerPool *follower = walk.statuses == StatusReads::Now && listed.copyThreads > 1 ? context.pool : nullptr;
+        listed.tree = walkSourceTree(root, target.identity(), context.purpose, context.cancel, walk.rowLimit, follower);
         if (walk.statuses == StatusReads::Now || !statusesWorthThreads(listed.tree))
             readFileStatuses(listed.tree, context.pool, listed.copyThreads);
     }

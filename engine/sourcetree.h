@@ -28,6 +28,7 @@ struct SourceTree {
     std::vector<PlannedFile> rows;
     std::shared_ptr<FolderTree> folders; // every folder listed, reopened on demand
     bool statusesRead = false;           // a run's files looked at (readFileStatuses); a preview's always are
+    std::size_t statusesFrom = 0;        // a run's rows before this one were looked at during the walk
 };
 
 // Depth first, each folder's entries sorted by name (platform::listDirectorySorted), a
@@ -44,9 +45,13 @@ SourceTree listSourceTree(const std::shared_ptr<const platform::Folder> &root, c
                           int threads = 1);
 
 // The walk of listSourceTree alone: a run's files are not looked at yet (see readFileStatuses). A
-// walk that would hold more than rowLimit rows ends with error E2BIG.
+// walk that would hold more than rowLimit rows ends with error E2BIG. With `follower` (a pool of
+// two threads or more, not in use by anyone else meanwhile) a run's large tree has the statuses of
+// the files it has listed read on a second thread while the walk goes on; readFileStatuses reads
+// the rest.
 SourceTree walkSourceTree(const std::shared_ptr<const platform::Folder> &root, const platform::FileIdentity &skipped,
-                          PlanPurpose purpose, std::stop_token cancel, std::size_t rowLimit);
+                          PlanPurpose purpose, std::stop_token cancel, std::size_t rowLimit,
+                          WorkerPool *follower = nullptr);
 
 // A run's files looked at after the walk (sizes, times, identities), on `threads` threads of `pool`
 // for a tree large enough to gain from them (few files are read on the calling thread).

@@ -971,6 +971,36 @@ private Q_SLOTS:
                                          {"real/", ""}, {"real/f.txt", "f"}}));
     }
 
+    // A tree of a few thousand files has its statuses read partly behind the walk, on another
+    // thread, and partly after it: every file is planned with what was read of it, once.
+    void largeTreeStatusesRead()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source"), target = dir.filePath("target");
+        constexpr int Folders = 60, FilesEach = 80;
+        for (int folder = 0; folder < Folders; ++folder) {
+            for (int file = 0; file < FilesEach; ++file) {
+                const QString name = QStringLiteral("d%1/f%2.txt").arg(folder).arg(file);
+                QVERIFY(writeFile(source + '/' + name, name.toUtf8()));
+            }
+        }
+        QVERIFY(QDir().mkpath(target));
+        RecordingObserver observer;
+        run({"preserve"}, target, {source}, observer);
+        QCOMPARE(observer.lines, QStringList{copied(source)});
+        QCOMPARE(observer.plans.size(), std::size_t(1));
+        int files = 0;
+        for (const PlannedFile &row : observer.plans.front().files) {
+            if (row.isFolder)
+                continue;
+            ++files;
+            QVERIFY2(row.sourceIdentity.valid && row.modified > 0 && row.result == 0, row.sourcePath.constData());
+            QCOMPARE(row.size, qint64(row.sourcePath.size()));
+        }
+        QCOMPARE(files, Folders * FilesEach);
+        QCOMPARE(snapshot(target), snapshot(source));
+    }
+
     // A folder that would not fit is not started at all (nothing of it lands in the target and a
     // move keeps it); a later one that fits still goes.
     void notEnoughFreeSpace()

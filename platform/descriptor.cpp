@@ -1,5 +1,7 @@
 #include "platform/descriptor.h"
 
+#include <QStringBuilder>
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -9,6 +11,11 @@ Descriptor::~Descriptor()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+QByteArray descriptorPath(int fd)
+{
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
 }
 
 int writeAll(int fd, const QByteArray &data)

@@ -23,6 +23,10 @@ private:
     int m_fd;
 };
 
+// The descriptor's entry in /proc/self/fd, which leads to what it holds (an unnamed file, a
+// folder held as O_PATH) for calls that take a path.
+QByteArray descriptorPath(int fd);
+
 // Writes all of data, going on after short writes and interruptions. 0, or the system's error
 // (EIO for a write that makes no progress).
 int writeAll(int fd, const QByteArray &data);

@@ -1,5 +1,6 @@
 #include "platform/filecopy.h"
 
+#include "platform/descriptor.h"
 #include "platform/filecompare.h"
 
 #include <QRandomGenerator>
@@ -35,11 +36,6 @@ bool canLinkUnnamedFiles()
 // Naming an unnamed file straight from its descriptor spares the kernel a walk through /proc;
 // older kernels allow it only with CAP_DAC_READ_SEARCH, which is found out once.
 std::atomic<bool> linkByDescriptor{true};
-
-QByteArray fdPath(int fd)
-{
-    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
-}
 
 const QByteArray StagingPrefix = QByteArrayLiteral(".quillmere-");
 const QByteArray StagingSuffix = QByteArrayLiteral(".part");
@@ -720,7 +716,8 @@ int StagedCopy::linkInto(const QByteArray &name)
             return errno;
         linkByDescriptor.store(false, std::memory_order_relaxed);
     }
-    if (::linkat(AT_FDCWD, fdPath(m_fd).constData(), m_folder->descriptor(), name.constData(), AT_SYMLINK_FOLLOW) != 0)
+    if (::linkat(AT_FDCWD, descriptorPath(m_fd).constData(), m_folder->descriptor(), name.constData(),
+                 AT_SYMLINK_FOLLOW) != 0)
         return errno;
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/folder.h"
 
+#include "platform/descriptor.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -286,8 +288,7 @@ bool Folder::givesDefaultAcl() const
     if (known == DefaultAcl::Unknown) {
         // A write-only folder is held as O_PATH, which has no attributes of its own to read; its
         // /proc entry leads to the folder itself.
-        const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(m_fd);
-        const bool none = ::getxattr(self.constData(), "system.posix_acl_default", nullptr, 0) < 0 &&
+        const bool none = ::getxattr(descriptorPath(m_fd).constData(), "system.posix_acl_default", nullptr, 0) < 0 &&
                           (errno == ENODATA || errno == EOPNOTSUPP);
         known = none ? DefaultAcl::None : DefaultAcl::Given;
         m_defaultAcl.store(known, std::memory_order_relaxed);

@@ -1,5 +1,6 @@
 #include "platform/ownfolder.h"
 
+#include "platform/descriptor.h"
 #include "platform/filesystem.h"
 
 #include <QRandomGenerator>
@@ -206,8 +207,7 @@ int NewFile::publish(const QByteArray &name)
         return errno;
     const int folderFd = m_folder.descriptor();
     if (m_tempName.isEmpty()) {
-        const QByteArray fdPath = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(m_fd);
-        if (::linkat(AT_FDCWD, fdPath.constData(), folderFd, name.constData(), AT_SYMLINK_FOLLOW) != 0)
+        if (::linkat(AT_FDCWD, descriptorPath(m_fd).constData(), folderFd, name.constData(), AT_SYMLINK_FOLLOW) != 0)
             return errno;
     } else if (::renameat2(folderFd, m_tempName.constData(), folderFd, name.constData(), RENAME_NOREPLACE) != 0) {
         if (errno != EINVAL && errno != ENOSYS)

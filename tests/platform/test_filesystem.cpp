@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/xattr.h>
@@ -27,6 +28,19 @@ namespace {
 QByteArray native(const QString &path)
 {
     return platform::nativePath(path);
+}
+
+// A source folder to copy from and a target folder to copy into, held as a run holds them.
+struct HeldFolders {
+    std::shared_ptr<platform::Folder> from;
+    std::shared_ptr<platform::Folder> into;
+};
+
+HeldFolders holdFolders(const QString &from, const QString &into)
+{
+    int error = 0;
+    return {platform::Folder::open(native(from), platform::FolderAccess::List, &error),
+            platform::Folder::open(native(into), platform::FolderAccess::Write, &error)};
 }
 
 } // namespace
@@ -109,14 +123,12 @@ private Q_SLOTS:
         QCOMPARE(platform::copyFileExact(native(dir.filePath("none")), target, platform::ExistingTarget::Replace), ENOENT);
 
         // Handed to the disk at once, the copy is the same.
-        int error = 0;
-        const auto from = platform::Folder::open(native(dir.path()), platform::FolderAccess::List, &error);
-        const auto into = platform::Folder::open(native(dir.filePath("out")), platform::FolderAccess::Write, &error);
-        QVERIFY(from && into);
+        const HeldFolders folders = holdFolders(dir.path(), dir.filePath("out"));
+        QVERIFY(folders.from && folders.into);
         platform::StageOptions options;
         options.writeOut = platform::WriteOut::Started;
         platform::StagedCopy copy;
-        QCOMPARE(copy.stage(*from, "src.bin", *into, options), 0);
+        QCOMPARE(copy.stage(*folders.from, "src.bin", *folders.into, options), 0);
         QCOMPARE(copy.publishNew("started.bin"), 0);
         QCOMPARE(readFile(dir.filePath("out/started.bin")), contents);
         QCOMPARE(::stat(native(dir.filePath("out/started.bin")).constData(), &status), 0);
@@ -166,12 +178,10 @@ private Q_SLOTS:
                            size_t(acl.size()), 0) != 0)
                 QSKIP("this file system takes no default ACL");
         }
-        int error = 0;
-        const auto from = platform::Folder::open(native(dir.filePath("src")), platform::FolderAccess::List, &error);
-        const auto into = platform::Folder::open(native(dir.filePath("out")), platform::FolderAccess::Write, &error);
-        QVERIFY(from && into);
+        const HeldFolders folders = holdFolders(dir.filePath("src"), dir.filePath("out"));
+        QVERIFY(folders.from && folders.into);
         platform::StagedCopy copy;
-        QCOMPARE(copy.stage(*from, "a.txt", *into), 0);
+        QCOMPARE(copy.stage(*folders.from, "a.txt", *folders.into), 0);
         QCOMPARE(copy.publishNew("a.txt"), 0);
         QCOMPARE(::stat(native(dir.filePath("out/a.txt")).constData(), &status), 0);
         QCOMPARE(QString::number(status.st_mode & 07777, 8), sourceMode);
@@ -201,12 +211,10 @@ private Q_SLOTS:
         QVERIFY(writeFile(dir.filePath("src/a.txt"), "new"));
         QVERIFY(writeFile(dir.filePath("out/a.txt"), "old"));
         {
-            int error = 0;
-            const auto source = platform::Folder::open(native(dir.filePath("src")), platform::FolderAccess::List, &error);
-            const auto target = platform::Folder::open(native(dir.filePath("out")), platform::FolderAccess::Write, &error);
-            QVERIFY(source && target);
+            const HeldFolders folders = holdFolders(dir.filePath("src"), dir.filePath("out"));
+            QVERIFY(folders.from && folders.into);
             platform::StagedCopy copy;
-            QCOMPARE(copy.stage(*source, "a.txt", *target), 0);
+            QCOMPARE(copy.stage(*folders.from, "a.txt", *folders.into), 0);
             QCOMPARE(copy.publishNew("a.txt"), EEXIST);
         }
         QCOMPARE(snapshot(dir.filePath("out")), (QMap<QString, QByteArray>{{"a.txt", "old"}}));

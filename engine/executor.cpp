@@ -210,16 +210,17 @@ public:
                 unproven[row] = identicalUnproven(file, seen);
                 continue;
             }
-            if (file.isFolder || file.result || file.publishedPath.isEmpty())
+            if (file.isFolder || file.result || !file.published)
                 continue;
             unproven[row] = sourceChangeOf(file);
-            if (unproven[row] || seen.contains(file.publishedPath))
+            const QByteArray publishedPath = file.publishedPath();
+            if (unproven[row] || seen.contains(publishedPath))
                 continue;
-            seen.insert(file.publishedPath);
+            seen.insert(publishedPath);
             int error = 0;
             const std::shared_ptr<const platform::Folder> folder = targetFolderOf(file, &error);
             const platform::NameStatus status =
-                folder ? folder->statusOf(lastComponent(file.publishedPath)) : platform::NameStatus{ENOENT};
+                folder ? folder->statusOf(lastComponent(publishedPath)) : platform::NameStatus{ENOENT};
             const RowDetail *detail = file.details();
             if (status.error || !status.isRegular || status.size != file.size || !detail ||
                 !(status.state.identity == detail->publishedIdentity))
@@ -364,8 +365,10 @@ private:
         const std::shared_ptr<const platform::Folder> sourceFolder = sourceFolderOf(file, &error, &heldSource);
         if (!sourceFolder)
             return error;
-        const platform::SeenSource seen{file.sourceIdentity, file.sourceThroughLink ? platform::SourceName::TrustedLink
-                                                                                    : platform::SourceName::File};
+        const platform::SeenSource seen{file.sourceIdentity,
+                                        file.sourceThroughLink ? platform::SourceName::TrustedLink
+                                                               : platform::SourceName::File,
+                                        file.seenStatus()};
         platform::StageOptions stageOptions;
         stageOptions.counter = byteCounter();
         if (m_context.writeOut)
@@ -438,7 +441,7 @@ private:
 
     void published(const platform::StagedCopy &copy, PlannedFile &file, const QByteArray &path)
     {
-        file.publishedPath = path;
+        file.setPublishedPath(path);
         if (m_context.journal)
             m_context.journal->filePublished(m_target.folder->pathOf(path), copy.publishedState());
     }

@@ -6,6 +6,9 @@
 
 namespace quillmere::engine {
 
+// A large tree's plan holds a million rows at a time: every byte of a row is a megabyte.
+static_assert(sizeof(PlannedFile) <= 160, "a plan row has grown");
+
 int FolderPlan::failureCount() const
 {
     return int(std::count_if(files.begin(), files.end(),

@@ -77,6 +77,7 @@ struct RowDetail {
     platform::FileState copiedSource;
     platform::FileIdentity publishedIdentity;
     platform::FileState identicalTarget;
+    QByteArray publishedPath; // published under another name than the row's targetPath
 };
 
 // One file of a source folder, in the order the run takes them. A tree copy also plans its
@@ -84,19 +85,19 @@ struct RowDetail {
 // A run's rows are a million at a time in a large tree: the paths share their bytes where they
 // can (a tree copy's target path is its source path) and what few rows need lives in `detail`.
 struct PlannedFile {
-    QByteArray sourcePath; // native, relative to the plan's source folder (FolderPlan::sourcePathOf)
-    QByteArray targetPath; // native, relative to the target folder ("sub/a (2).txt")
-    // Filled in by the run: where the file was published, relative to the target; empty when it
-    // was not. It differs from targetPath only when the target changed between planning and
-    // copying and the run had to pick another numbered name.
-    QByteArray publishedPath;
+    QByteArray sourcePath;       // native, relative to the plan's source folder (FolderPlan::sourcePathOf)
+    QByteArray targetPath;       // native, relative to the target folder ("sub/a (2).txt")
     qint64 size = 0;             // the source file's size in bytes
-    qint64 modified = 0;         // the source file's modification time, ms since the epoch (UTC)
+    qint64 modifiedNs = 0;       // the source file's modification time, ns since the epoch (UTC)
     qint64 existingSize = -1;    // Overwrite, KeepOriginal and Identical: the file now in the target
     qint64 existingModified = 0; // ms since the epoch (UTC)
-    // A run's: what the listing saw at the file's name, and the folder that holds it (a node of
+    // A run's: what the listing saw at the file's name (its identity, the rest of its state and
+    // what its copy takes from it), and the folder that holds it (a node of
     // FolderPlan::sourceFolders, reopened through its parent when it is needed and no longer open).
     platform::FileIdentity sourceIdentity;
+    qint64 changedNs = 0;
+    qint64 accessedNs = 0;
+    uint mode = 0; // permission and special bits
     int sourceFolder = -1;
     // A run's tree copy: the folder row (index into FolderPlan::files) the target lies in, -1 for
     // the target's top.
@@ -111,12 +112,45 @@ struct PlannedFile {
     bool isFolder = false;
     bool verified = false;          // a run's: read back from the target and found equal to the source
     bool sourceThroughLink = false; // a run's: the source's name is a link the listing followed
+    bool published = false;         // a run's: the file got a name in the target (publishedPath())
     HeapValue<RowDetail> detail;
 
     // Null when the row has none.
     const RowDetail *details() const { return detail.get(); }
     // Made on first use.
     RowDetail &details() { return detail ? *detail.get() : detail.emplace(); }
+
+    // The modification time in ms since the epoch (UTC), as dates are shown.
+    qint64 modifiedMs() const
+    {
+        constexpr qint64 PerMs = 1000000;
+        return modifiedNs / PerMs - (modifiedNs % PerMs < 0 ? 1 : 0);
+    }
+
+    // Filled in by the run: where the file was published, relative to the target; empty when it
+    // was not. It differs from targetPath only when the target changed between planning and
+    // copying and the run had to pick another numbered name.
+    QByteArray publishedPath() const
+    {
+        if (!published)
+            return {};
+        const RowDetail *rowDetail = details();
+        return rowDetail && !rowDetail->publishedPath.isEmpty() ? rowDetail->publishedPath : targetPath;
+    }
+    void setPublishedPath(const QByteArray &path)
+    {
+        published = true;
+        if (path != targetPath)
+            details().publishedPath = path;
+        else if (RowDetail *rowDetail = detail.get())
+            rowDetail->publishedPath.clear();
+    }
+
+    // What a run's copy takes from the listing's look at the file.
+    platform::SeenStatus seenStatus() const
+    {
+        return {{sourceIdentity, size, modifiedNs, changedNs}, mode, accessedNs};
+    }
 };
 
 // One source folder (one job line) as planned.

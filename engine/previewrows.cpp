@@ -204,7 +204,7 @@ QString fileCell(const FolderPlan &folder, const PlannedFile &file, PreviewColum
     case PreviewColumn::Size:
         return file.isFolder ? QString() : sizeCell(file.size, form);
     case PreviewColumn::Modified:
-        return dateCell(file.modified, form);
+        return dateCell(file.modifiedMs(), form);
     case PreviewColumn::TargetSize:
         return hasExistingFile(file) ? sizeCell(file.existingSize, form) : QString();
     case PreviewColumn::TargetModified:

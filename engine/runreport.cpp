@@ -344,7 +344,7 @@ void RunReport::addFolder(const FolderPlan &plan)
     QByteArray row;
     for (const PlannedFile &file : plan.files) {
         const int failure = failureOf(file);
-        const QByteArray &target = file.publishedPath.isEmpty() ? file.targetPath : file.publishedPath;
+        const QByteArray target = file.published ? file.publishedPath() : file.targetPath;
         // As addRow writes it, without a list of texts made and joined for every file.
         row.clear();
         appendPathField(row, plan.sourcePathOf(file));

@@ -218,7 +218,10 @@ public:
         const platform::NameStatus status = folder->followedStatusOf(lastComponent(row.sourcePath));
         row.error = status.error;
         row.size = status.size;
-        row.modified = status.modified;
+        row.modifiedNs = status.state.modifiedNs;
+        row.changedNs = status.state.changedNs;
+        row.accessedNs = status.accessedNs;
+        row.mode = status.mode;
         row.sourceIdentity = status.state.identity;
     }
 

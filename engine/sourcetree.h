@@ -19,7 +19,7 @@ namespace quillmere::engine {
 // which the planner completes in place: a million files are listed once, not once for the
 // listing and again for the plan. Each row has its sourcePath (relative to the source folder),
 // isFolder, error (the item cannot be copied: a special file, a dangling link, an unreadable
-// folder, a link of another user), size and modified (files: links followed), sourceFolder (the
+// folder, a link of another user), size, times and mode (files: links followed), sourceFolder (the
 // node of `folders` that holds it: the copy reads from it, not from a path looked up again),
 // sourceThroughLink, and for a run sourceIdentity (what the name led to when looked at) and a
 // folder's attributes as it was when entered (detail).

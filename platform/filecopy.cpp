@@ -16,9 +16,11 @@
 #include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace quillmere::platform {
@@ -306,8 +308,49 @@ public:
             ::close(fd);
     }
     int fd = -1;
-    struct stat status {};
+    struct stat status {}; // as looked at once opened, or (asSeen) as its listing saw it
+    bool asSeen = false;
+    // When this copy first opened the file (the coarse real-time clock, ns): a change since then
+    // has a later ctime, and an access time since then may be this copy's own read.
+    std::optional<qint64> readSinceNs;
 };
+
+// A file changed after its listing saw it and before it was opened: not the file seen, yet
+// nothing changed during its copy, which is made again from the file as it now is. Never
+// returned by stage().
+constexpr int ChangedBeforeOpened = -100;
+
+// The largest file copied as its listing saw it. One that turns out changed is copied twice,
+// so the bytes copied in vain stay few; for a larger file the look of its own costs little.
+constexpr qint64 LargestCopiedAsSeen = qint64(1) << 20;
+
+bool copiedAsSeen(const SeenSource &seen)
+{
+    const FileState &state = seen.status.state;
+    return state.identity.valid && state.identity == seen.identity && state.size >= 0 &&
+           state.size <= LargestCopiedAsSeen;
+}
+
+qint64 coarseNowNs()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return nanosecondsOf(now);
+}
+
+// A regular file with the status its listing read.
+struct stat statusAsSeen(const SeenStatus &seen)
+{
+    struct stat status {};
+    status.st_dev = dev_t(seen.state.identity.device);
+    status.st_ino = ino_t(seen.state.identity.inode);
+    status.st_mode = S_IFREG | mode_t(seen.mode & 07777);
+    status.st_size = off_t(seen.state.size);
+    status.st_atim = timespecOf(seen.accessedNs);
+    status.st_mtim = timespecOf(seen.state.modifiedNs);
+    status.st_ctim = timespecOf(seen.state.changedNs);
+    return status;
+}
 
 // Why a regular file's name could not be opened without following a link: a link stands there
 // now, of another user (never followed) or one the plan did not see.
@@ -337,6 +380,18 @@ int lookAtSource(const Folder &folder, const QByteArray &name, SourceName *kind)
     return S_ISREG(status.st_mode) ? 0 : NotARegularFile;
 }
 
+// O_NONBLOCK: should a FIFO have been put in the file's place meanwhile, opening does not hang;
+// its status then rejects it. A name seen as a file is never opened through a link.
+int openName(const Folder &folder, const QByteArray &name, SourceName kind, SourceFile &source)
+{
+    const int noFollow = kind == SourceName::File ? O_NOFOLLOW : 0;
+    source.fd =
+        ::openat(folder.descriptor(), name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | noFollow);
+    if (source.fd < 0)
+        return errno == ELOOP && noFollow ? linkInPlaceOfFile(folder, name) : errno;
+    return 0;
+}
+
 int openSource(const Folder &folder, const QByteArray &name, const SeenSource *seen, SourceFile &source)
 {
     // A FIFO or device is never opened: its open alone may block or act. A caller that has just
@@ -346,13 +401,8 @@ int openSource(const Folder &folder, const QByteArray &name, const SeenSource *s
         if (const int error = lookAtSource(folder, name, &kind))
             return error;
     }
-    // O_NONBLOCK: should a FIFO have been put in its place meanwhile, opening does not hang;
-    // fstat then rejects it. A name seen as a file is never opened through a link.
-    const int noFollow = kind == SourceName::File ? O_NOFOLLOW : 0;
-    source.fd =
-        ::openat(folder.descriptor(), name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | noFollow);
-    if (source.fd < 0)
-        return errno == ELOOP && noFollow ? linkInPlaceOfFile(folder, name) : errno;
+    if (const int error = openName(folder, name, kind, source))
+        return error;
     if (::fstat(source.fd, &source.status) != 0)
         return errno;
     if (!S_ISREG(source.status.st_mode))
@@ -374,6 +424,38 @@ int sourceUnchanged(const SourceFile &source, FileState *after)
     *after = fileStateOf(status);
     const FileState before = fileStateOf(source.status);
     return *after == before ? 0 : ChangedWhileCopied;
+}
+
+// The last access before this copy read the file: the status's own unless it may come from that
+// read (it is not older than the first open); then the one the listing saw.
+void keepAccessBeforeRead(SourceFile &source, const SeenSource *seen)
+{
+    if (seen && source.readSinceNs && nanosecondsOf(source.status.st_atim) >= *source.readSinceNs)
+        source.status.st_atim = timespecOf(seen->status.accessedNs);
+}
+
+// The same for a file taken as its listing saw it, also after a failed copy (whose cause may be
+// that the file is not the one seen): 0 when it is the file seen, unchanged, which then has its
+// status as it is now (its ctime shows that neither its owner nor its mode changed). A file of
+// another kind or another file than the one seen fails as a look at it after opening would have
+// failed it; one changed since it was opened is ChangedWhileCopied, one changed only before is
+// ChangedBeforeOpened.
+int sourceAsSeen(SourceFile &source, const SeenSource &seen, FileState *after)
+{
+    struct stat status {};
+    if (::fstat(source.fd, &status) != 0)
+        return errno;
+    *after = fileStateOf(status);
+    if (!S_ISREG(status.st_mode))
+        return NotARegularFile;
+    if (!(after->identity == seen.status.state.identity))
+        return ChangedWhileCopied;
+    if (*after != seen.status.state)
+        return after->changedNs < *source.readSinceNs ? ChangedBeforeOpened : ChangedWhileCopied;
+    source.status = status;
+    source.asSeen = false;
+    keepAccessBeforeRead(source, &seen);
+    return 0;
 }
 
 // The copy as the disk holds it, against the source: flushed first, and its cached pages dropped
@@ -484,13 +566,37 @@ StagedCopy::~StagedCopy()
 int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, const Folder &targetFolder,
                       const StageOptions &options, const SeenSource *seen)
 {
+    if (!usableName(sourceName)) {
+        discard();
+        return ENOENT;
+    }
+    const SourceLook look = seen && copiedAsSeen(*seen) ? SourceLook::AsSeen : SourceLook::Opened;
+    std::optional<qint64> readSinceNs;
+    int error = stageOnce(sourceFolder, sourceName, targetFolder, options, seen, look, readSinceNs);
+    if (error == ChangedBeforeOpened)
+        error = stageOnce(sourceFolder, sourceName, targetFolder, options, seen, SourceLook::Opened, readSinceNs);
+    return error;
+}
+
+int StagedCopy::stageOnce(const Folder &sourceFolder, const QByteArray &sourceName, const Folder &targetFolder,
+                          const StageOptions &options, const SeenSource *seen, SourceLook look,
+                          std::optional<qint64> &readSinceNs)
+{
     discard();
     m_sourceState = {};
-    if (!usableName(sourceName))
-        return ENOENT;
     SourceFile source;
-    if (const int error = openSource(sourceFolder, sourceName, seen, source))
+    if (look == SourceLook::AsSeen) {
+        readSinceNs = coarseNowNs();
+        if (const int error = openName(sourceFolder, sourceName, seen->name, source))
+            return error;
+        source.status = statusAsSeen(seen->status);
+        source.asSeen = true;
+    } else if (const int error = openSource(sourceFolder, sourceName, seen, source)) {
         return error;
+    }
+    source.readSinceNs = readSinceNs;
+    if (!source.asSeen)
+        keepAccessBeforeRead(source, seen);
 
     m_folder = &targetFolder;
     const int folderFd = targetFolder.descriptor();
@@ -516,12 +622,22 @@ int StagedCopy::stage(const Folder &sourceFolder, const QByteArray &sourceName, 
     }
 
     m_size = source.status.st_size;
-    int error = copyContents(source.fd, m_fd, source.status.st_size, options.counter);
+    // A small file taken as seen is counted once it is proved.
+    int error = copyContents(source.fd, m_fd, source.status.st_size, source.asSeen ? nullptr : options.counter);
     // A request only: where the file system cannot take it, the bytes go out later all the same.
     if (!error && options.writeOut == WriteOut::Started)
         ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (!error)
+    if (source.asSeen) {
+        FileState after;
+        if (const int state = sourceAsSeen(source, *seen, &after); state || !error) {
+            error = state;
+            m_sourceState = after;
+        }
+        if (!error && options.counter && m_size > 0)
+            options.counter(m_size);
+    } else if (!error) {
         error = sourceUnchanged(source, &m_sourceState);
+    }
     if (!error) {
         if (copyExtendedAttributes(source.fd, m_fd))
             bits = PermissionBits::ToSet;

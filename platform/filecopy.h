@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 namespace quillmere::platform {
 
@@ -17,6 +18,9 @@ enum class SourceName { File, TrustedLink };
 struct SeenSource {
     FileIdentity identity; // of the file (through the link); invalid: not compared
     SourceName name = SourceName::File;
+    // Given for a small file, the copy takes its mode and times from here and proves itself
+    // against this state: the file needs no look of its own before its bytes are copied.
+    SeenStatus status;
 };
 
 // Told of every chunk as it is copied (bytes since the last call), from the copying thread.
@@ -67,6 +71,9 @@ public:
     // targetFolder must stay alive until the copy is published or dropped. seen: how the caller's
     // listing saw the name; a file seen as regular is never opened through a link, and one that is
     // no longer the object seen is ChangedWhileCopied. Without it the name is looked at first.
+    // With the status seen, a small file is copied as seen and its copy proved against that status
+    // (the same file, size, mtime and ctime after the copy); one changed before it was opened is
+    // copied again as it now is, one changed since is ChangedWhileCopied.
     // With Verification::ReadBack the staged data is flushed (fdatasync), its cached pages are
     // dropped where the file system allows, and it is read back and compared with the source:
     // a difference is CopyMismatch, and the staged data is dropped like any failed copy's.
@@ -104,6 +111,11 @@ public:
     const FileState &publishedState() const { return m_publishedState; }
 
 private:
+    // Whether the source is looked at once it is open, or taken to be as its listing saw it.
+    enum class SourceLook { Opened, AsSeen };
+    int stageOnce(const Folder &sourceFolder, const QByteArray &sourceName, const Folder &targetFolder,
+                  const StageOptions &options, const SeenSource *seen, SourceLook look,
+                  std::optional<qint64> &readSinceNs);
     int linkInto(const QByteArray &name);
     int renameNoReplace(const QByteArray &name);
     int renameStaged(const QByteArray &name);

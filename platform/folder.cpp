@@ -32,23 +32,6 @@ qint64 millisecondsOf(const struct timespec &time)
     return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
-qint64 nanosecondsOf(const struct timespec &time)
-{
-    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
-struct timespec timespecOf(qint64 nanoseconds)
-{
-    struct timespec time {};
-    time.tv_sec = time_t(nanoseconds / 1000000000);
-    time.tv_nsec = long(nanoseconds % 1000000000);
-    if (time.tv_nsec < 0) {
-        time.tv_nsec += 1000000000;
-        --time.tv_sec;
-    }
-    return time;
-}
-
 // Paravirtual disks (virtio "vd*", Xen "xvd*") report "rotational" by default whatever the
 // host stores them on, so their flag says nothing; the host schedules their seeks anyway.
 bool isParavirtualDisk(const QByteArray &sysfsPath)
@@ -109,8 +92,10 @@ NameStatus nameStatus(int folderFd, const QByteArray &name, int flags)
     result.isRegular = S_ISREG(status.st_mode);
     result.writable = result.isRegular && (status.st_mode & 0222) != 0;
     result.owner = status.st_uid;
+    result.mode = status.st_mode & 07777;
     result.size = status.st_size;
     result.modified = millisecondsOf(status.st_mtim);
+    result.accessedNs = nanosecondsOf(status.st_atim);
     result.state = fileStateOf(status);
     return result;
 }
@@ -331,6 +316,23 @@ qint64 allocatedSize(qint64 size, qint64 unit)
     if (unit <= 0 || size <= 0)
         return qMax<qint64>(size, 0);
     return (size + unit - 1) / unit * unit;
+}
+
+qint64 nanosecondsOf(const struct timespec &time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+struct timespec timespecOf(qint64 nanoseconds)
+{
+    struct timespec time {};
+    time.tv_sec = time_t(nanoseconds / 1000000000);
+    time.tv_nsec = long(nanoseconds % 1000000000);
+    if (time.tv_nsec < 0) {
+        time.tv_nsec += 1000000000;
+        --time.tv_sec;
+    }
+    return time;
 }
 
 FileState fileStateOf(const struct stat &status)

@@ -10,6 +10,7 @@
 #include <memory>
 
 struct stat;
+struct timespec;
 
 namespace quillmere::platform {
 
@@ -29,6 +30,13 @@ struct FileState {
     qint64 changedNs = 0;
 
     friend bool operator==(const FileState &, const FileState &) = default;
+};
+
+// What a listing read of a regular file (through the link): its state, mode and last access.
+struct SeenStatus {
+    FileState state; // identity invalid: not read
+    uint mode = 0;   // permission and special bits
+    qint64 accessedNs = 0;
 };
 
 // A folder's own metadata, as a tree copy gives it to the folder it makes.
@@ -51,8 +59,10 @@ struct NameStatus {
     bool isRegular = false;
     bool writable = false; // a regular file with at least one write permission bit
     uint owner = 0;
+    uint mode = 0; // permission and special bits
     qint64 size = 0;
-    qint64 modified = 0; // ms since the epoch
+    qint64 modified = 0;   // ms since the epoch
+    qint64 accessedNs = 0; // ns since the epoch
     FileState state{};
 
     bool exists() const { return error != ENOENT; }
@@ -145,6 +155,10 @@ private:
 
 // A file's state from its stat (for callers that hold the file open).
 FileState fileStateOf(const struct stat &status);
+
+// A file time as the kernel gives it and as nanoseconds since the epoch, both ways.
+qint64 nanosecondsOf(const struct timespec &time);
+struct timespec timespecOf(qint64 nanoseconds);
 
 // The bytes a file of this size takes on a file system with this allocation unit.
 qint64 allocatedSize(qint64 size, qint64 unit);

@@ -76,7 +76,7 @@ private:
             order = compare(a.isFolder ? -1 : a.size, b.isFolder ? -1 : b.size);
             break;
         case PreviewModel::ModifiedColumn:
-            order = compare(a.modified, b.modified);
+            order = compare(a.modifiedMs(), b.modifiedMs());
             break;
         case PreviewModel::TargetSizeColumn:
             order = compare(engine::hasExistingFile(a) ? a.existingSize : -1,

@@ -146,7 +146,7 @@ private Q_SLOTS:
                 QCOMPARE(file.result, fails ? file.error : 0);
                 const bool written = !fails && file.action != FileAction::KeepOriginal &&
                                      file.action != FileAction::Identical && !file.isFolder;
-                QCOMPARE(file.publishedPath, written ? file.targetPath : QByteArray());
+                QCOMPARE(file.publishedPath(), written ? file.targetPath : QByteArray());
             }
         }
         // The counters end where the plans say.

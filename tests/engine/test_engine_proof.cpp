@@ -115,12 +115,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("changed"); // the source file changed
         QTest::addColumn<bool>("arrives");    // it was copied before the change
-        QTest::newRow("truncated mid-copy") << "big.bin" << "truncate" << "big.bin" << false;
-        QTest::newRow("grown mid-copy") << "big.bin" << "append" << "big.bin" << false;
-        QTest::newRow("renamed over mid-copy") << "big.bin" << "rename" << "big.bin" << false;
-        QTest::newRow("linked over mid-copy") << "big.bin" << "link" << "big.bin" << false;
-        QTest::newRow("grown after its copy") << "big.bin" << "append" << "a.txt" << true;
-        QTest::newRow("renamed over after its copy") << "big.bin" << "rename" << "a.txt" << true;
+        // big.bin's size in KiB: a small file is copied as the listing saw it, a large one looked at first.
+        QTest::addColumn<int>("kib");
+        QTest::newRow("truncated mid-copy") << "big.bin" << "truncate" << "big.bin" << false << 4096;
+        QTest::newRow("grown mid-copy") << "big.bin" << "append" << "big.bin" << false << 4096;
+        QTest::newRow("renamed over mid-copy") << "big.bin" << "rename" << "big.bin" << false << 4096;
+        QTest::newRow("linked over mid-copy") << "big.bin" << "link" << "big.bin" << false << 4096;
+        QTest::newRow("grown after its copy") << "big.bin" << "append" << "a.txt" << true << 4096;
+        QTest::newRow("renamed over after its copy") << "big.bin" << "rename" << "a.txt" << true << 4096;
+        QTest::newRow("small, truncated mid-copy") << "big.bin" << "truncate" << "big.bin" << false << 256;
+        QTest::newRow("small, grown mid-copy") << "big.bin" << "append" << "big.bin" << false << 256;
+        QTest::newRow("small, renamed over mid-copy") << "big.bin" << "rename" << "big.bin" << false << 256;
     }
 
     void sourceChanged()
@@ -131,9 +136,10 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QString, changed);
         QFETCH(bool, arrives);
+        QFETCH(int, kib);
         QTemporaryDir dir;
         const QString source = dir.filePath("source"), target = dir.filePath("target");
-        const QByteArray big(4 << 20, 'b');
+        const QByteArray big(kib << 10, 'b');
         QVERIFY(writeFile(source + "/a.txt", "a"));
         QVERIFY(writeFile(source + "/big.bin", big));
         QVERIFY(writeFile(dir.filePath("other.bin"), QByteArray(4 << 20, 'o')));

@@ -251,7 +251,7 @@ private Q_SLOTS:
             QCOMPARE(file.result, 0);
             QCOMPARE(file.compareError, 0);
             const QByteArray name = file.sourcePath.mid(file.sourcePath.lastIndexOf('/') + 1);
-            const QByteArray where = file.publishedPath.isEmpty() ? file.targetPath : file.publishedPath;
+            const QByteArray where = file.published ? file.publishedPath() : file.targetPath;
             seen << QString::fromUtf8(name + ':') + names.value(file.action) + '@' + QString::fromUtf8(where);
         }
         // Rows of the same name come in listing order; the rows themselves are what counts.
@@ -994,7 +994,7 @@ private Q_SLOTS:
             if (row.isFolder)
                 continue;
             ++files;
-            QVERIFY2(row.sourceIdentity.valid && row.modified > 0 && row.result == 0, row.sourcePath.constData());
+            QVERIFY2(row.sourceIdentity.valid && row.modifiedNs > 0 && row.changedNs > 0 && row.mode != 0 && row.result == 0, row.sourcePath.constData());
             QCOMPARE(row.size, qint64(row.sourcePath.size()));
         }
         QCOMPARE(files, Folders * FilesEach);

@@ -100,7 +100,7 @@ private Q_SLOTS:
         PlannedFile fifo = file("pipe", "pipe", FileAction::Fail, 0);
         fifo.error = quillmere::platform::NotARegularFile;
         PlannedFile moved = file("f.txt", "f (2).txt", FileAction::CopyNumbered, 13);
-        moved.publishedPath = "f (3).txt"; // the target changed after planning
+        moved.setPublishedPath("f (3).txt"); // the target changed after planning
         first.files = {sub,
                        file("sub/a.txt", "sub/a.txt", FileAction::Copy, 3),
                        file("b.txt", "b (2).txt", FileAction::CopyNumbered, 5),

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 using namespace quillmere;
@@ -202,6 +203,92 @@ private Q_SLOTS:
         QCOMPARE(int(::getxattr(target.constData(), "user.quillmere.tag", value, sizeof value)), 4);
         QCOMPARE(QByteArray(value, 4), QByteArray("blue"));
         QCOMPARE(int(::getxattr(target.constData(), "user.quillmere.empty", value, sizeof value)), 0);
+    }
+
+    // A small file copied as its listing saw it: the copy has the mode and the times seen (the
+    // last access from before the copy read it), and a file changed between the look and the copy
+    // is copied as it now is, counted once; one that is no longer the file seen is not copied.
+    void stagedCopy_asSeen_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("result");
+        QTest::newRow("unchanged") << "" << 0;
+        QTest::newRow("grown") << "append" << 0;
+        QTest::newRow("rewritten, same size") << "rewrite" << 0;
+        QTest::newRow("mode changed") << "chmod" << 0;
+        QTest::newRow("another file renamed over it") << "replace" << int(platform::ChangedWhileCopied);
+        QTest::newRow("a FIFO in its place") << "fifo" << int(platform::NotARegularFile);
+        QTest::newRow("removed") << "remove" << ENOENT;
+    }
+
+    void stagedCopy_asSeen()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, result);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("src/a.bin");
+        const QByteArray path = native(file);
+        QVERIFY(writeFile(file, QByteArray(5000, 'a')));
+        QCOMPARE(::chmod(path.constData(), 0640), 0);
+        // Accessed long before its last change: reading it moves the access time (relatime).
+        const struct timeval times[2] = {{1000000000, 0}, {1234567890, 0}};
+        QCOMPARE(::utimes(path.constData(), times), 0);
+        QVERIFY(QDir().mkpath(dir.filePath("out")));
+        const HeldFolders folders = holdFolders(dir.filePath("src"), dir.filePath("out"));
+        QVERIFY(folders.from && folders.into);
+        const platform::NameStatus look = folders.from->followedStatusOf("a.bin");
+        const platform::SeenSource seen{look.state.identity, platform::SourceName::File,
+                                        {look.state, look.mode, look.accessedNs}};
+
+        QByteArray expected(5000, 'a');
+        mode_t expectedMode = 0640;
+        if (change == "append") {
+            expected += "more";
+            QVERIFY(writeFile(file, expected));
+        } else if (change == "rewrite") {
+            expected.fill('b');
+            QVERIFY(writeFile(file, expected));
+        } else if (change == "chmod") {
+            QCOMPARE(::chmod(path.constData(), expectedMode = 0604), 0);
+        } else if (change == "replace") {
+            QVERIFY(writeFile(dir.filePath("other.bin"), "other"));
+            QCOMPARE(::rename(native(dir.filePath("other.bin")).constData(), path.constData()), 0);
+        } else if (change == "fifo") {
+            QCOMPARE(::unlink(path.constData()), 0);
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        } else if (change == "remove") {
+            QCOMPARE(::unlink(path.constData()), 0);
+        }
+        // The change is over before the copy starts, as the clock the copy goes by tells.
+        struct stat changed {};
+        if (::stat(path.constData(), &changed) == 0) {
+            struct timespec now {};
+            do {
+                QTest::qSleep(1);
+                ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+            } while (now.tv_sec < changed.st_ctim.tv_sec ||
+                     (now.tv_sec == changed.st_ctim.tv_sec && now.tv_nsec <= changed.st_ctim.tv_nsec));
+        }
+
+        qint64 counted = 0;
+        platform::StageOptions options;
+        options.counter = [&counted](qint64 bytes) { counted += bytes; };
+        platform::StagedCopy copy;
+        QCOMPARE(copy.stage(*folders.from, "a.bin", *folders.into, options, &seen), result);
+        if (result) {
+            QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
+            return;
+        }
+        QCOMPARE(copy.publishNew("a.bin"), 0);
+        struct stat made {}; // before reading the copy moves its access time
+        QCOMPARE(::stat(native(dir.filePath("out/a.bin")).constData(), &made), 0);
+        QCOMPARE(made.st_mode & 07777, expectedMode);
+        QCOMPARE(qint64(made.st_atim.tv_sec), qint64(1000000000));
+        if (change.isEmpty() || change == "chmod")
+            QCOMPARE(qint64(made.st_mtim.tv_sec), qint64(1234567890));
+        QCOMPARE(readFile(dir.filePath("out/a.bin")), expected);
+        QCOMPARE(counted, qint64(expected.size()));
     }
 
     // Until it is published the copy has no name; dropping it leaves the folder as it was.

@@ -374,7 +374,7 @@ void TestPreviewModel::csv_fieldsAndBytes()
     folder.sourceFolder = QStringLiteral("/src/f");
     folder.sourcePath = "/src/f";
     PlannedFile dated = file("a,b.txt", "a,b.txt", FileAction::Copy, 1);
-    dated.modified = Jan2020;
+    dated.modifiedNs = Jan2020 * 1000000;
     folder.files = {
         dated,
         file("say \"hi\".txt", "say \"hi\".txt", FileAction::Copy, 2),

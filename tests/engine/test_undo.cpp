@@ -7,6 +7,7 @@
 #include "engine/runjournal.h"
 #include "engine/runreport.h"
 #include "engine/undo.h"
+#include "platform/ownfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,11 +16,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace quillmere;
 using namespace quillmere::engine;
@@ -336,6 +340,61 @@ private Q_SLOTS:
         undo->execute();
         QCOMPARE(undo->notTakenBack(), 0);
         QCOMPARE(fixture.state(), before);
+    }
+
+    // Copy threads record at once: every record arrives whole, once, in a chain the undo accepts,
+    // paths that need encoding as they were given.
+    void journalOfManyThreads()
+    {
+        QTemporaryDir reports;
+        int error = 0;
+        const std::unique_ptr<platform::OwnFolder> folder =
+            platform::OwnFolder::open(QFile::encodeName(reports.path()), &error);
+        QVERIFY(folder);
+        std::unique_ptr<RunJournal> journal =
+            RunJournal::create(*folder, QStringLiteral("/target"), QDateTime::currentDateTime(), &error);
+        QVERIFY(journal);
+        constexpr int Threads = 8;
+        constexpr int PerThread = 500;
+        const auto pathOf = [](int thread, int file) {
+            QByteArray path = "/target/" + QByteArray::number(thread);
+            const QByteArrayView names[] = {"/f", "/a b", "/%c\xc3\xa9\n"};
+            path += names[file % 3];
+            path += QByteArray::number(file);
+            return path;
+        };
+        {
+            std::vector<std::jthread> threads;
+            for (int thread = 0; thread < Threads; ++thread) {
+                threads.emplace_back([&journal, &pathOf, thread] {
+                    for (int file = 0; file < PerThread; ++file) {
+                        const QByteArray path = pathOf(thread, file);
+                        const platform::FileState state{{7, quint64(thread * PerThread + file), true}, file, -5, 9};
+                        journal->filePublished(path, state);
+                    }
+                });
+            }
+        }
+        QVERIFY(journal->finish(RunOutcome::Finished));
+        const QString path = journal->path();
+        journal.reset();
+
+        QString errorText;
+        const std::unique_ptr<JournalFile> read = JournalFile::open(path, &errorText);
+        QVERIFY2(read, qPrintable(errorText));
+        const JournalContents &contents = read->contents();
+        QVERIFY(contents.ended);
+        QCOMPARE(contents.records.size(), std::size_t(Threads * PerThread));
+        std::vector<int> seen(Threads * PerThread, 0);
+        for (const JournalRecord &record : contents.records) {
+            const auto index = int(record.published.identity.inode);
+            QVERIFY(index >= 0 && index < Threads * PerThread);
+            ++seen[std::size_t(index)];
+            QCOMPARE(record.path, pathOf(index / PerThread, index % PerThread));
+            QCOMPARE(record.published.size, qint64(index % PerThread));
+            QCOMPARE(record.published.modifiedNs, qint64(-5));
+        }
+        QVERIFY(std::all_of(seen.begin(), seen.end(), [](int count) { return count == 1; }));
     }
 
     // Report and journal share their name, and the newest run not yet undone is found.

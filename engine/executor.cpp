@@ -382,13 +382,14 @@ private:
         if (error)
             return error;
         file.size = copy.size();
-        // Only a move proves its rows again before the source goes.
-        if (m_options.move) {
+        error = publish(copy, folder, name, file);
+        // Only a move proves its rows again before the source goes: the source as copied, and the
+        // file its name was given to.
+        if (!error && m_options.move) {
             RowDetail &detail = file.details();
             detail.copiedSource = copy.sourceState();
-            detail.publishedIdentity = copy.stagedIdentity();
+            detail.publishedIdentity = copy.publishedState().identity;
         }
-        error = publish(copy, folder, name, file);
         file.verified = !error && copy.verified();
         return error;
     }

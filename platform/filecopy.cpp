@@ -801,14 +801,6 @@ int StagedCopy::swapWithReplaced(const QByteArray &name, QByteArray *oldFileName
     }
 }
 
-FileIdentity StagedCopy::stagedIdentity() const
-{
-    struct stat status {};
-    if (m_fd < 0 || ::fstat(m_fd, &status) != 0)
-        return {};
-    return {quint64(status.st_dev), quint64(status.st_ino), true};
-}
-
 void StagedCopy::discard()
 {
     m_verified = false;

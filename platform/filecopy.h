@@ -105,8 +105,6 @@ public:
     qint64 size() const { return m_size; }
     // The source as it was when its copy was complete (a move compares it before the trash).
     const FileState &sourceState() const { return m_sourceState; }
-    // The staged file's own identity, which the name it is published under then carries.
-    FileIdentity stagedIdentity() const;
     // The published file as it was right after it got its name (links and renames move ctime).
     const FileState &publishedState() const { return m_publishedState; }
 

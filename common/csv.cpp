@@ -19,9 +19,11 @@ bool isFormulaStart(QChar first)
 
 bool csvFieldUnchanged(QByteArrayView utf8)
 {
+    // Every byte of a report's paths passes here: compared directly, not looked up in Quoted.
+    const auto quoted = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    static_assert(Quoted.size() == 4);
     return utf8.isEmpty() ||
-           (!isFormulaStart(QLatin1Char(utf8.front())) &&
-            std::none_of(utf8.cbegin(), utf8.cend(), [](char c) { return Quoted.contains(QLatin1Char(c)); }));
+           (!isFormulaStart(QLatin1Char(utf8.front())) && std::none_of(utf8.cbegin(), utf8.cend(), quoted));
 }
 
 QString csvField(const QString &text)

@@ -67,12 +67,7 @@ class TestMergeEndToEnd final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_fixture = std::make_unique<WorkerFixture>();
-        // The close requests below are sent from this process to the workers' socket folder.
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_fixture->runtimeFolder()));
-    }
+    void init() { freshFixture(); }
 
     void cleanup() { m_fixture.reset(); }
 
@@ -130,24 +125,41 @@ private Q_SLOTS:
 
     void closeRequestDuringRunLetsItFinish()
     {
-        const int sourceCount = 1000;
-        const QStringList sources = m_fixture->makeSources(sourceCount);
-        m_fixture->writeSettings("Action=1\r\n");
-        m_fixture->writeJob(sources);
-        WorkerProcess worker(*m_fixture, {});
-        const QDir runtime(m_fixture->runtimeFolder());
-        QTRY_VERIFY_WITH_TIMEOUT(!runtime.entryList({QStringLiteral("TFormKORVA-*")}, QDir::System).isEmpty(),
-                                 RunTimeoutMs);
+        // The request must reach a run that still goes on. A machine busy with other work can keep
+        // this process from looking in time; a run that ended first is tried again, four times as long.
+        constexpr int LongestRun = 16000;
+        for (int sourceCount = 1000;; sourceCount *= 4) {
+            if (sourceCount > 1000)
+                freshFixture();
+            const QStringList sources = m_fixture->makeSources(sourceCount);
+            m_fixture->writeSettings("Action=1\r\n");
+            m_fixture->writeJob(sources);
+            WorkerProcess worker(*m_fixture, {});
+            const QDir runtime(m_fixture->runtimeFolder());
+            QTRY_VERIFY_WITH_TIMEOUT(!runtime.entryList({QStringLiteral("TFormKORVA-*")}, QDir::System).isEmpty(),
+                                     RunTimeoutMs);
 
-        QCOMPARE(sendCloseRequestToAllWorkers(workerSocketPrefix()), 1);
-        QVERIFY2(m_fixture->actionLine() == "Action=1",
-                 "the run ended before the close request arrived: the request during a run was not tested");
-        QVERIFY(worker.endsByItself());
-        QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
-        QVERIFY(QFile::exists(m_fixture->targetFolder() + QStringLiteral("/file%1.txt").arg(sourceCount - 1)));
+            QCOMPARE(sendCloseRequestToAllWorkers(workerSocketPrefix()), 1);
+            const bool duringRun = m_fixture->actionLine() == "Action=1";
+            if (!duringRun && sourceCount < LongestRun)
+                continue;
+            QVERIFY2(duringRun,
+                     "the run ended before the close request arrived: the request during a run was not tested");
+            QVERIFY(worker.endsByItself());
+            QCOMPARE(m_fixture->actionLine(), QByteArray("Action=0"));
+            QVERIFY(QFile::exists(m_fixture->targetFolder() + QStringLiteral("/file%1.txt").arg(sourceCount - 1)));
+            return;
+        }
     }
 
 private:
+    void freshFixture()
+    {
+        m_fixture = std::make_unique<WorkerFixture>();
+        // The close requests are sent from this process to the workers' socket folder.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_fixture->runtimeFolder()));
+    }
+
     void verifyMerged(const QStringList &sources, bool sourcesRemain) const
     {
         for (int n = 0; n < sources.size(); ++n) {

@@ -137,13 +137,12 @@ struct PlannedFile {
         const RowDetail *rowDetail = details();
         return rowDetail && !rowDetail->publishedPath.isEmpty() ? rowDetail->publishedPath : targetPath;
     }
+    // Once per row: a run publishes each file at most once.
     void setPublishedPath(const QByteArray &path)
     {
         published = true;
         if (path != targetPath)
             details().publishedPath = path;
-        else if (RowDetail *rowDetail = detail.get())
-            rowDetail->publishedPath.clear();
     }
 
     // What a run's copy takes from the listing's look at the file.

@@ -434,7 +434,7 @@ void keepAccessBeforeRead(SourceFile &source, const SeenSource *seen)
         source.status.st_atim = timespecOf(seen->status.accessedNs);
 }
 
-// The same for a file taken as its listing saw it, also after a failed copy (whose cause may be
+// sourceUnchanged for a file taken as its listing saw it, also after a failed copy (whose cause may be
 // that the file is not the one seen): 0 when it is the file seen, unchanged, which then has its
 // status as it is now (its ctime shows that neither its owner nor its mode changed). A file of
 // another kind or another file than the one seen fails as a look at it after opening would have

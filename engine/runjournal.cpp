@@ -251,6 +251,12 @@ QByteArray readAll(int fd, bool *ok)
             return {};
         }
     }
+    // A run's records go into a window of the file made ahead of them: one killed, or still going,
+    // leaves the rest of that window as zero bytes after its last line.
+    qsizetype recorded = bytes.size();
+    while (recorded > 0 && bytes[recorded - 1] == '\0')
+        --recorded;
+    bytes.truncate(recorded);
     *ok = true;
     return bytes;
 }
@@ -304,6 +310,7 @@ void pruneJournals(const platform::OwnFolder &folder, int keep)
 
 RunJournal::RunJournal(int fd, int number, QString path)
     : m_fd(fd)
+    , m_file(fd, 0)
     , m_number(number)
     , m_path(std::move(path))
 {
@@ -321,7 +328,7 @@ std::unique_ptr<RunJournal> RunJournal::create(const platform::OwnFolder &folder
             0)
             continue;
         const int fd = ::openat(folder.descriptor(), QFile::encodeName(name).constData(),
-                                O_CREAT | O_EXCL | O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+                                O_CREAT | O_EXCL | O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -351,9 +358,7 @@ void RunJournal::append(const QList<QByteArray> &fields)
     const QByteArray body = bodyOf(fields);
     const std::lock_guard lock(m_mutex);
     const QByteArray line = chainedLine(body, &m_lastDigest);
-    if (platform::writeAll(m_fd.get(), line) == 0) {
-        m_size += line.size();
-    } else if (!m_failed) {
+    if (m_file.append(line) != 0 && !m_failed) {
         m_failed = true;
         qCWarning(lcEngine) << "the run's journal could not be written:" << m_path;
     }
@@ -391,7 +396,7 @@ void RunJournal::sync()
     const std::lock_guard lock(m_mutex);
     const auto now = std::chrono::steady_clock::now();
     static const qint64 pageSize = ::sysconf(_SC_PAGESIZE);
-    const qint64 wholePages = m_size / pageSize * pageSize;
+    const qint64 wholePages = m_file.size() / pageSize * pageSize;
     if (wholePages == 0 || now - m_lastSync < SyncInterval)
         return;
     m_lastSync = now;
@@ -402,7 +407,7 @@ bool RunJournal::finish(RunOutcome outcome)
 {
     append({"end", outcome == RunOutcome::Finished ? "finished" : "cancelled"});
     const std::lock_guard lock(m_mutex);
-    if (::fdatasync(m_fd.get()) != 0 && !m_failed) {
+    if ((m_file.close() != 0 || ::fdatasync(m_fd.get()) != 0) && !m_failed) {
         m_failed = true;
         qCWarning(lcEngine) << "the run's journal could not be saved:" << m_path;
     }
@@ -444,6 +449,7 @@ std::unique_ptr<JournalFile> JournalFile::open(const QString &path, QString *err
         *errorText = damagedText(path);
         return nullptr;
     }
+    file->m_recorded = bytes.size();
     *errorText = parseJournal(bytes, path, &file->m_contents, &file->m_lastDigest);
     if (errorText->isEmpty() && file->m_contents.undone)
         *errorText = translateText("This merge has already been undone: %1").arg(path);
@@ -456,7 +462,9 @@ bool JournalFile::markUndone()
 {
     const QByteArray line =
         chainedLine(bodyOf({"undone", QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8()}), &m_lastDigest);
-    if (platform::writeAll(m_fd.get(), line) != 0 || ::fdatasync(m_fd.get()) != 0)
+    // The mark follows the last line, not the unused rest of a killed run's window.
+    if (::ftruncate(m_fd.get(), m_recorded) != 0 || platform::writeAll(m_fd.get(), line) != 0 ||
+        ::fdatasync(m_fd.get()) != 0)
         return false;
     m_contents.undone = true;
     return true;

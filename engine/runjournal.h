@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/appendwindow.h"
 #include "platform/descriptor.h"
 #include "platform/filecopy.h"
 #include "platform/ownfolder.h"
@@ -34,8 +35,8 @@ void pruneJournals(const platform::OwnFolder &folder, int keep = KeptJournals);
 // What a run did to the disk, written as it goes, so that the run can be taken back: the folders
 // it made, each file it published with the identity it had right after (device, inode, size,
 // mtime, ctime), each file it replaced and each source folder it moved, with their trash entries.
-// One line per record, appended with one write each (a killed run loses nothing it wrote) and
-// synced per source folder. Each line ends in a digest of itself and the line before, so a
+// One line per record, each appended whole into the file's pages (a killed run loses nothing it
+// recorded) and synced per source folder. Each line ends in a digest of itself and the line before, so a
 // journal cut within a line, changed or put together from other lines is refused. The file is
 // locked while the run writes it, so an undo never takes back a run still going. Records may
 // come from several copying threads at once.
@@ -73,10 +74,10 @@ private:
 
     mutable std::mutex m_mutex;
     platform::Descriptor m_fd;
+    platform::AppendWindow m_file;
     int m_number = 1;
     QString m_path;
     QByteArray m_lastDigest;
-    qint64 m_size = 0;
     std::chrono::steady_clock::time_point m_lastSync;
     bool m_failed = false;
 };
@@ -125,6 +126,7 @@ private:
     platform::Descriptor m_fd;
     QString m_path;
     QByteArray m_lastDigest;
+    qint64 m_recorded = 0; // the journal's lines, without a window's unused rest
     JournalContents m_contents;
 };
 

@@ -340,6 +340,10 @@ private Q_SLOTS:
         undo->execute();
         QCOMPARE(undo->notTakenBack(), 0);
         QCOMPARE(fixture.state(), before);
+        // The undo's mark follows the killed run's last line, and the journal reads as undone.
+        const JournalContents undone = readJournal(journals[0], &errorText);
+        QVERIFY2(errorText.isEmpty(), qPrintable(errorText));
+        QVERIFY(undone.undone);
     }
 
     // Copy threads record at once: every record arrives whole, once, in a chain the undo accepts,

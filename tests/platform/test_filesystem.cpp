@@ -2,6 +2,7 @@
 // path checks.
 #include "support/files.h"
 
+#include "platform/appendwindow.h"
 #include "platform/directorylisting.h"
 #include "platform/filecopy.h"
 #include "platform/filesystem.h"
@@ -12,9 +13,12 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -365,6 +369,66 @@ private Q_SLOTS:
         QCOMPARE(readFile(dir.filePath("out/locked.txt")), QByteArray("old"));
         QCOMPARE(snapshot(dir.filePath("out")),
                  (QMap<QString, QByteArray>{{"locked.txt", "old"}, {"folder.txt/", ""}}));
+    }
+
+    void appendWindow_data()
+    {
+        QTest::addColumn<int>("access");
+        QTest::newRow("mapped") << O_RDWR;
+        QTest::newRow("by write: a write-only file cannot be mapped") << O_WRONLY;
+    }
+
+    // Appends of every size, one larger than a window, land in order after what the file had; a
+    // process killed after its appends leaves them all, followed by nothing but zero bytes.
+    void appendWindow()
+    {
+        QFETCH(int, access);
+        QTemporaryDir dir;
+        const QByteArray path = native(dir.filePath("journal"));
+        std::vector<QByteArray> pieces;
+        pieces.reserve(3001);
+        for (int i = 0; i < 3000; ++i)
+            pieces.push_back(QByteArray(1 + (i * 37) % 700, char('a' + i % 26)) + '\n');
+        pieces.insert(pieces.begin() + 1500, QByteArray(3 << 19, 'x'));
+        const QByteArray head = "head\n";
+        QByteArray expected = head;
+        for (const QByteArray &piece : pieces)
+            expected += piece;
+        const auto appendAll = [&](int fd) {
+            platform::AppendWindow file(fd, head.size());
+            for (const QByteArray &piece : pieces) {
+                if (file.append(piece) != 0)
+                    return -1;
+            }
+            return file.close() == 0 && file.size() == expected.size() ? 0 : -1;
+        };
+        const auto freshFile = [&] {
+            writeFile(dir.filePath("journal"), head);
+            return ::open(path.constData(), access | O_APPEND | O_CLOEXEC);
+        };
+
+        const int fd = freshFile();
+        QVERIFY(fd >= 0);
+        QCOMPARE(appendAll(fd), 0);
+        ::close(fd);
+        QCOMPARE(readFile(dir.filePath("journal")), expected);
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int childFd = freshFile();
+            platform::AppendWindow file(childFd, head.size());
+            for (const QByteArray &piece : pieces)
+                file.append(piece);
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        const QByteArray left = readFile(dir.filePath("journal"));
+        QCOMPARE(left.first(expected.size()), expected);
+        QCOMPARE(left.sliced(expected.size()).count('\0'), left.size() - expected.size());
+        if (access == O_WRONLY)
+            QCOMPARE(left.size(), expected.size());
     }
 
     void pathChecks()

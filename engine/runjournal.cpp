@@ -1,12 +1,12 @@
 #include "engine/runjournal.h"
 
 #include "common/translation.h"
+#include "engine/chaindigest.h"
 #include "engine/logging.h"
 #include "engine/mergerun.h"
 #include "platform/descriptor.h"
 #include "platform/filesystem.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -41,9 +41,7 @@ const QRegularExpression &journalNamePattern()
 // journal breaks the chain.
 QByteArray digestOf(const QByteArray &previous, const QByteArray &body)
 {
-    return QCryptographicHash::hash(QByteArray(previous + '\n' + body), QCryptographicHash::Sha256)
-        .toHex()
-        .left(DigestLength);
+    return chainDigest(previous, body);
 }
 
 QByteArray encoded(const QByteArray &field)

@@ -4,12 +4,14 @@
 #include "support/otheruser.h"
 
 #include "common/translation.h"
+#include "engine/chaindigest.h"
 #include "engine/runjournal.h"
 #include "engine/runreport.h"
 #include "engine/undo.h"
 #include "platform/ownfolder.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -399,6 +401,24 @@ private Q_SLOTS:
             QCOMPARE(record.published.modifiedNs, qint64(-5));
         }
         QVERIFY(std::all_of(seen.begin(), seen.end(), [](int count) { return count == 1; }));
+    }
+
+    // A line's digest is SHA-256's over every length, across each block's padding and length.
+    void chainDigestIsSha256()
+    {
+        QCOMPARE(chainDigest("", ""), QByteArray("01ba4719c80b6fe911b091a7c05124b6"));
+        const QByteArray previous = "0123456789abcdef0123456789abcdef";
+        const auto expected = [](const QByteArray &first, const QByteArray &second) {
+            return QCryptographicHash::hash(QByteArray(first + '\n' + second), QCryptographicHash::Sha256)
+                .toHex()
+                .left(32);
+        };
+        QByteArray body;
+        for (int length = 0; length <= 300; ++length) {
+            QCOMPARE(chainDigest(previous, body), expected(previous, body));
+            QCOMPARE(chainDigest(body, previous), expected(body, previous));
+            body += char(length * 131 + 7);
+        }
     }
 
     // Report and journal share their name, and the newest run not yet undone is found.

@@ -114,8 +114,8 @@ private:
         __m128i w2 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 32)), swap);
         __m128i w3 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 48)), swap);
         for (int group = 0; group < 16; ++group) {
-            const __m128i message = _mm_add_epi32(
-                w0, _mm_load_si128(reinterpret_cast<const __m128i *>(RoundConstants.data() + 4 * group)));
+            const __m128i message =
+                _mm_add_epi32(w0, _mm_load_si128(reinterpret_cast<const __m128i *>(RoundConstants.data() + 4 * group)));
             cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
             abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(message, 0x0E));
             const __m128i next =

@@ -35,11 +35,11 @@ void pruneJournals(const platform::OwnFolder &folder, int keep = KeptJournals);
 // What a run did to the disk, written as it goes, so that the run can be taken back: the folders
 // it made, each file it published with the identity it had right after (device, inode, size,
 // mtime, ctime), each file it replaced and each source folder it moved, with their trash entries.
-// One line per record, each appended whole into the file's pages (a killed run loses nothing it
-// recorded) and synced per source folder. Each line ends in a digest of itself and the line before, so a
-// journal cut within a line, changed or put together from other lines is refused. The file is
-// locked while the run writes it, so an undo never takes back a run still going. Records may
-// come from several copying threads at once.
+// One line per record, each copied whole into the file's pages (a killed run loses nothing it
+// recorded) and synced per source folder. Each line ends in a digest of itself and the line
+// before, so a journal cut within a line, changed or put together from other lines is refused.
+// The file is locked while the run writes it, so an undo never takes back a run still going.
+// Records may come from several copying threads at once.
 class RunJournal final
 {
 public:

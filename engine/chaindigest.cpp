@@ -58,6 +58,9 @@ public:
 
     void add(QByteArrayView bytes)
     {
+        // An empty view may have no data at all, and memcpy takes no null pointer even for no bytes.
+        if (bytes.isEmpty())
+            return;
         const char *data = bytes.data();
         qsizetype left = bytes.size();
         m_length += quint64(left);

@@ -11,10 +11,10 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 
 asan_targets=(test_common test_handoff test_closerequest test_filesystem test_engine_inputs test_engine_plan
-              test_engine_run test_progressstatus test_runreport test_files test_recognition
+              test_engine_run test_progressstatus test_runreport test_undo test_files test_recognition
               fuzz_jobfile fuzz_listfile fuzz_operationfile fuzz_languagefile fuzz_languagecodes
               fuzz_updatereply fuzz_feedbackreply fuzz_pathrecognition fuzz_csv)
-asan_tests='^(test_common|test_handoff|test_closerequest|test_filesystem|test_engine_inputs|test_engine_plan|test_engine_run|test_engine_run_threads[18]|test_progressstatus|test_runreport|test_files|test_recognition|fuzz_replay_.*)$'
+asan_tests='^(test_common|test_handoff|test_closerequest|test_filesystem|test_engine_inputs|test_engine_plan|test_engine_run|test_engine_run_threads[18]|test_progressstatus|test_runreport|test_undo|test_files|test_recognition|fuzz_replay_.*)$'
 tsan_targets=(test_engine_run test_engine_plan test_workerpool)
 tsan_tests='^(test_engine_run_threads8|test_engine_plan|test_workerpool)$'
 

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace quillmere::platform {
@@ -21,11 +23,30 @@ qint64 pageSize()
     return size;
 }
 
+// Whether a page of the window, once allocated, is written where it lies. A file system that
+// writes each page anew (btrfs, or one that compresses) reserves room again when a mapped page is
+// first written, and without room that write is a SIGBUS, not an error: such files take write().
+bool writesAllocatedPagesInPlace(int fd)
+{
+    struct statfs fileSystem {};
+    if (::fstatfs(fd, &fileSystem) != 0)
+        return false;
+    switch (fileSystem.f_type) {
+    case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4 share it
+    case XFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 AppendWindow::AppendWindow(int fd, qint64 size)
     : m_fd(fd)
     , m_size(size)
+    , m_mapping(writesAllocatedPagesInPlace(fd))
 {
 }
 

@@ -13,7 +13,8 @@ namespace quillmere::platform {
 // allocation here rather than as a fault on a page of the window. Until close() the file is
 // longer than what was appended, by zero bytes to the window's end; close() (or the destructor)
 // cuts them off. Where the file system cannot allocate ahead or the window cannot be mapped, the
-// appends go on by write() at the end of what was appended.
+// appends go on by write() at the end of what was appended; on a file system that does not write
+// an allocated page in place (only ext2-4, XFS and tmpfs are known to), they are all by write().
 //
 // Not thread-safe: the caller serializes appends.
 class AppendWindow final
@@ -40,7 +41,7 @@ private:
     char *m_window = nullptr;
     qint64 m_windowStart = 0;
     qint64 m_windowEnd = 0;
-    bool m_mapping = true;
+    bool m_mapping;  // appends go into a window (false: by write())
     int m_error = 0; // the file could not be cut back to what was appended: no more appends
 };
 

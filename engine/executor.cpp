@@ -502,6 +502,17 @@ void startProgress(RunProgress *progress, const FolderPlan &plan)
 
 } // namespace
 
+platform::WriteOut CopyWriteOut::next()
+{
+    const qint64 copy = m_copies.fetch_add(1, std::memory_order_relaxed);
+    if (copy % LookEvery == 0) {
+        const std::optional<platform::DirtyPages> pages = m_reader ? m_reader() : std::nullopt;
+        m_started.store(pages ? pages->dirty * 2 >= pages->backgroundThreshold : copy >= DeferredCopies,
+                        std::memory_order_relaxed);
+    }
+    return m_started.load(std::memory_order_relaxed) ? platform::WriteOut::Started : platform::WriteOut::Deferred;
+}
+
 ExecutionOutcome executePlan(const MergeOptions &options, FolderPlan &plan, const ExecutionContext &context,
                              ArrivalCheck arrivalCheck)
 {

@@ -7,9 +7,12 @@
 #include "engine/plan.h"
 #include "engine/runprogress.h"
 #include "engine/target.h"
+#include "platform/dirtypages.h"
 #include "platform/filecopy.h"
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <stop_token>
 
 namespace quillmere::engine {
@@ -20,26 +23,33 @@ class RunJournal;
 // back; once that data passes its share of memory, its flusher takes the whole list at once,
 // under a lock that making a file needs. After some 400,000 small copies that took 50-70 ms, in
 // which each copy thread spun for the lock on its CPU and the window's thread found no CPU to run
-// on. A run's first copies are left to the kernel, which writes them back in batches (asking for
-// each file at once costs a run of 20,000 small files a fifth of its time and more, and one of
-// 100,000 asking from its 65,536th copy on a seventh); from then on each copy is handed to the
-// disk as soon as it is written, so the data waiting never grows to that share and the flusher is
-// not started on the list while the run goes on. What it may find at 131,072 files takes it some
-// 20 ms. Shared by the copy threads of one run.
+// on. A run's copies are left to the kernel, which writes them back in batches (asking for each
+// file at once costs a run of 20,000 small files a fifth of its time and more), while the
+// system's unwritten pages stay below half the count at which the flusher starts; from there on
+// each copy is handed to the disk as soon as it is written, so the data waiting never grows to
+// that share and the flusher is not started on the list while the run goes on. The counts are
+// read every 2,048 copies, the first time at the run's first copy. Where the kernel does not tell
+// them, the run's first 131,072 copies are left to it, whatever its memory. Shared by the copy
+// threads of one run.
 class CopyWriteOut final
 {
 public:
-    static constexpr qint64 DeferredCopies = 131072;
+    using PageReader = std::function<std::optional<platform::DirtyPages>()>;
+    static constexpr qint64 LookEvery = 2048;
+    static constexpr qint64 DeferredCopies = 131072; // without the kernel's counts
 
-    // For the next copy made.
-    platform::WriteOut next()
+    explicit CopyWriteOut(PageReader reader = platform::readDirtyPages)
+        : m_reader(std::move(reader))
     {
-        return m_copies.fetch_add(1, std::memory_order_relaxed) < DeferredCopies ? platform::WriteOut::Deferred
-                                                                                 : platform::WriteOut::Started;
     }
 
+    // For the next copy made.
+    platform::WriteOut next();
+
 private:
+    PageReader m_reader;
     std::atomic<qint64> m_copies{0};
+    std::atomic<bool> m_started{false}; // as the last look found
 };
 
 // What carrying out a plan works with, besides the options and the plan.

@@ -5,6 +5,7 @@
 #include "common/optionwords.h"
 #include "platform/filecopy.h"
 #include "platform/filesystem.h"
+#include "engine/executor.h"
 #include "engine/folderplanner.h"
 #include "engine/logtext.h"
 #include "engine/mergerun.h"
@@ -1055,6 +1056,45 @@ private Q_SLOTS:
         QVERIFY(observer.lines[0].endsWith(" - " + source));
         QCOMPARE(readFile(source + "/f.txt"), QByteArray("f"));
         QCOMPARE(readFile(dir.filePath("target/f.txt")), QByteArray("f"));
+    }
+
+    // Copies are handed to the disk from the first look that finds the system's unwritten pages
+    // at half the flusher's threshold, and left to the kernel again once a look finds them below;
+    // where the kernel tells nothing, from the 131,072nd copy on. A look every 2,048 copies.
+    void writeOutFollowsTheUnwrittenPages_data()
+    {
+        QTest::addColumn<QList<qint64>>("dirty"); // per look; -1: the counts cannot be read
+        QTest::addColumn<QString>("started");     // per look: what its 2,048 copies get (s: started)
+
+        QTest::newRow("far below") << QList<qint64>{0, 100, 499} << "...";
+        QTest::newRow("reaching half, then falling") << QList<qint64>{10, 499, 500, 900, 499, 500} << "..ss.s";
+        QTest::newRow("above at the first copy") << QList<qint64>{800, 800} << "ss";
+        QList<qint64> unknown(66, -1);
+        QTest::newRow("counts unknown: the fixed mark") << unknown << QString(64, '.') + "ss";
+        unknown[64] = 0;
+        QTest::newRow("counts unknown, then told") << unknown << QString(65, '.') + "s";
+    }
+
+    void writeOutFollowsTheUnwrittenPages()
+    {
+        QFETCH(QList<qint64>, dirty);
+        QFETCH(QString, started);
+        qsizetype looks = 0;
+        CopyWriteOut writeOut([&]() -> std::optional<platform::DirtyPages> {
+            const qint64 pages = dirty.value(looks++, -1);
+            if (pages < 0)
+                return std::nullopt;
+            return platform::DirtyPages{pages, 1000};
+        });
+        QString got;
+        for (qsizetype look = 0; look < dirty.size(); ++look) {
+            const platform::WriteOut first = writeOut.next();
+            for (qint64 copy = 1; copy < CopyWriteOut::LookEvery; ++copy)
+                QCOMPARE(writeOut.next(), first);
+            got += first == platform::WriteOut::Started ? 's' : '.';
+        }
+        QCOMPARE(looks, dirty.size());
+        QCOMPARE(got, started);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/appendwindow.h"
 #include "platform/directorylisting.h"
+#include "platform/dirtypages.h"
 #include "platform/filecopy.h"
 #include "platform/filesystem.h"
 
@@ -429,6 +430,44 @@ private Q_SLOTS:
         QCOMPARE(left.sliced(expected.size()).count('\0'), left.size() - expected.size());
         if (access == O_WRONLY)
             QCOMPARE(left.size(), expected.size());
+    }
+
+    void dirtyPages_data()
+    {
+        QTest::addColumn<QByteArray>("vmstat");
+        QTest::addColumn<qint64>("dirty"); // -1: no counts
+        QTest::addColumn<qint64>("threshold");
+        const QByteArray real = "nr_free_pages 3514660\nnr_dirty_threshold 1058088\nnr_dirty 22813\n"
+                                "nr_writeback 0\nnr_dirty_background_threshold 528398\npgpgin 4\n";
+        QTest::newRow("as the kernel writes it") << real << qint64(22813) << qint64(528398);
+        QTest::newRow("last line without its end") << QByteArray("nr_dirty 7\nnr_dirty_background_threshold 9")
+                                                   << qint64(7) << qint64(9);
+        QTest::newRow("threshold missing") << QByteArray("nr_dirty 7\nnr_dirty_threshold 9\n") << qint64(-1)
+                                           << qint64(0);
+        QTest::newRow("not a number") << QByteArray("nr_dirty 7x\nnr_dirty_background_threshold 9\n") << qint64(-1)
+                                      << qint64(0);
+        QTest::newRow("negative") << QByteArray("nr_dirty -7\nnr_dirty_background_threshold 9\n") << qint64(-1)
+                                  << qint64(0);
+        QTest::newRow("empty") << QByteArray() << qint64(-1) << qint64(0);
+    }
+
+    void dirtyPages()
+    {
+        QFETCH(QByteArray, vmstat);
+        QFETCH(qint64, dirty);
+        QFETCH(qint64, threshold);
+        const std::optional<platform::DirtyPages> pages = platform::parseDirtyPages(vmstat);
+        QCOMPARE(pages.has_value(), dirty >= 0);
+        if (pages) {
+            QCOMPARE(pages->dirty, dirty);
+            QCOMPARE(pages->backgroundThreshold, threshold);
+        }
+        // This machine's own counts: Linux has told both since 2.6.
+        if (QFile::exists("/proc/vmstat")) {
+            const std::optional<platform::DirtyPages> now = platform::readDirtyPages();
+            QVERIFY(now.has_value());
+            QVERIFY(now->backgroundThreshold > 0);
+        }
     }
 
     void pathChecks()

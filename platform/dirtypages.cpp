@@ -48,7 +48,7 @@ std::optional<DirtyPages> readDirtyPages()
     const Descriptor fd(::open("/proc/vmstat", O_RDONLY | O_CLOEXEC));
     if (!fd.isOpen())
         return std::nullopt;
-    // Some 170 lines, 4-6 KiB: read whole, as the kernel makes the text anew for every read.
+    // Some 170 lines, 4-6 KiB, taken in one go: the kernel makes the text anew for each read.
     std::array<char, 16384> buffer{};
     qsizetype size = 0;
     for (;;) {

@@ -1,12 +1,8 @@
 #include "platform/dirtypages.h"
 
-#include "platform/descriptor.h"
+#include "platform/regularfile.h"
 
-#include <array>
-#include <cerrno>
 #include <charconv>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace quillmere::platform {
 
@@ -45,27 +41,12 @@ std::optional<DirtyPages> parseDirtyPages(QByteArrayView vmstat)
 
 std::optional<DirtyPages> readDirtyPages()
 {
-    const Descriptor fd(::open("/proc/vmstat", O_RDONLY | O_CLOEXEC));
-    if (!fd.isOpen())
+    // Some 170 lines, 4-6 KiB; the kernel makes the text anew for each read.
+    constexpr qint64 Bound = 64 * 1024;
+    const RegularFileRead vmstat = readRegularFile(QStringLiteral("/proc/vmstat"), Bound);
+    if (vmstat.status != RegularFileStatus::Ok)
         return std::nullopt;
-    // Some 170 lines, 4-6 KiB, taken in one go: the kernel makes the text anew for each read.
-    std::array<char, 16384> buffer{};
-    qsizetype size = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer.data() + size, buffer.size() - std::size_t(size));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        size += got;
-        if (size == qsizetype(buffer.size()))
-            break;
-    }
-    QByteArrayView text(buffer.data(), size);
-    // A text longer than the buffer ends in a line cut short, whose number would be wrong.
-    if (size == qsizetype(buffer.size()))
-        text = text.first(text.lastIndexOf('\n') + 1);
-    return parseDirtyPages(text);
+    return parseDirtyPages(vmstat.bytes);
 }
 
 } // namespace quillmere::platform

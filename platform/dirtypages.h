@@ -18,8 +18,8 @@ struct DirtyPages {
 // lines); empty when either is missing or not a number.
 std::optional<DirtyPages> parseDirtyPages(QByteArrayView vmstat);
 
-// The counts as they are now, read from /proc/vmstat (an open, a status and a read or two); empty where /proc is
-// not there or says neither.
+// The counts as they are now, read from /proc/vmstat (an open, a status and a read or two);
+// empty where /proc is not there or says neither.
 std::optional<DirtyPages> readDirtyPages();
 
 } // namespace quillmere::platform

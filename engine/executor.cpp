@@ -505,12 +505,41 @@ void startProgress(RunProgress *progress, const FolderPlan &plan)
 platform::WriteOut CopyWriteOut::next()
 {
     const qint64 copy = m_copies.fetch_add(1, std::memory_order_relaxed);
-    if (copy % LookEvery == 0) {
-        const std::optional<platform::DirtyPages> pages = m_reader ? m_reader() : std::nullopt;
-        m_started.store(pages ? pages->dirty * 2 >= pages->backgroundThreshold : copy >= DeferredCopies,
-                        std::memory_order_relaxed);
-    }
-    return m_started.load(std::memory_order_relaxed) ? platform::WriteOut::Started : platform::WriteOut::Deferred;
+    if (copy % LookEvery == 0)
+        look(copy);
+    return m_turns == 0 && m_high.load(std::memory_order_relaxed) ? platform::WriteOut::Started
+                                                                  : platform::WriteOut::Deferred;
+}
+
+void CopyWriteOut::look(qint64 copy)
+{
+    const std::optional<platform::DirtyPages> pages = m_reader ? m_reader() : std::nullopt;
+    const bool high = pages ? pages->dirty * 2 >= pages->backgroundThreshold : copy >= DeferredCopies;
+    const std::lock_guard lock(m_mutex);
+    if (m_high.exchange(high, std::memory_order_relaxed) && !high)
+        m_turnFree.notify_all();
+}
+
+CopyWriteOut::Turn::Turn(CopyWriteOut *writeOut)
+    : m_writeOut(writeOut)
+{
+    if (!m_writeOut)
+        return;
+    std::unique_lock lock(m_writeOut->m_mutex);
+    m_writeOut->m_turnFree.wait(lock, [this] {
+        return m_writeOut->m_turns == 0 || !m_writeOut->m_high.load(std::memory_order_relaxed) ||
+               m_writeOut->m_copying < m_writeOut->m_turns;
+    });
+    ++m_writeOut->m_copying;
+}
+
+CopyWriteOut::Turn::~Turn()
+{
+    if (!m_writeOut)
+        return;
+    const std::lock_guard lock(m_writeOut->m_mutex);
+    --m_writeOut->m_copying;
+    m_writeOut->m_turnFree.notify_one();
 }
 
 ExecutionOutcome executePlan(const MergeOptions &options, FolderPlan &plan, const ExecutionContext &context,
@@ -532,6 +561,7 @@ ExecutionOutcome executePlan(const MergeOptions &options, FolderPlan &plan, cons
     const std::vector<int> heads = execution.chains(&next);
     const std::vector<std::size_t> groups = execution.groups(heads, threads);
     forEachInParallel(context.pool, groups.size() - 1, threads, [&](std::size_t group) {
+        const CopyWriteOut::Turn turn(context.writeOut);
         PlanExecution::HeldFolders held;
         for (std::size_t head = groups[group]; head < groups[group + 1]; ++head)
             execution.copyChain(heads[head], next, held);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 
 namespace quillmere::engine {
 
@@ -407,9 +406,7 @@ int automaticCopyThreads(const platform::Folder *target, const platform::Folder 
 {
     if ((target && target->onRotatingDisk()) || (source && source->onRotatingDisk()))
         return 1;
-    // Read once: the C library reads it from /sys on every call.
-    static const int cores = std::clamp(int(std::thread::hardware_concurrency()), 2, 16);
-    return cores;
+    return machineCores();
 }
 
 QString sourceRefusal(const MergeOptions &options, const QByteArray &source, const platform::FileIdentity &identity,

@@ -5,6 +5,13 @@
 
 namespace quillmere::engine {
 
+int machineCores()
+{
+    // Read once: the C library reads it from /sys on every call.
+    static const int cores = std::clamp(int(std::thread::hardware_concurrency()), 2, 16);
+    return cores;
+}
+
 WorkerPool::WorkerPool(int threads)
 {
     const int own = std::max(threads, 1) - 1;

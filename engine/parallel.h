@@ -79,6 +79,9 @@ private:
     std::vector<std::jthread> m_workers;
 };
 
+// The cores a run's threads are counted against: the machine's, taken as 2 to 16.
+int machineCores();
+
 // forEach on the pool, or on the calling thread alone where there is none.
 template <typename Work>
 void forEachInParallel(WorkerPool *pool, std::size_t count, int threads, const Work &work)

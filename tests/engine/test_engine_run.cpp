@@ -16,8 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
 #include <memory>
+#include <thread>
+#include <vector>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1063,29 +1066,35 @@ private Q_SLOTS:
     // where the kernel tells nothing, from the 131,072nd copy on. A look every 2,048 copies.
     void writeOutFollowsTheUnwrittenPages_data()
     {
+        QTest::addColumn<int>("cores");
         QTest::addColumn<QList<qint64>>("dirty"); // per look; -1: the counts cannot be read
         QTest::addColumn<QString>("started");     // per look: what its 2,048 copies get (s: started)
 
-        QTest::newRow("far below") << QList<qint64>{0, 100, 499} << "...";
-        QTest::newRow("reaching half, then falling") << QList<qint64>{10, 499, 500, 900, 499, 500} << "..ss.s";
-        QTest::newRow("above at the first copy") << QList<qint64>{800, 800} << "ss";
+        QTest::newRow("far below") << 2 << QList<qint64>{0, 100, 499} << "...";
+        QTest::newRow("reaching half, then falling") << 2 << QList<qint64>{10, 499, 500, 900, 499, 500} << "..ss.s";
+        QTest::newRow("above at the first copy") << 2 << QList<qint64>{800, 800} << "ss";
         QList<qint64> unknown(66, -1);
-        QTest::newRow("counts unknown: the fixed mark") << unknown << QString(64, '.') + "ss";
+        QTest::newRow("counts unknown: the fixed mark") << 2 << unknown << QString(64, '.') + "ss";
         unknown[64] = 0;
-        QTest::newRow("counts unknown, then told") << unknown << QString(65, '.') + "s";
+        QTest::newRow("counts unknown, then told") << 2 << unknown << QString(65, '.') + "s";
+        QTest::newRow("five cores write out") << 5 << QList<qint64>{10, 500, 900} << ".ss";
+        QTest::newRow("six cores take turns instead") << 6 << QList<qint64>{10, 500, 900} << "...";
     }
 
     void writeOutFollowsTheUnwrittenPages()
     {
+        QFETCH(int, cores);
         QFETCH(QList<qint64>, dirty);
         QFETCH(QString, started);
         qsizetype looks = 0;
-        CopyWriteOut writeOut([&]() -> std::optional<platform::DirtyPages> {
-            const qint64 pages = dirty.value(looks++, -1);
-            if (pages < 0)
-                return std::nullopt;
-            return platform::DirtyPages{pages, 1000};
-        });
+        CopyWriteOut writeOut(
+            [&]() -> std::optional<platform::DirtyPages> {
+                const qint64 pages = dirty.value(looks++, -1);
+                if (pages < 0)
+                    return std::nullopt;
+                return platform::DirtyPages{pages, 1000};
+            },
+            cores);
         QString got;
         for (qsizetype look = 0; look < dirty.size(); ++look) {
             const platform::WriteOut first = writeOut.next();
@@ -1095,6 +1104,58 @@ private Q_SLOTS:
         }
         QCOMPARE(looks, dirty.size());
         QCOMPARE(got, started);
+    }
+
+    // With the unwritten pages high on fifteen cores, ten threads copy at once and the others wait
+    // for a turn; when the pages fall, the waiting ones go on at once.
+    void turnsWhileThePagesAreHigh()
+    {
+        qint64 dirty = 900;
+        CopyWriteOut writeOut([&] { return std::optional<platform::DirtyPages>({dirty, 1000}); }, 15);
+        QCOMPARE(writeOut.turns(), 10);
+        QCOMPARE(writeOut.next(), platform::WriteOut::Deferred);
+
+        constexpr int Threads = 15;
+        std::atomic<int> arrived{0};
+        std::atomic<int> inside{0};
+        std::atomic<int> mostInside{0};
+        std::atomic<bool> release{false};
+        {
+            std::vector<std::jthread> threads;
+            for (int thread = 0; thread < Threads; ++thread) {
+                threads.emplace_back([&] {
+                    arrived.fetch_add(1);
+                    const CopyWriteOut::Turn turn(&writeOut);
+                    const int now = inside.fetch_add(1) + 1;
+                    for (int most = mostInside.load(); now > most && !mostInside.compare_exchange_weak(most, now);) {
+                    }
+                    while (!release.load())
+                        std::this_thread::yield();
+                    inside.fetch_sub(1);
+                });
+            }
+            while (arrived.load() < Threads || inside.load() < 10)
+                std::this_thread::yield();
+            // The other five stay out however long they are given.
+            for (int round = 0; round < 10000; ++round)
+                std::this_thread::yield();
+            QCOMPARE(inside.load(), 10);
+            // The pages fall: the next look lets everybody in.
+            dirty = 0;
+            for (qint64 copy = 1; copy <= CopyWriteOut::LookEvery; ++copy)
+                writeOut.next();
+            while (inside.load() < Threads)
+                std::this_thread::yield();
+            release = true;
+        }
+        QCOMPARE(mostInside.load(), Threads);
+
+        // High again: a thread that finds the turns free goes straight in.
+        dirty = 900;
+        for (qint64 copy = 1; copy <= CopyWriteOut::LookEvery; ++copy)
+            writeOut.next();
+        const CopyWriteOut::Turn turn(&writeOut);
+        QCOMPARE(writeOut.next(), platform::WriteOut::Deferred);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "engine/parallel.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <thread>
 
@@ -7,8 +9,9 @@ namespace quillmere::engine {
 
 int machineCores()
 {
-    // Read once: the C library reads it from /sys on every call.
-    static const int cores = std::clamp(int(std::thread::hardware_concurrency()), 2, 16);
+    // Those the process may run on (a CPU set or affinity narrows them), read once: each call
+    // asks the kernel.
+    static const int cores = std::clamp(QThread::idealThreadCount(), 2, 16);
     return cores;
 }
 

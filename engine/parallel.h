@@ -79,7 +79,7 @@ private:
     std::vector<std::jthread> m_workers;
 };
 
-// The cores a run's threads are counted against: the machine's, taken as 2 to 16.
+// The cores a run's threads are counted against: those the process may use, taken as 2 to 16.
 int machineCores();
 
 // forEach on the pool, or on the calling thread alone where there is none.

@@ -25,8 +25,8 @@ class RunJournal;
 // file written and not yet written back; once that data passes its share of memory, its flusher
 // and its reclaim work on the target's block device while the copies go on. Each file made looks
 // up that device's buffers under one lock (ext4 without a journal does so for every inode it
-// allocates), the lock then passes between CPUs slowly, and a thread waiting for it spins on its
-// CPU, which a kernel without preemption does not hand to anybody else. After some 400,000 small
+// allocates), on a virtual machine the lock then passes between CPUs slowly, and a thread waiting
+// for it spins on its CPU, which a kernel without preemption does not hand to anybody else. After some 400,000 small
 // copies that took 50-70 ms, in which the copy threads held every CPU and the window's thread
 // found none to run on. So a run's copies are left to the kernel, which writes them back in
 // batches, while the system's unwritten pages stay below half the count at which the flusher

@@ -26,11 +26,11 @@ class RunJournal;
 // and its reclaim work on the target's block device while the copies go on. Each file made looks
 // up that device's buffers under one lock (ext4 without a journal does so for every inode it
 // allocates), on a virtual machine the lock then passes between CPUs slowly, and a thread waiting
-// for it spins on its CPU, which a kernel without preemption does not hand to anybody else. After some 400,000 small
-// copies that took 50-70 ms, in which the copy threads held every CPU and the window's thread
-// found none to run on. So a run's copies are left to the kernel, which writes them back in
-// batches, while the system's unwritten pages stay below half the count at which the flusher
-// starts. From there on:
+// for it spins on its CPU, which a kernel without preemption does not hand to anybody else. At a
+// million small copies that took 57-141 ms, in which the copy threads held every CPU and the
+// window's thread found none to run on. So a run's copies are left to the kernel, which writes
+// them back in batches, while the system's unwritten pages stay below half the count at which the
+// flusher starts. From there on:
 // - on a machine of six cores or more, at most two thirds of its cores copy at once (a thread
 //   finishes its run of copies, then waits for a turn), so the window and the kernel's own work
 //   keep cores of their own, and the copies are still left to the kernel;

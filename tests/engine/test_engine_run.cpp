@@ -1061,9 +1061,10 @@ private Q_SLOTS:
         QCOMPARE(readFile(dir.filePath("target/f.txt")), QByteArray("f"));
     }
 
-    // Copies are handed to the disk from the first look that finds the system's unwritten pages
-    // at half the flusher's threshold, and left to the kernel again once a look finds them below;
-    // where the kernel tells nothing, from the 131,072nd copy on. A look every 2,048 copies.
+    // On fewer than six cores, copies are handed to the disk from the first look that finds the
+    // system's unwritten pages at half the flusher's threshold, and left to the kernel again once a
+    // look finds them below; where the kernel tells nothing, from the 131,072nd copy on. A look
+    // every 2,048 copies. From six cores on they are never handed over: the threads take turns.
     void writeOutFollowsTheUnwrittenPages_data()
     {
         QTest::addColumn<int>("cores");

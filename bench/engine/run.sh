@@ -27,7 +27,9 @@
 # copies, each corpus made and removed in turn (about 4 GiB and 1 M inodes at a time, twice that
 # with the targets; 3 rounds took about 90 minutes on 2 shared cores, deleting included). ROUNDS
 # defaults to 3 here; besides the times it prints the engine's peak resident memory (/usr/bin/time,
-# Debian package time) and the ratios of the large corpus to the small one.
+# Debian package time), each run's time until a sync right after it returns (its data on the disk:
+# a run of 100,000 files fits the memory the kernel lets wait, a million do not) and the ratios of
+# the large corpus to the small one.
 # The corpora (about 1.4 GiB) go to $BENCH_TMPDIR, else /var/tmp, and are removed at the end.
 set -eu
 
@@ -99,7 +101,14 @@ timed() {
     fi
     start=$(now)
     sh -c "$2"
-    since "$start"
+    elapsed=$(since "$start")
+    # A run that leaves its copies to the kernel's write-back is done before its data is on the
+    # disk: with synced=1 the time until a sync right after it returns is kept in $work/disk too.
+    if [ "$synced" = 1 ]; then
+        sync
+        since "$start" >"$work/disk"
+    fi
+    echo "$elapsed"
 }
 
 # measure <name> <engine words> <cp command> [<byte-copy command>]: ROUNDS interleaved rounds; each
@@ -115,6 +124,8 @@ measure() {
     : >"$results"
     for round in $(seq "$rounds"); do
         cp_time=$(timed "$out/t-cp" "$cp_cmd")
+        cp_disk=-
+        [ "$synced" = 1 ] && cp_disk=$(cat "$work/disk")
         if [ -n "$bytes_cmd" ]; then
             echo "bytes - $round $(timed "$out/t-bytes" "$bytes_cmd") $cp_time -" >>"$results"
             rm -rf "$out/t-bytes"
@@ -126,11 +137,14 @@ measure() {
                 export QUILLMERE_BENCH_THREADS="$threads"
                 if [ "$rss" = 1 ]; then
                     t=$(timed "$out/t-engine" "/usr/bin/time -f %M -o '$work/rss' '$program' run '$job_file' $words")
-                    echo "$who $threads $round $t $cp_time $(tail -n 1 "$work/rss")" >>"$results"
+                    peak=$(tail -n 1 "$work/rss")
                 else
                     t=$(timed "$out/t-engine" "'$program' run '$job_file' $words")
-                    echo "$who $threads $round $t $cp_time -" >>"$results"
+                    peak=-
                 fi
+                disk=-
+                [ "$synced" = 1 ] && disk=$(cat "$work/disk")
+                echo "$who $threads $round $t $cp_time $peak $disk $cp_disk" >>"$results"
             done
         done
     done
@@ -157,13 +171,20 @@ measure() {
                 extra=$(echo "$rows" | awk -v m="$rss_median" '{ if ($6 > hi) hi = $6 }
                                          END { printf "  peak RSS %.1f MiB (highest %.1f)", m / 1024, hi / 1024 }')
             fi
+            disk_median=- cp_disk_median=-
+            if [ "$synced" = 1 ]; then
+                disk_median=$(echo "$rows" | awk '{ print $7 }' | median)
+                cp_disk_median=$(awk '$1 != "bytes" { print $8 }' "$results" | median)
+                extra="$extra  with the sync after $(awk -v a="$disk_median" -v b="$cp_disk_median" \
+                    'BEGIN { printf "%.2f s, cp %.2f s, ratio %.2fx", a, b, a / b }')"
+            fi
             if [ -n "$bytes_cmd" ]; then
                 extra="$extra  against the byte copy $(awk -v a="$med" -v b="$bytes_median" 'BEGIN { printf "%.2fx", a / b }')"
             fi
             printf '%-40s %-8s threads %-4s %7.2f s  cp %7.2f s  ratio %5.2fx  rounds %s  files %s/%s%s\n' \
                 "$name" "$who" "$label" "$med" "$cp_median" "$(awk -v a="$med" -v b="$cp_median" 'BEGIN { print a / b }')" \
                 "$spread" "$engine_count" "$cp_count" "$extra"
-            echo "${tag:--} $who $threads $med $cp_median $rss_median" >>"$work/medians"
+            echo "${tag:--} $who $threads $med $cp_median $rss_median $disk_median $cp_disk_median" >>"$work/medians"
         done
     done
 }
@@ -228,6 +249,7 @@ reflink_case() {
 
 out=$work
 rss=0
+synced=0
 [ "$cold" = 1 ] && echo "Cold page cache before every timed run."
 echo "Building the corpora in $work ..."
 if wanted tree || wanted flat || wanted progress; then "$driver" corpus small "$work/small"; fi
@@ -295,6 +317,7 @@ if wanted million; then
     else
         rounds=${ROUNDS:-3}
         rss=1
+        synced=1
         for size in "100000 1000" "$million"; do
             files=${size% *} folders=${size#* }
             "$driver" corpus files "$files" "$folders" "$work/many"
@@ -305,15 +328,16 @@ if wanted million; then
         done
         tag=
         rss=0
+        synced=0
         large=${million% *}
         for threads in $thread_counts; do
             for who in engine ${baseline:+baseline}; do
                 awk -v small=many100000 -v large="many$large" -v w="$who" -v t="$threads" -v n="$large" '
-                    $2 == w && $3 == t { time[$1] = $4; cp[$1] = $5; rss[$1] = $6 }
+                    $2 == w && $3 == t { time[$1] = $4; cp[$1] = $5; rss[$1] = $6; disk[$1] = $7; cpdisk[$1] = $8 }
                     END {
-                        printf "%s files against 100000: %-8s threads %-4s time %.2fx (cp %.2fx, at most %.1fx aimed at)  peak RSS %.2fx\n",
+                        printf "%s files against 100000: %-8s threads %-4s time %.2fx (cp %.2fx, at most %.1fx aimed at)  with the sync after %.2fx (cp %.2fx)  peak RSS %.2fx\n",
                             n, w, (t == 0 ? "auto" : t), time[large] / time[small], cp[large] / cp[small],
-                            1.1 * n / 100000, rss[large] / rss[small]
+                            1.1 * n / 100000, disk[large] / disk[small], cpdisk[large] / cpdisk[small], rss[large] / rss[small]
                     }' "$work/medians"
             done
         done

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -194,6 +195,30 @@ int compare(const QString &root, int rounds)
     return 0;
 }
 
+// One contender alone, so that the process's peak memory (/usr/bin/time) is that contender's: the
+// rows of the one before it, freed, stay in the heap of a process that measures them all.
+int single(const QString &root, const QString &name)
+{
+    const std::pair<const char *, std::function<Result()>> contenders[] = {
+        {"plan", [&] { return timePlanJob(root); }},
+        {"model", [&] { return timePlanner(root, View::None); }},
+        {"view", [&] { return timePlanner(root, View::JobOrder); }},
+        {"sorted", [&] { return timePlanner(root, View::SortedBySize); }},
+        {"filtered", [&] { return timePlanner(root, View::Filtered); }},
+    };
+    for (const auto &[word, run] : contenders) {
+        if (name != QLatin1String(word))
+            continue;
+        timeFind(root);
+        const Result r = run();
+        std::printf("%-10s rows %lld  ms %lld  stall ms %lld\n", word, static_cast<long long>(r.rows),
+                    static_cast<long long>(r.ms), static_cast<long long>(r.longestStallMs));
+        return 0;
+    }
+    std::fprintf(stderr, "contenders: plan model view sorted filtered\n");
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -204,6 +229,9 @@ int main(int argc, char *argv[])
         return generate(QDir(args.at(2)).absolutePath(), std::max(args.at(3).toInt(), 1), args.at(4).toInt());
     if ((args.size() == 3 || args.size() == 4) && args.at(1) == QStringLiteral("compare"))
         return compare(QDir(args.at(2)).absolutePath(), args.size() == 4 ? args.at(3).toInt() : 3);
-    std::fprintf(stderr, "usage: bench_preview generate DIR SOURCES FILES | compare DIR [ROUNDS]\n");
+    if (args.size() == 4 && args.at(1) == QStringLiteral("one"))
+        return single(QDir(args.at(2)).absolutePath(), args.at(3));
+    std::fprintf(stderr,
+                 "usage: bench_preview generate DIR SOURCES FILES | compare DIR [ROUNDS] | one DIR CONTENDER\n");
     return 2;
 }

@@ -151,6 +151,8 @@ measure() {
     cp_count=$(find "$out/t-cp" -type f | wc -l)
     engine_count=$(find "$out/t-engine" -type f | wc -l)
     cp_median=$(awk '$1 != "bytes" { print $5 }' "$results" | median)
+    cp_disk_median=-
+    [ "$synced" = 1 ] && cp_disk_median=$(awk '$1 != "bytes" { print $8 }' "$results" | median)
     if [ -n "$bytes_cmd" ]; then
         bytes_median=$(awk '$1 == "bytes" { print $4 }' "$results" | median)
         printf '%-40s %-21s %7.2f s  cp %7.2f s  ratio %5.2fx\n' "$name" "cp --reflink=never" "$bytes_median" \
@@ -171,10 +173,9 @@ measure() {
                 extra=$(echo "$rows" | awk -v m="$rss_median" '{ if ($6 > hi) hi = $6 }
                                          END { printf "  peak RSS %.1f MiB (highest %.1f)", m / 1024, hi / 1024 }')
             fi
-            disk_median=- cp_disk_median=-
+            disk_median=-
             if [ "$synced" = 1 ]; then
                 disk_median=$(echo "$rows" | awk '{ print $7 }' | median)
-                cp_disk_median=$(awk '$1 != "bytes" { print $8 }' "$results" | median)
                 extra="$extra  with the sync after $(awk -v a="$disk_median" -v b="$cp_disk_median" \
                     'BEGIN { printf "%.2f s, cp %.2f s, ratio %.2fx", a, b, a / b }')"
             fi
